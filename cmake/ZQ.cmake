@@ -1,0 +1,103 @@
+# Build helpers shared by every deliverable.
+
+set(ZQ_BIN_DIR   ${CMAKE_BINARY_DIR}/bin)
+set(ZQ_TEST_DIR  ${CMAKE_BINARY_DIR}/tests)
+set(ZQ_LIB_DIR   ${CMAKE_BINARY_DIR}/lib)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${ZQ_BIN_DIR})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${ZQ_BIN_DIR})
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${ZQ_LIB_DIR})
+
+# Windows headers: Unicode, the C run-time's own printf (wide %s as in the
+# Win32 documentation), and no min/max macros.
+add_compile_definitions(
+  UNICODE _UNICODE
+  WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0800
+  __USE_MINGW_ANSI_STDIO=0
+  NOMINMAX
+  STRICT
+)
+add_compile_options(
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall>
+  $<$<COMPILE_LANGUAGE:CXX>:-Wno-unknown-pragmas>
+  $<$<COMPILE_LANGUAGE:CXX>:-Wno-unused-parameter>
+  $<$<COMPILE_LANGUAGE:CXX>:-finput-charset=UTF-8>
+  $<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=UTF-8>
+  $<$<COMPILE_LANGUAGE:CXX>:-fwide-exec-charset=UTF-16LE>
+)
+# Exceptions and C++ objects cross module borders: one shared runtime.
+set(CMAKE_CXX_FLAGS "${CMAKE_CXX_FLAGS} -shared-libgcc")
+set(CMAKE_SHARED_LINKER_FLAGS "${CMAKE_SHARED_LINKER_FLAGS} -Wl,--enable-stdcall-fixup")
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001 -l 0x804")
+
+include_directories(${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/platform ${CMAKE_SOURCE_DIR})
+
+# A module DLL under its exact file name: no "lib" prefix on the DLL or its
+# import library.
+function(zq_module name)
+  cmake_parse_arguments(A "" "DEF;OUTPUT_NAME" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" IMPORT_PREFIX "" IMPORT_SUFFIX ".lib")
+  if(A_OUTPUT_NAME)
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${A_OUTPUT_NAME})
+  endif()
+  if(A_DEF)
+    target_sources(${name} PRIVATE ${A_DEF})
+  endif()
+  if(A_LIBS)
+    target_link_libraries(${name} PRIVATE ${A_LIBS})
+  endif()
+endfunction()
+
+# A Windows GUI program with wWinMain.
+function(zq_program name)
+  cmake_parse_arguments(A "CONSOLE" "OUTPUT_DIR" "SOURCES;LIBS" ${ARGN})
+  if(A_CONSOLE)
+    add_executable(${name} ${A_SOURCES})
+  else()
+    add_executable(${name} WIN32 ${A_SOURCES})
+  endif()
+  target_link_options(${name} PRIVATE -municode)
+  if(A_OUTPUT_DIR)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${A_OUTPUT_DIR})
+  endif()
+  if(A_LIBS)
+    target_link_libraries(${name} PRIVATE ${A_LIBS})
+  endif()
+endfunction()
+
+# A test program (GoogleTest) run by ctest under Wine.
+# HELPERS: further programs or DLLs the test starts, built into build/tests.
+function(zq_test name)
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZQ_TEST_DIR})
+  target_link_libraries(${name} PRIVATE zq_gtest_main ${A_LIBS})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 180)
+  endif()
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${ZQ_TEST_DIR})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
+    ENVIRONMENT "ZQ_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# Any other target placed next to the tests (helper programs, test DLLs).
+function(zq_test_output target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ZQ_TEST_DIR})
+endfunction()
+
+# The compiler's runtime DLLs go beside the programs.
+function(zq_copy_runtime)
+  set(_dlls)
+  foreach(dll libgcc_s_dw2-1.dll libstdc++-6.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+      OUTPUT_VARIABLE _path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${_path}" OR NOT EXISTS "${_path}")
+      file(GLOB _found /usr/${TOOLCHAIN_PREFIX}/lib/${dll} /usr/lib/gcc/${TOOLCHAIN_PREFIX}/*-posix/${dll})
+      list(GET _found 0 _path)
+    endif()
+    list(APPEND _dlls ${_path})
+  endforeach()
+  file(MAKE_DIRECTORY ${ZQ_BIN_DIR} ${ZQ_TEST_DIR})
+  file(COPY ${_dlls} DESTINATION ${ZQ_BIN_DIR})
+  file(COPY ${_dlls} DESTINATION ${ZQ_TEST_DIR})
+endfunction()

@@ -1,0 +1,9 @@
+// The framework layer: the application, window, dialog, GDI and string classes
+// every deliverable is written against.
+#pragma once
+#include "framework/FwDefs.h"
+#include "framework/FwTypes.h"
+#include "framework/FwString.h"
+#include "framework/FwModule.h"
+#include "framework/FwWnd.h"
+#include "framework/FwGdi.h"
