@@ -7,3 +7,5 @@
 #include "framework/FwModule.h"
 #include "framework/FwWnd.h"
 #include "framework/FwGdi.h"
+#include "framework/FwGdiPlus.h"
+#include "framework/FwImage.h"
