@@ -1,17 +1,10 @@
 // Records of the local message channel between a room and its game process:
 // the head of every channel message and the relay record.
 #pragma once
+#include <winsock2.h>
 #include <windows.h>
 
-#if __has_include("PacketHead.h")
 #include "PacketHead.h"
-#else
-// Until the packet header lands: the command of a server message.
-struct tagCommandHead {
-    WORD wMainCmdID;
-    WORD wSubCmdID;
-};
-#endif
 
 #define IPC_VER 1
 #define IPC_IDENTIFIER 1            // dwData of every channel WM_COPYDATA
@@ -39,7 +32,7 @@ static_assert(sizeof(IPC_Head) == 8, "IPC_Head is 8 bytes");
 #define IPC_SUB_RELAY_TO_SERVER 1
 #define IPC_SUB_RELAY_TO_GAME 2
 
-#define IPC_RELAY_DATA_MAX 2046     // body of a relayed server message
+#define IPC_RELAY_DATA_MAX SOCKET_DATA_MAX   // body of a relayed server message
 
 // Data of an IPC_MAIN_RELAY message: the server command and its body; the
 // message's data size is sizeof(tagCommandHead) + the body size.

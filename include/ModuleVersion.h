@@ -23,5 +23,7 @@ int QueryVersion_VER_VIDEO_SERVICE();  // VideoDesk.dll, 1
 #endif
 
 // Defines a module's version export: ZQ_MODULE_VERSION(HALLRES, 3).
+#ifndef ZQ_MODULE_VERSION
 #define ZQ_MODULE_VERSION(NAME, VALUE) \
     extern "C" __declspec(dllexport) int QueryVersion_VER_##NAME() { return (VALUE); }
+#endif

@@ -1,6 +1,7 @@
 // Library start and stop of Courier and its module version.
-#include "framework/framework.h"
+#include "framework/FwModule.h"
 #include "components/courier/Courier.h"
+#include "ModuleVersion.h"
 
 namespace {
 AFX_EXTENSION_MODULE g_CourierModule = {FALSE, nullptr, nullptr};

@@ -1,5 +1,5 @@
 // The module table, its check and the version list.
-#include "framework/framework.h"
+#include "framework/FwModule.h"
 #include "components/versionguard/VersionGuard.h"
 #include "ModuleVersion.h"
 #include <stdio.h>

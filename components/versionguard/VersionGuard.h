@@ -1,6 +1,7 @@
 // VersionGuard.dll: the table of module versions the lobby needs, its check,
 // and the list of installed module versions for the updater.
 #pragma once
+#include <winsock2.h>
 #include <windows.h>
 
 #ifdef VERSIONGUARD_BUILD
