@@ -1,0 +1,5 @@
+// A test build of a module with another version: STANDIN_NAME, STANDIN_VERSION.
+#include "ModuleVersion.h"
+
+#define STANDIN_EXPORT(NAME, VALUE) ZQ_MODULE_VERSION(NAME, VALUE)
+STANDIN_EXPORT(STANDIN_NAME, STANDIN_VERSION)
