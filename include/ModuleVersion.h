@@ -2,6 +2,7 @@
 // arguments, QueryVersion_VER_ followed by the module's name, returning its
 // module version number. VersionGuard binds them all through its imports.
 #pragma once
+#include "ZQUnknown.h"  // ZQ_MODULE_VERSION(NAME, VALUE) defines one
 
 #ifdef __cplusplus
 extern "C" {
@@ -20,10 +21,4 @@ int QueryVersion_VER_VIDEO_SERVICE();  // VideoDesk.dll, 1
 
 #ifdef __cplusplus
 }
-#endif
-
-// Defines a module's version export: ZQ_MODULE_VERSION(HALLRES, 3).
-#ifndef ZQ_MODULE_VERSION
-#define ZQ_MODULE_VERSION(NAME, VALUE) \
-    extern "C" __declspec(dllexport) int QueryVersion_VER_##NAME() { return (VALUE); }
 #endif

@@ -18,6 +18,15 @@ const DWORD kMinRounds = 2000;
 const DWORD kMinMillis = 2000;
 const DWORD kMaxRounds = 1000000;
 
+HWND MakeWindow(const wchar_t* className, WNDPROC proc) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = className;
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, className, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+}
+
 // --- the peer (room end) ---
 
 HWND g_hWndBench = nullptr;
@@ -45,13 +54,7 @@ LRESULT CALLBACK PeerProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam
 
 int RunPeer(HWND hWndBench) {
     g_hWndBench = hWndBench;
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = PeerProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"ZQBenchRoom";
-    RegisterClassW(&wc);
-    HWND hWnd = CreateWindowExW(0, wc.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                                wc.hInstance, nullptr);
+    HWND hWnd = MakeWindow(L"ZQBenchRoom", PeerProc);
     if (hWnd == nullptr) return 1;
     SetTimer(hWnd, 1, 200, nullptr);
     COPYDATASTRUCT hello = {kHello, 0, nullptr};
@@ -145,13 +148,7 @@ void Print(const char* what, const Figure& f) {
 }
 
 int RunBench() {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = BenchProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"ZQBenchGame";
-    RegisterClassW(&wc);
-    HWND hWndRaw = CreateWindowExW(0, wc.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                                   wc.hInstance, nullptr);
+    HWND hWndRaw = MakeWindow(L"ZQBenchGame", BenchProc);
 
     wchar_t self[MAX_PATH], command[MAX_PATH + 64];
     GetModuleFileNameW(nullptr, self, MAX_PATH);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include "components/courier/Courier.h"
 #include "support/TestSupport.h"
+#include "CourierTestUtil.h"
+#include <memory>
 #include <stdio.h>
 #include <string>
 
@@ -39,19 +41,17 @@ std::string Ansi(const wchar_t* text) {
 class AssertLog : public ::testing::Test {
 protected:
     void SetUp() override {
-        wchar_t saved[MAX_PATH];
-        GetCurrentDirectoryW(MAX_PATH, saved);
-        saved_ = saved;
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir_ = zqtest::ScratchDir((L"assertlog_" + std::wstring(name.begin(), name.end())).c_str());
-        SetCurrentDirectoryW(dir_.c_str());
-        log_ = dir_ + L"ErrorLog.txt";
+        folder_.reset(new couriertest::ScopedScratchFolder(
+            (L"assertlog_" + std::wstring(name.begin(), name.end())).c_str()));
+        log_ = folder_->Folder() + L"ErrorLog.txt";
     }
     void TearDown() override {
         SetFileAttributesW(log_.c_str(), FILE_ATTRIBUTE_NORMAL);
-        SetCurrentDirectoryW(saved_.c_str());
+        folder_.reset();
     }
-    std::wstring saved_, dir_, log_;
+    std::unique_ptr<couriertest::ScopedScratchFolder> folder_;
+    std::wstring log_;
 };
 
 // One line: "【 yyyy-mm-dd hh:mm:ss 】source,line\r\n" in code page 936.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "components/courier/Courier.h"
 #include "support/TestSupport.h"
+#include "CourierTestUtil.h"
 #include "peer/RoomPeerProtocol.h"
 #include <stdio.h>
 #include <string>
@@ -83,20 +84,8 @@ std::string Sent(WORD main, WORD sub, const std::vector<BYTE>& data, HWND from) 
 class ChannelPair : public ::testing::Test {
 protected:
     void SetUp() override {
-        wchar_t saved[MAX_PATH];
-        GetCurrentDirectoryW(MAX_PATH, saved);
-        saved_ = saved;
-        SetCurrentDirectoryW(zqtest::ScratchDir(L"channel_pair").c_str());
-
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = ControlProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"ZQTestChannelControl";
-        RegisterClassW(&wc);
-        control_ = CreateWindowExW(0, wc.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                                   wc.hInstance, nullptr);
+        control_ = couriertest::MakeWindow(L"ZQTestChannelControl", ControlProc, this);
         ASSERT_NE(nullptr, control_);
-        SetWindowLongPtrW(control_, GWLP_USERDATA, (LONG_PTR)this);
 
         wchar_t command[MAX_PATH + 64];
         _snwprintf(command, MAX_PATH + 64, L"\"%sChannelRoomPeer.exe\" %lu 60000", zqtest::TestDir().c_str(),
@@ -120,11 +109,10 @@ protected:
             CloseHandle(peer_.hThread);
         }
         if (control_ != nullptr) DestroyWindow(control_);
-        SetCurrentDirectoryW(saved_.c_str());
     }
 
     static LRESULT CALLBACK ControlProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-        auto* self = (ChannelPair*)GetWindowLongPtrW(h, GWLP_USERDATA);
+        auto* self = couriertest::WindowOwner<ChannelPair>(h);
         if (m == WM_COPYDATA && self != nullptr) {
             auto* cds = (COPYDATASTRUCT*)l;
             if (cds->dwData == PEER_HELLO && cds->cbData == sizeof(tagPeerHello)) {
@@ -191,7 +179,7 @@ protected:
         return (HWND)(UINT_PTR)sender;
     }
 
-    std::wstring saved_;
+    couriertest::ScopedScratchFolder folder_{L"channel_pair"};
     HWND control_ = nullptr;
     HWND room_ = nullptr;
     HWND foreign_ = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "components/courier/Courier.h"
 #include "support/TestSupport.h"
+#include "CourierTestUtil.h"
 #include <string>
 #include <vector>
 
@@ -47,14 +48,7 @@ std::vector<BYTE> Message(WORD version, WORD sizeField, WORD main, WORD sub, siz
 // Keeps the assertion log of refused cases out of the tests folder.
 class InScratchFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        wchar_t saved[MAX_PATH];
-        GetCurrentDirectoryW(MAX_PATH, saved);
-        saved_ = saved;
-        SetCurrentDirectoryW(zqtest::ScratchDir(L"ipc_copydata").c_str());
-    }
-    void TearDown() override { SetCurrentDirectoryW(saved_.c_str()); }
-    std::wstring saved_;
+    couriertest::ScopedScratchFolder folder_{L"ipc_copydata"};
 };
 
 using IPCRecvCopyData = InScratchFolder;
@@ -131,19 +125,12 @@ namespace {
 // A window of this process that checks what CIPCSendCopyData sends.
 struct ServerWindow {
     ServerWindow() {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"ZQTestIPCServer";
-        RegisterClassW(&wc);
-        hWnd = CreateWindowExW(0, wc.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                               wc.hInstance, nullptr);
-        SetWindowLongPtrW(hWnd, GWLP_USERDATA, (LONG_PTR)this);
+        hWnd = couriertest::MakeWindow(L"ZQTestIPCServer", Proc, this);
         recv.SetChannelMessageSink(&sink);
     }
     ~ServerWindow() { DestroyWindow(hWnd); }
     static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-        auto* self = (ServerWindow*)GetWindowLongPtrW(h, GWLP_USERDATA);
+        auto* self = couriertest::WindowOwner<ServerWindow>(h);
         if (m == WM_COPYDATA && self != nullptr) {
             auto* cds = (COPYDATASTRUCT*)l;
             self->identifiers.push_back(cds->dwData);
