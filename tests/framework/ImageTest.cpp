@@ -430,6 +430,27 @@ TEST(ImageSave, PngRoundTripKeepsAlpha) {
     ASSERT_EQ(S_OK, b.Load(bmp.c_str()));
     EXPECT_EQ(RGB(1, 2, 3), b.GetPixel(1, 1));
 
+    // To a stream, by the encoder's format id.
+    UINT num = 0, size = 0;
+    Gdiplus::GetImageEncodersSize(&num, &size);
+    std::vector<BYTE> codecs(size);
+    auto* info = reinterpret_cast<Gdiplus::ImageCodecInfo*>(codecs.data());
+    Gdiplus::GetImageEncoders(num, size, info);
+    GUID pngFormat = GUID_NULL;
+    for (UINT i = 0; i < num; i++)
+        if (wcscmp(info[i].MimeType, L"image/png") == 0) pngFormat = info[i].FormatID;
+    IStream* stream = nullptr;
+    ASSERT_EQ(S_OK, CreateStreamOnHGlobal(nullptr, TRUE, &stream));
+    EXPECT_EQ(E_FAIL, img.Save(stream, GUID_NULL));
+    ASSERT_EQ(S_OK, img.Save(stream, pngFormat));
+    LARGE_INTEGER zero = {};
+    stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+    CImage fromStream;
+    EXPECT_EQ(S_OK, fromStream.Load(stream));
+    stream->Release();
+    p = PixelAt(fromStream, 0, 0);
+    EXPECT_TRUE(p.b == 200 && p.g == 100 && p.r == 50 && p.a == 128);
+
     EXPECT_EQ(E_FAIL, rgb.Save((dir + L"noext").c_str()));
     EXPECT_EQ(E_FAIL, rgb.Save((dir + L"x.unknown").c_str()));
     CImage empty;

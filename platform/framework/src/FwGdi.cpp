@@ -74,18 +74,36 @@ CGdiObject* NewWrapper(HGDIOBJ h) {
     }
 }
 
-void Unregister(CGdiObject* obj) {
-    if (obj->m_hObject == nullptr) return;
+template <class H, class T> void Register(std::unordered_map<H, T*>& permanent, H h, T* obj) {
     Guard g;
-    auto it = Permanent().gdi.find(obj->m_hObject);
-    if (it != Permanent().gdi.end() && it->second == obj) Permanent().gdi.erase(it);
+    permanent[h] = obj;
 }
 
-void Unregister(CDC* dc) {
-    if (dc->m_hDC == nullptr) return;
+template <class H, class T> void Unregister(std::unordered_map<H, T*>& permanent, H h, T* obj) {
+    if (h == nullptr) return;
     Guard g;
-    auto it = Permanent().dc.find(dc->m_hDC);
-    if (it != Permanent().dc.end() && it->second == dc) Permanent().dc.erase(it);
+    auto it = permanent.find(h);
+    if (it != permanent.end() && it->second == obj) permanent.erase(it);
+}
+
+// The attached object of a handle, else this thread's temporary (made by
+// make(h) on first use).
+template <class H, class T, class Make>
+T* Lookup(std::unordered_map<H, T*>& permanent, std::unordered_map<H, T*> TempMaps::*temps, H h, Make make) {
+    if (h == nullptr) return nullptr;
+    {
+        Guard g;
+        auto it = permanent.find(h);
+        if (it != permanent.end()) return it->second;
+    }
+    TempMaps* maps = Temps(true);
+    if (maps == nullptr) return nullptr;
+    std::unordered_map<H, T*>& map = maps->*temps;
+    auto it = map.find(h);
+    if (it != map.end()) return it->second;
+    T* obj = make(h);
+    map[h] = obj;
+    return obj;
 }
 
 // Height in logical units of a size in tenths of a point on hDC.
@@ -109,20 +127,11 @@ void AfxDeleteTempObjects() {
 CGdiObject::~CGdiObject() { DeleteObject(); }
 
 CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject) {
-    if (hObject == nullptr) return nullptr;
-    {
-        Guard g;
-        auto it = Permanent().gdi.find(hObject);
-        if (it != Permanent().gdi.end()) return it->second;
-    }
-    TempMaps* maps = Temps(true);
-    if (maps == nullptr) return nullptr;
-    auto it = maps->gdi.find(hObject);
-    if (it != maps->gdi.end()) return it->second;
-    CGdiObject* obj = NewWrapper(hObject);
-    obj->m_hObject = hObject;
-    maps->gdi[hObject] = obj;
-    return obj;
+    return Lookup(Permanent().gdi, &TempMaps::gdi, hObject, [](HGDIOBJ h) {
+        CGdiObject* obj = NewWrapper(h);
+        obj->m_hObject = h;
+        return obj;
+    });
 }
 
 BOOL CGdiObject::Attach(HGDIOBJ hObject) {
@@ -130,14 +139,13 @@ BOOL CGdiObject::Attach(HGDIOBJ hObject) {
     if (hObject == m_hObject) return TRUE;
     if (m_hObject != nullptr) DeleteObject();
     m_hObject = hObject;
-    Guard g;
-    Permanent().gdi[hObject] = this;
+    Register(Permanent().gdi, hObject, this);
     return TRUE;
 }
 
 HGDIOBJ CGdiObject::Detach() {
     HGDIOBJ h = m_hObject;
-    Unregister(this);
+    Unregister(Permanent().gdi, h, this);
     m_hObject = nullptr;
     return h;
 }
@@ -207,20 +215,11 @@ CDC::~CDC() {
 }
 
 CDC* PASCAL CDC::FromHandle(HDC hDC) {
-    if (hDC == nullptr) return nullptr;
-    {
-        Guard g;
-        auto it = Permanent().dc.find(hDC);
-        if (it != Permanent().dc.end()) return it->second;
-    }
-    TempMaps* maps = Temps(true);
-    if (maps == nullptr) return nullptr;
-    auto it = maps->dc.find(hDC);
-    if (it != maps->dc.end()) return it->second;
-    CDC* dc = new CDC;
-    dc->m_hDC = hDC;
-    maps->dc[hDC] = dc;
-    return dc;
+    return Lookup(Permanent().dc, &TempMaps::dc, hDC, [](HDC h) {
+        CDC* dc = new CDC;
+        dc->m_hDC = h;
+        return dc;
+    });
 }
 
 BOOL CDC::Attach(HDC hDC) {
@@ -228,14 +227,13 @@ BOOL CDC::Attach(HDC hDC) {
     if (hDC == m_hDC) return TRUE;
     if (m_hDC != nullptr) DeleteDC();
     m_hDC = hDC;
-    Guard g;
-    Permanent().dc[hDC] = this;
+    Register(Permanent().dc, hDC, this);
     return TRUE;
 }
 
 HDC CDC::Detach() {
     HDC h = m_hDC;
-    Unregister(this);
+    Unregister(Permanent().dc, h, this);
     m_hDC = nullptr;
     return h;
 }

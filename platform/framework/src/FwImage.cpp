@@ -272,26 +272,29 @@ Gdiplus::Bitmap* CImage::NewGdiplusBitmap() const {
     return new Gdiplus::Bitmap(m_hBitmap, nullptr);
 }
 
-HRESULT CImage::Save(LPCWSTR pszFileName, REFGUID guidFileType) const {
-    if (IsNull() || pszFileName == nullptr || !AfxEnsureGdiPlus()) return E_FAIL;
+// Encodes with the chosen encoder; save(bitmap, clsid) writes the target.
+template <class SaveTo>
+static HRESULT Encode(Gdiplus::Bitmap* bmp, REFGUID format, LPCWSTR fileName, SaveTo save) {
     CLSID encoder;
-    if (!FindEncoder(guidFileType, pszFileName, &encoder)) return E_FAIL;
-    Gdiplus::Bitmap* bmp = NewGdiplusBitmap();
-    Gdiplus::Status st = bmp->GetLastStatus();
-    if (st == Gdiplus::Ok) st = bmp->Save(pszFileName, &encoder, nullptr);
+    Gdiplus::Status st = Gdiplus::GenericError;
+    if (FindEncoder(format, fileName, &encoder)) {
+        st = bmp->GetLastStatus();
+        if (st == Gdiplus::Ok) st = save(*bmp, encoder);
+    }
     delete bmp;
     return st == Gdiplus::Ok ? S_OK : E_FAIL;
 }
 
+HRESULT CImage::Save(LPCWSTR pszFileName, REFGUID guidFileType) const {
+    if (IsNull() || pszFileName == nullptr || !AfxEnsureGdiPlus()) return E_FAIL;
+    return Encode(NewGdiplusBitmap(), guidFileType, pszFileName,
+                  [&](Gdiplus::Bitmap& b, const CLSID& c) { return b.Save(pszFileName, &c, nullptr); });
+}
+
 HRESULT CImage::Save(IStream* pStream, REFGUID guidFileType) const {
     if (IsNull() || pStream == nullptr || guidFileType == GUID_NULL || !AfxEnsureGdiPlus()) return E_FAIL;
-    CLSID encoder;
-    if (!FindEncoder(guidFileType, nullptr, &encoder)) return E_FAIL;
-    Gdiplus::Bitmap* bmp = NewGdiplusBitmap();
-    Gdiplus::Status st = bmp->GetLastStatus();
-    if (st == Gdiplus::Ok) st = bmp->Save(pStream, &encoder, nullptr);
-    delete bmp;
-    return st == Gdiplus::Ok ? S_OK : E_FAIL;
+    return Encode(NewGdiplusBitmap(), guidFileType, nullptr,
+                  [&](Gdiplus::Bitmap& b, const CLSID& c) { return b.Save(pStream, &c, nullptr); });
 }
 
 void* CImage::GetPixelAddress(int x, int y) {
