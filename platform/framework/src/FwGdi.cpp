@@ -44,8 +44,16 @@ void WINAPI FreeTempMaps(void* p) {
     delete maps;
 }
 
+DWORD AllocTempSlot() {
+    // The slot's callback runs at every thread's end: keep this DLL loaded.
+    HMODULE self = nullptr;
+    ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                         reinterpret_cast<LPCWSTR>(&FreeTempMaps), &self);
+    return ::FlsAlloc(FreeTempMaps);
+}
+
 DWORD TempSlot() {
-    static DWORD slot = ::FlsAlloc(FreeTempMaps);
+    static DWORD slot = AllocTempSlot();
     return slot;
 }
 
