@@ -390,6 +390,30 @@ TEST_F(PaintHookerTest, RecordsReturnToThePool) {
     EXPECT_EQ(reinterpret_cast<WNDPROC>(TestWndProc), (WNDPROC)GetWindowLongPtrW(hSecond, GWLP_WNDPROC));
 }
 
+// Controls call the buffer pair themselves around painting outside WM_PAINT.
+TEST_F(PaintHookerTest, BufferContextOutsidePaint) {
+    HWND hPlain = Top("plain", 20, 20, 40, 30, WS_POPUP);
+    HWND hWnd = Top("win", 20, 20, 40, 30, WS_POPUP);
+    CPaintHooker::Hook(hWnd);
+    HDC hDC = GetDC(hPlain);
+    EXPECT_EQ(hDC, CPaintHooker::BufferContext(hPlain, hDC, TRUE));
+    EXPECT_EQ(nullptr, CPaintHooker::UnBufferContext(hPlain));
+    EXPECT_FALSE(CPaintHooker::IsHadBuffer(hPlain, hDC));
+    ReleaseDC(hPlain, hDC);
+
+    hDC = GetWindowDC(hWnd);
+    HDC hBuffer = CPaintHooker::BufferContext(hWnd, hDC, FALSE);
+    ASSERT_NE(nullptr, hBuffer);
+    EXPECT_NE(hDC, hBuffer);
+    EXPECT_TRUE(CPaintHooker::IsHadBuffer(hWnd, hBuffer));
+    EXPECT_FALSE(CPaintHooker::IsHadBuffer(hWnd, hDC));
+    EXPECT_FALSE(Record(hWnd)->bClient);
+    EXPECT_EQ(hDC, CPaintHooker::UnBufferContext(hWnd));
+    EXPECT_EQ(nullptr, Record(hWnd)->hMemDC);
+    EXPECT_FALSE(CPaintHooker::IsHadBuffer(hWnd, hBuffer));
+    ReleaseDC(hWnd, hDC);
+}
+
 int s_nBarPaints;
 WNDPROC s_pfnBarProc;
 
