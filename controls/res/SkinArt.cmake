@@ -33,3 +33,7 @@ set_source_files_properties(${_skin_rc} PROPERTIES
   OBJECT_DEPENDS "${_skin_art_files};${CMAKE_CURRENT_LIST_DIR}/resource.h"
   COMPILE_OPTIONS "--include-dir=${ZQ_SKIN_ART_DIR}")
 add_dependencies(Controls ControlsSkinArt)
+
+# The skin classes draw with TransparentBlt and AlphaBlend and read PNG
+# resources through COM streams.
+target_link_libraries(Controls PRIVATE msimg32 gdiplus ole32)
