@@ -4,13 +4,14 @@
 #pragma once
 
 #include "framework/FwDefs.h"
+#include "framework/FwObject.h"
+#include "framework/FwApp.h"
 #include <limits.h>
 #include <new>
-#include <stdexcept>
 #include <string.h>
 
 template <class TYPE, class ARG_TYPE>
-class CArrayTemplate {
+class CArrayTemplate : public CObject {
 public:
     CArrayTemplate() : m_pItems(nullptr), m_nCapacity(0), m_nGrowBy(0), m_nCount(0) {}
     virtual ~CArrayTemplate() {
@@ -44,10 +45,11 @@ public:
             if (nStep < 4) nStep = 4;
             if (nStep > 1024) nStep = 1024;
         }
-        if (nNewSize > INT_MAX - nStep) throw std::bad_alloc();
+        if (nNewSize > INT_MAX - nStep) AfxThrowMemoryException();
         int nCapacity = nNewSize + nStep;
-        if ((size_t)nCapacity > ((size_t)-1) / sizeof(TYPE)) throw std::bad_alloc();
-        BYTE* pNew = new BYTE[(size_t)nCapacity * sizeof(TYPE)];
+        if ((size_t)nCapacity > ((size_t)-1) / sizeof(TYPE)) AfxThrowMemoryException();
+        BYTE* pNew = new (std::nothrow) BYTE[(size_t)nCapacity * sizeof(TYPE)];
+        if (pNew == nullptr) AfxThrowMemoryException();
         if (m_nCount > 0) memcpy(pNew, (const void*)m_pItems, (size_t)m_nCount * sizeof(TYPE));
         memset(pNew + (size_t)m_nCount * sizeof(TYPE), 0, (size_t)(nCapacity - m_nCount) * sizeof(TYPE));
         delete[] reinterpret_cast<BYTE*>(m_pItems);
@@ -56,7 +58,7 @@ public:
     }
 
     void SetSize(int nNewSize) {
-        if (nNewSize < 0) ThrowInvalidArg();
+        if (nNewSize < 0) AfxThrowInvalidArgException();
         GrowTo(nNewSize);
         if (nNewSize < m_nCount) {
             ClearSlots(nNewSize, m_nCount - nNewSize);
@@ -70,7 +72,7 @@ public:
         // The argument may lie in this array's buffer, which growing frees.
         TYPE copy(newElement);
         int nIndex = m_nCount;
-        if (nIndex == INT_MAX) throw std::bad_alloc();
+        if (nIndex == INT_MAX) AfxThrowMemoryException();
         SetSize(nIndex + 1);
         m_pItems[nIndex] = copy;
         return nIndex;
@@ -79,10 +81,10 @@ public:
     // Inserts nCount copies of newElement before nIndex; an index past the
     // end leaves default (zero) elements between the old end and nIndex.
     void InsertAt(int nIndex, ARG_TYPE newElement, int nCount = 1) {
-        if (nIndex < 0 || nCount <= 0) ThrowInvalidArg();
+        if (nIndex < 0 || nCount <= 0) AfxThrowInvalidArgException();
         TYPE copy(newElement);
         if (nIndex < m_nCount) {
-            if (m_nCount > INT_MAX - nCount) throw std::bad_alloc();
+            if (m_nCount > INT_MAX - nCount) AfxThrowMemoryException();
             int nOldCount = m_nCount;
             SetSize(m_nCount + nCount);
             memmove((void*)(m_pItems + nIndex + nCount), (const void*)(m_pItems + nIndex),
@@ -90,7 +92,7 @@ public:
             ClearSlots(nIndex, nCount);
             for (int i = 0; i < nCount; i++) ::new ((void*)(m_pItems + nIndex + i)) TYPE();
         } else {
-            if (nIndex > INT_MAX - nCount) throw std::bad_alloc();
+            if (nIndex > INT_MAX - nCount) AfxThrowMemoryException();
             SetSize(nIndex + nCount);
         }
         for (int i = 0; i < nCount; i++) m_pItems[nIndex + i] = copy;
@@ -99,7 +101,7 @@ public:
     // Removes nCount elements from nIndex; the vacated slots at the end are
     // cleared, since growing again hands them out as new elements.
     void RemoveAt(int nIndex, int nCount = 1) {
-        if (nIndex < 0 || nCount < 0 || nIndex > m_nCount - nCount) ThrowInvalidArg();
+        if (nIndex < 0 || nCount < 0 || nIndex > m_nCount - nCount) AfxThrowInvalidArgException();
         if (nCount == 0) return;
         int nMove = m_nCount - (nIndex + nCount);
         if (nMove > 0)
@@ -118,9 +120,9 @@ public:
 
     // Appends every element of another array; returns the new count.
     int Append(const CArrayTemplate& src) {
-        if (&src == this) ThrowInvalidArg();
+        if (&src == this) AfxThrowInvalidArgException();
         if (src.m_nCount == 0) return m_nCount;
-        if (m_nCount > INT_MAX - src.m_nCount) throw std::bad_alloc();
+        if (m_nCount > INT_MAX - src.m_nCount) AfxThrowMemoryException();
         GrowTo(m_nCount + src.m_nCount);
         memcpy((void*)(m_pItems + m_nCount), (const void*)src.m_pItems, (size_t)src.m_nCount * sizeof(TYPE));
         m_nCount += src.m_nCount;
@@ -138,13 +140,9 @@ private:
     CArrayTemplate& operator=(const CArrayTemplate&) = delete;
 
     void CheckIndex(int nIndex) const {
-        if (nIndex < 0 || nIndex >= m_nCount) ThrowInvalidArg();
+        if (nIndex < 0 || nIndex >= m_nCount) AfxThrowInvalidArgException();
     }
     void ClearSlots(int nFirst, int nCount) {
         memset((void*)(m_pItems + nFirst), 0, (size_t)nCount * sizeof(TYPE));
-    }
-    // The framework has no invalid-argument exception of its own yet.
-    [[noreturn]] static void ThrowInvalidArg() {
-        throw std::invalid_argument("CArrayTemplate: index or count out of range");
     }
 };

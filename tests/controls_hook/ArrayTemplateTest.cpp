@@ -20,6 +20,18 @@ std::vector<int> Contents(const ProbeArray& a) {
     return v;
 }
 
+// True when the step raises the framework's invalid-argument exception.
+bool RaisesInvalidArg(const std::function<int(ProbeArray&)>& op, ProbeArray& a) {
+    try {
+        op(a);
+    } catch (CInvalidArgException* e) {
+        e->Delete();
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
 void Fill(ProbeArray& a, const std::vector<int>& v) {
     for (int x : v) a.Add(x);
 }
@@ -76,7 +88,7 @@ TEST_P(ArrayCaseTest, Runs) {
     Fill(a, c.start);
     int nCapacityBefore = a.Capacity();
     if (c.bThrows) {
-        EXPECT_ANY_THROW(c.op(a));
+        EXPECT_TRUE(RaisesInvalidArg(c.op, a));
         EXPECT_EQ(c.start, Contents(a));
         EXPECT_EQ(nCapacityBefore, a.Capacity());
         return;
