@@ -146,6 +146,9 @@ BOOL CApiHooker::InstallHook(void* pTarget, void* pDetour, void* volatile* ppTra
         // JMP [slot]: the slot is redirected; the trampoline goes where it led.
         void* pSlot = (void*)(UINT_PTR)GetDword(pCode + 2);
         if (ReadableBytes(pSlot, 4) < 4) return FALSE;
+        // A slot shared with a function hooked already would redirect both.
+        for (int i = 0; i < m_nHookCount; i++)
+            if (m_HookTable[i].nPatchKind == PATCH_SLOT && m_HookTable[i].pPatchAt == pSlot) return FALSE;
         entry.nPatchKind = PATCH_SLOT;
         entry.pPatchAt = pSlot;
         entry.pTrampoline = BuildJumpTrampoline((void*)(UINT_PTR)GetDword(static_cast<BYTE*>(pSlot)));

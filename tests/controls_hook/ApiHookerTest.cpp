@@ -22,7 +22,10 @@ int __cdecl HkShortBranch(int);   // a JZ inside the first ten bytes
 int __cdecl HkUnknown(int);       // an encoding the decoder does not know
 int __cdecl HkTooShort(int);      // 0, then the next function at once
 int __cdecl HkTooShortNext(int);  // 14
+int __cdecl HkTwinSlotA(int);     // JMP [g_HkTwinSlot]
+int __cdecl HkTwinSlotB(int);     // JMP [g_HkTwinSlot] as well
 void* g_HkSlot = (void*)&HkReal;
+void* g_HkTwinSlot = (void*)&HkReal;
 }
 
 asm(R"(
@@ -68,6 +71,18 @@ _HkLeadSlot:
     .globl _HkLeadSlotNext
 _HkLeadSlotNext:
     .byte 0xB8, 0x0D, 0, 0, 0, 0xC3
+
+    .p2align 4
+    .globl _HkTwinSlotA
+_HkTwinSlotA:
+    .byte 0xFF, 0x25
+    .long _g_HkTwinSlot
+    .byte 0x90, 0x90
+    .globl _HkTwinSlotB
+_HkTwinSlotB:
+    .byte 0xFF, 0x25
+    .long _g_HkTwinSlot
+    .byte 0x90, 0x90
 
     .p2align 4
     .globl _HkShortPadded
@@ -211,6 +226,18 @@ TEST(ApiHooker, RefusesStartsItCannotMove) {
     EXPECT_EQ(0, HkTooShort(5));
     EXPECT_EQ(14, HkTooShortNext(5));
     EXPECT_FALSE(hooker.InstallHook(nullptr, reinterpret_cast<void*>(DetourTimes10<7>)));
+}
+
+// Two functions that jump through one slot: redirecting it for the second
+// would take the first along.
+TEST(ApiHooker, RefusesASlotHookedAlready) {
+    CApiHooker hooker;
+    ASSERT_TRUE(hooker.InstallHook(reinterpret_cast<void*>(HkTwinSlotA), reinterpret_cast<void*>(DetourTimes10<5>),
+                                   reinterpret_cast<void* volatile*>(&g_pfnTrampoline[5])));
+    EXPECT_FALSE(hooker.InstallHook(reinterpret_cast<void*>(HkTwinSlotB), reinterpret_cast<void*>(DetourTimes100<6>)));
+    EXPECT_EQ(reinterpret_cast<void*>(DetourTimes10<5>), g_HkTwinSlot);
+    EXPECT_EQ(1, hooker.GetHookCount());
+    EXPECT_EQ(150, HkTwinSlotA(5));
 }
 
 // Writable stubs of one pattern, one every 32 bytes.
