@@ -256,9 +256,9 @@ protected: \
 #define ON_NOTIFY_EX(code, id, fn) \
     if (FW_IS_NOTIFY(code) && ((NMHDR*)lParam)->idFrom == (UINT_PTR)(id) && \
         fn((UINT)((NMHDR*)lParam)->idFrom, (NMHDR*)lParam, pResult)) return TRUE;
-#define ON_NOTIFY_REFLECT(code, fn) \
-    FW_ENTRY(message == WM_REFLECT_BASE + WM_NOTIFY && ((NMHDR*)lParam)->code == (UINT)(code), \
+#define ON_NOTIFY_REFLECT(nCode, fn) \
+    FW_ENTRY(message == WM_REFLECT_BASE + WM_NOTIFY && ((NMHDR*)lParam)->code == (UINT)(nCode), \
              fn((NMHDR*)lParam, pResult))
-#define ON_NOTIFY_REFLECT_EX(code, fn) \
-    if (message == WM_REFLECT_BASE + WM_NOTIFY && ((NMHDR*)lParam)->code == (UINT)(code) && \
+#define ON_NOTIFY_REFLECT_EX(nCode, fn) \
+    if (message == WM_REFLECT_BASE + WM_NOTIFY && ((NMHDR*)lParam)->code == (UINT)(nCode) && \
         fn((NMHDR*)lParam, pResult)) return TRUE;

@@ -12,5 +12,6 @@
 #include "framework/FwApp.h"
 #include "framework/FwDialog.h"
 #include "framework/FwCtrl.h"
+#include "framework/FwFile.h"
 #include "framework/FwGdiPlus.h"
 #include "framework/FwImage.h"
