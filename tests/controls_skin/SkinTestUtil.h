@@ -1,0 +1,188 @@
+// Helpers of the skin tests: pixel surfaces, fixture bitmaps written as
+// files, a message log, and a framework parent window that records what its
+// children send it.
+#pragma once
+#include <gtest/gtest.h>
+#include "framework/framework.h"
+#include "framework/FwCtrl.h"
+#include "support/TestSupport.h"
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace skintest {
+
+inline HINSTANCE ControlsModule() { return ::GetModuleHandleW(L"Controls.dll"); }
+
+// A top-down 32-bit DIB selected into its own memory DC.
+class Surface {
+public:
+    Surface(int cx, int cy, COLORREF crFill = RGB(0, 0, 0)) : m_cx(cx), m_cy(cy) {
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = cx;
+        bi.bmiHeader.biHeight = -cy;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        void* pBits = nullptr;
+        m_hBitmap = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+        m_pBits = static_cast<DWORD*>(pBits);
+        m_dc.CreateCompatibleDC(nullptr);
+        m_hOld = ::SelectObject(m_dc.m_hDC, m_hBitmap);
+        Fill(crFill);
+    }
+    ~Surface() {
+        ::SelectObject(m_dc.m_hDC, m_hOld);
+        m_dc.DeleteDC();
+        ::DeleteObject(m_hBitmap);
+    }
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    CDC* dc() { return &m_dc; }
+    HDC hdc() { return m_dc.m_hDC; }
+    HBITMAP bitmap() const { return m_hBitmap; }
+    int width() const { return m_cx; }
+    int height() const { return m_cy; }
+
+    void Fill(COLORREF cr) {
+        ::GdiFlush();
+        for (int i = 0; i < m_cx * m_cy; ++i) m_pBits[i] = ToPixel(cr);
+    }
+    void Set(int x, int y, COLORREF cr) {
+        ::GdiFlush();
+        m_pBits[y * m_cx + x] = ToPixel(cr);
+    }
+    // The pixel as a COLORREF (the high byte dropped).
+    COLORREF At(int x, int y) const {
+        ::GdiFlush();
+        const DWORD p = m_pBits[y * m_cx + x];
+        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+    DWORD Raw(int x, int y) const {
+        ::GdiFlush();
+        return m_pBits[y * m_cx + x];
+    }
+    static DWORD ToPixel(COLORREF cr) {
+        return ((DWORD)GetRValue(cr) << 16) | ((DWORD)GetGValue(cr) << 8) | GetBValue(cr);
+    }
+
+private:
+    int m_cx, m_cy;
+    HBITMAP m_hBitmap;
+    DWORD* m_pBits;
+    HGDIOBJ m_hOld;
+    CDC m_dc;
+};
+
+// Writes a 24-bit bottom-up BMP file with the colour of each pixel.
+inline bool WriteBmp24(const std::wstring& path, int cx, int cy, const std::function<COLORREF(int, int)>& pixel) {
+    const int nStride = (cx * 3 + 3) & ~3;
+    std::vector<BYTE> data((size_t)nStride * cy, 0);
+    for (int y = 0; y < cy; ++y) {
+        BYTE* row = &data[(size_t)(cy - 1 - y) * nStride];
+        for (int x = 0; x < cx; ++x) {
+            COLORREF cr = pixel(x, y);
+            row[x * 3 + 0] = GetBValue(cr);
+            row[x * 3 + 1] = GetGValue(cr);
+            row[x * 3 + 2] = GetRValue(cr);
+        }
+    }
+    BITMAPFILEHEADER fh = {};
+    BITMAPINFOHEADER ih = {};
+    ih.biSize = sizeof(ih);
+    ih.biWidth = cx;
+    ih.biHeight = cy;
+    ih.biPlanes = 1;
+    ih.biBitCount = 24;
+    ih.biCompression = BI_RGB;
+    ih.biSizeImage = (DWORD)data.size();
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof(fh) + sizeof(ih);
+    fh.bfSize = fh.bfOffBits + (DWORD)data.size();
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD n = 0;
+    bool ok = ::WriteFile(h, &fh, sizeof(fh), &n, nullptr) && ::WriteFile(h, &ih, sizeof(ih), &n, nullptr) &&
+              ::WriteFile(h, data.data(), (DWORD)data.size(), &n, nullptr);
+    ::CloseHandle(h);
+    return ok;
+}
+
+// A bitmap in memory with the colour of each pixel (a DIB section).
+inline HBITMAP MakeBitmap(int cx, int cy, const std::function<COLORREF(int, int)>& pixel) {
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = cx;
+    bi.bmiHeader.biHeight = -cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    HBITMAP h = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    DWORD* p = static_cast<DWORD*>(pBits);
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x) p[y * cx + x] = Surface::ToPixel(pixel(x, y));
+    return h;
+}
+
+// Frames of solid colours: frame k of a strip has FrameColor(k).
+inline COLORREF FrameColor(int k) {
+    static const COLORREF colours[] = {RGB(200, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200), RGB(200, 200, 0),
+                                       RGB(0, 200, 200)};
+    return colours[k % 5];
+}
+// The frame whose colour this is, or -1.
+inline int FrameOf(COLORREF cr) {
+    for (int k = 0; k < 5; ++k)
+        if (FrameColor(k) == cr) return k;
+    return -1;
+}
+
+// Messages recorded in order, as short texts.
+inline std::vector<std::wstring>& Log() {
+    static std::vector<std::wstring> log;
+    return log;
+}
+inline void Record(const wchar_t* fmt, ...) {
+    wchar_t line[256];
+    va_list args;
+    va_start(args, fmt);
+    _vsnwprintf(line, 255, fmt, args);
+    va_end(args);
+    line[255] = 0;
+    Log().push_back(line);
+}
+inline std::vector<std::wstring> TakeLog() {
+    std::vector<std::wstring> out;
+    out.swap(Log());
+    return out;
+}
+inline void Drain(HWND hWnd) {
+    MSG msg;
+    while (::PeekMessageW(&msg, hWnd, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+// A framework top-level window that records the WM_COMMANDs and the
+// messages at or above WM_USER it receives; children draw through its
+// reflection of WM_DRAWITEM.
+class CRecordParent : public CWnd {
+public:
+    bool CreateParent(int cx = 400, int cy = 300) {
+        return CreateEx(0, nullptr, L"skin test", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40, cx,
+                        cy, nullptr, nullptr) != FALSE;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_COMMAND)
+            Record(L"WM_COMMAND id=%u code=%u", (UINT)LOWORD(wParam), (UINT)HIWORD(wParam));
+        else if (message >= WM_USER && message < 0x8000)
+            Record(L"WM_USER+%u %u %u", message - WM_USER, (UINT)wParam, (UINT)lParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+}  // namespace skintest
