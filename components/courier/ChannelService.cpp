@@ -4,11 +4,8 @@
 
 #define SOURCE_NAME L".\\ChannelService"
 
-extern "C" IMAGE_DOS_HEADER __ImageBase;
-
 namespace {
 
-const wchar_t kChannelClassName[] = L"ZQChannelServiceWnd";
 const WORD kRecordIdentifier = 1;
 
 // A queued record: the head (its size the data size), the sender, the data.
@@ -20,18 +17,12 @@ struct tagChannelRecord {
 const WORD kRecordHeadSize = sizeof(IPC_Head) + sizeof(DWORD);
 static_assert(sizeof(tagChannelRecord) == 12 + IPC_PACKET_DATA_MAX, "record layout");
 
-bool RegisterChannelClass() {
-    HINSTANCE hInstance = reinterpret_cast<HINSTANCE>(&__ImageBase);
-    WNDCLASSEXW wc = {};
-    if (GetClassInfoExW(hInstance, kChannelClassName, &wc)) return true;
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = hInstance;
-    wc.lpszClassName = kChannelClassName;
-    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
 }  // namespace
+
+BEGIN_MESSAGE_MAP(CChannelService, CWnd)
+    ON_WM_COPYDATA()
+    ON_MESSAGE(WM_CHANNEL_MESSAGE, OnChannelRecord)
+END_MESSAGE_MAP()
 
 CChannelService::CChannelService()
     : m_hWndRemote(nullptr), m_pIChannelEventSink(nullptr), m_pIChannelMessageSink(nullptr) {
@@ -85,7 +76,7 @@ void* CChannelService::QueryMessageSink(const IID& Guid, DWORD dwQueryVer) {
 
 bool CChannelService::IsConnect(bool bCheckWindow) {
     if (m_hWndRemote == nullptr) return false;
-    return !bCheckWindow || IsWindow(m_hWndRemote);
+    return !bCheckWindow || ::IsWindow(m_hWndRemote);
 }
 
 bool CChannelService::OpenChannel(HWND hWndRemote) {
@@ -143,48 +134,37 @@ bool CChannelService::OnChannelMessage(const IPC_Head* pHead, const void* pData,
     if (wDataSize > 0 && pData != nullptr) memcpy(Record.cbData, pData, wDataSize);
     if (!m_DataStorage.AddData(kRecordIdentifier, &Record, (WORD)(kRecordHeadSize + wDataSize), 0))
         return false;
-    PostMessageW(m_hWnd, WM_CHANNEL_MESSAGE, wDataSize, wDataSize);
+    PostMessage(WM_CHANNEL_MESSAGE, wDataSize, wDataSize);
     return true;
 }
 
 bool CChannelService::CreateChannelWindow() {
-    if (m_hWnd != nullptr && IsWindow(m_hWnd)) return true;
-    m_hWnd = nullptr;
-    if (!RegisterChannelClass()) return false;
-    HWND hWnd = CreateWindowExW(0, kChannelClassName, L"", WS_CHILD, 0, 0, 0, 0, GetDesktopWindow(),
-                                (HMENU)(UINT_PTR)IDC_CHANNEL_WINDOW,
-                                reinterpret_cast<HINSTANCE>(&__ImageBase), nullptr);
-    if (hWnd == nullptr) return false;
-    SetWindowLongPtrW(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ChannelWndProc));
-    m_hWnd = hWnd;
-    return true;
+    if (IsWindow()) return true;
+    return Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 0, 0), GetDesktopWindow(), IDC_CHANNEL_WINDOW) != FALSE;
 }
 
 void CChannelService::DestroyChannelWindow() {
-    HWND hWnd = m_hWnd;
-    m_hWnd = nullptr;
-    if (hWnd == nullptr || !IsWindow(hWnd)) return;
-    SetWindowLongPtrW(hWnd, GWLP_USERDATA, 0);
-    DestroyWindow(hWnd);
+    if (m_hWnd != nullptr) DestroyWindow();
 }
 
-LRESULT CChannelService::OnCopyData(HWND hWndSend, COPYDATASTRUCT* pCopyDataStruct) {
-    if (hWndSend == nullptr || hWndSend != m_hWndRemote) return 0;
-    return m_RecvCopyData.OnCopyData(hWndSend, pCopyDataStruct) ? TRUE : FALSE;
+BOOL CChannelService::OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct) {
+    HWND hWndSend = pWnd->GetSafeHwnd();
+    if (hWndSend != nullptr && hWndSend == m_hWndRemote && m_RecvCopyData.OnCopyData(hWndSend, pCopyDataStruct))
+        return TRUE;
+    return CWnd::OnCopyData(pWnd, pCopyDataStruct);
 }
 
-void CChannelService::OnChannelRecord() {
+LRESULT CChannelService::OnChannelRecord(WPARAM, LPARAM) {
     tagDataHead DataHead;
     tagChannelRecord Record;
     if (!m_DataStorage.GetData(DataHead, &Record, sizeof(Record))) {
         AssertCode(false, SOURCE_NAME, __LINE__);
-        return;
+        return 0;
     }
     if (DataHead.wDataSize < kRecordHeadSize ||
         DataHead.wDataSize != kRecordHeadSize + Record.Head.wPacketSize) {
         AssertCode(false, SOURCE_NAME, __LINE__);
-        return;
+        return 0;
     }
 
     const IPC_Head Head = Record.Head;
@@ -196,7 +176,7 @@ void CChannelService::OnChannelRecord() {
         if (Head.wMainCmdID != IPC_MAIN_CHANNEL) {
             if (m_pIChannelMessageSink != nullptr)
                 m_pIChannelMessageSink->OnChannelMessage(&Head, Record.cbData, wDataSize, hWndSend);
-            return;
+            return 0;
         }
         switch (Head.wSubCmdID) {
         case IPC_SUB_CHANNEL_OPEN: {
@@ -204,42 +184,21 @@ void CChannelService::OnChannelRecord() {
             if (m_pIChannelEventSink != nullptr) m_pIChannelEventSink->OnChannelOpen(hWndSend);
             CIPCSendCopyData SendCopyData(hWndSend, hWndChannel);
             SendCopyData.SendData(IPC_MAIN_CHANNEL, IPC_SUB_CHANNEL_ACCEPT);
-            return;
+            break;
         }
         case IPC_SUB_CHANNEL_ACCEPT:
             if (m_pIChannelEventSink != nullptr) m_pIChannelEventSink->OnChannelAccept(hWndSend);
-            return;
+            break;
         case IPC_SUB_CHANNEL_CLOSE:
             ShutChannel(false, true);
-            return;
+            break;
         default:
             AssertCode(false, SOURCE_NAME, __LINE__);
-            return;
+            break;
         }
     } catch (...) {
     }
-}
-
-LRESULT CALLBACK CChannelService::ChannelWndProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam) {
-    try {
-        CChannelService* pService =
-            reinterpret_cast<CChannelService*>(GetWindowLongPtrW(hWnd, GWLP_USERDATA));
-        if (pService != nullptr && pService->m_hWnd == hWnd) {
-            switch (uMessage) {
-            case WM_COPYDATA: {
-                LRESULT lResult = pService->OnCopyData(reinterpret_cast<HWND>(wParam),
-                                                       reinterpret_cast<COPYDATASTRUCT*>(lParam));
-                if (lResult != 0) return lResult;
-                break;
-            }
-            case WM_CHANNEL_MESSAGE:
-                pService->OnChannelRecord();
-                return 0;
-            }
-        }
-    } catch (...) {
-    }
-    return DefWindowProcW(hWnd, uMessage, wParam, lParam);
+    return 0;
 }
 
 COURIER_API void* CreateChannelService(const GUID& Guid, DWORD dwInterfaceVer) {

@@ -2,7 +2,7 @@
 // remote window, with the queue that delays each message by one posted
 // window message.
 #pragma once
-#include "framework/FwWnd.h"
+#include "framework/framework.h"
 #include "components/courier/IPCControls.h"
 #include "shared/baselib/DataStorage.h"
 
@@ -37,13 +37,15 @@ public:
 protected:
     bool CreateChannelWindow();
     void DestroyChannelWindow();
-    LRESULT OnCopyData(HWND hWndSend, COPYDATASTRUCT* pCopyDataStruct);
-    void OnChannelRecord();
-    static LRESULT CALLBACK ChannelWndProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam);
+    afx_msg BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
+    // One queued record to the sinks.
+    LRESULT OnChannelRecord(WPARAM wParam, LPARAM lParam);
 
     HWND m_hWndRemote;
     CDataStorage m_DataStorage;
     CIPCRecvCopyData m_RecvCopyData;
     IChannelEventSink* m_pIChannelEventSink;
     IChannelMessageSink* m_pIChannelMessageSink;
+
+    DECLARE_MESSAGE_MAP()
 };
