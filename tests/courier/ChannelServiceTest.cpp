@@ -7,6 +7,7 @@
 #include "peer/RoomPeerProtocol.h"
 #include <stdio.h>
 #include <string>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -36,6 +37,8 @@ public:
                 (unsigned long)PeerChecksum(pData, wDataSize), Hex(hWndSend).c_str());
         calls.push_back(line);
         if (pHead->wPacketSize != wDataSize || pData == nullptr) calls.push_back("bad head or data");
+        if (throwInSink) throw L"sink fault";
+        if (onMessage) onMessage();
         return true;
     }
     bool OnChannelOpen(HWND hWndRemote) override {
@@ -48,9 +51,12 @@ public:
     }
     bool OnChannelShut(HWND hWndRemote, bool bNotify) override {
         calls.push_back("shut " + Hex(hWndRemote) + (bNotify ? " 1" : " 0"));
+        if (throwInSink) throw 42;
         return true;
     }
     std::vector<std::string> calls;
+    bool throwInSink = false;
+    std::function<void()> onMessage;
 };
 
 std::vector<BYTE> Pattern(DWORD seed, DWORD size) {
@@ -311,6 +317,44 @@ TEST_F(ChannelPair, CloseFromTheRoomUnbindsWithoutAnswer) {
     HWND again = Open();
     EXPECT_NE(nullptr, again);
     EXPECT_TRUE(channel_->IsConnect(true));
+}
+
+TEST_F(ChannelPair, SinkFaultsStayInsideTheChannel) {
+    HWND window = Open();
+    ASSERT_NE(nullptr, window);
+    sinks_.throwInSink = true;
+    EXPECT_EQ(2, Command(PEER_OP_SEND, 1, 2, 8, 1, 2));
+    EXPECT_EQ(1, Command(PEER_OP_SEND, 0, 3));
+    DispatchAll();
+    const std::vector<std::string> expect = {Received(1, 2, 1, 8, room_), Received(1, 2, 2, 8, room_),
+                                             "shut " + Hex(room_) + " 1"};
+    EXPECT_EQ(expect, sinks_.calls);
+    EXPECT_FALSE(channel_->IsConnect(false));
+    EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(ChannelPair, SinkMayShutOrReleaseTheChannelInsideADelivery) {
+    HWND window = Open();
+    ASSERT_NE(nullptr, window);
+    sinks_.onMessage = [&] { channel_->ShutChannel(true, true); };
+    EXPECT_EQ(2, Command(PEER_OP_SEND, 1, 2, 8, 1, 2));
+    DispatchAll();
+    // The second message went with the window.
+    EXPECT_EQ((std::vector<std::string>{Received(1, 2, 1, 8, room_), "shut " + Hex(room_) + " 1"}), sinks_.calls);
+    EXPECT_EQ(std::vector<std::string>{Sent(0, 3, {}, window)}, RoomLog());
+
+    window = Open();
+    ASSERT_NE(nullptr, window);
+    sinks_.calls.clear();
+    sinks_.onMessage = [&] {
+        channel_->Release();
+        channel_ = nullptr;
+    };
+    EXPECT_EQ(1, Command(PEER_OP_SEND, 1, 2, 8, 3));
+    DispatchAll();
+    EXPECT_EQ(std::vector<std::string>{Received(1, 2, 3, 8, room_)}, sinks_.calls);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(std::vector<std::string>{Sent(0, 3, {}, window)}, RoomLog());
 }
 
 TEST_F(ChannelPair, ReleaseWhileOpenTellsTheRoomButNotTheSink) {
