@@ -172,9 +172,10 @@ inline void Drain(HWND hWnd) {
 // reflection of WM_DRAWITEM.
 class CRecordParent : public CWnd {
 public:
-    bool CreateParent(int cx = 400, int cy = 300) {
-        return CreateEx(0, nullptr, L"skin test", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40, cx,
-                        cy, nullptr, nullptr) != FALSE;
+    // Hidden unless asked: showing and hiding top-level windows is slow here.
+    bool CreateParent(int cx = 400, int cy = 300, bool bVisible = false) {
+        return CreateEx(0, nullptr, L"skin test", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (bVisible ? WS_VISIBLE : 0),
+                        40, 40, cx, cy, nullptr, nullptr) != FALSE;
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_COMMAND)
