@@ -1,0 +1,450 @@
+// Skinned dialogs: title buttons from the style, their rectangles, hover and
+// press, close, maximise to the work area and back, caption drag (checked by
+// the message posted, never by entering the move loop), the region dialog's
+// shape, buttons and commands, and a screenshot of a demo dialog.
+#include "SkinTestUtil.h"
+#include "SkinTestIds.h"
+#include "controls/SkinDialog.h"
+
+using namespace skintest;
+
+namespace {
+
+const int BUTTON_W = 155 / 4;
+const int BUTTON_H = 32;
+
+CPoint Centre(const CRect& rc) { return rc.CenterPoint(); }
+
+LPARAM Lp(CPoint pt) { return MAKELPARAM(pt.x, pt.y); }
+
+// Takes the caption drag the dialog posted, if any, without dispatching it.
+bool TakeCaptionDrag(HWND hWnd, POINT* pScreen) {
+    MSG msg;
+    if (!::PeekMessageW(&msg, hWnd, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE)) return false;
+    EXPECT_EQ((WPARAM)HTCAPTION, msg.wParam);
+    if (pScreen != nullptr) {
+        pScreen->x = (short)LOWORD(msg.lParam);
+        pScreen->y = (short)HIWORD(msg.lParam);
+    }
+    return true;
+}
+
+bool TakeClose(HWND hWnd) {
+    MSG msg;
+    return ::PeekMessageW(&msg, hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE) != FALSE;
+}
+
+// The window as it stands on the screen (the skin paints on WM_PAINT only, so
+// a print of the window would come out empty).
+std::wstring SaveScreenShot(HWND hWnd, const wchar_t* name) {
+    CRect rc;
+    ::GetWindowRect(hWnd, &rc);
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hMem = ::CreateCompatibleDC(hScreen);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, rc.Width(), rc.Height());
+    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+    ::BitBlt(hMem, 0, 0, rc.Width(), rc.Height(), hScreen, rc.left, rc.top, SRCCOPY);
+    ::SelectObject(hMem, hOld);
+    std::wstring path = zqtest::SaveBitmapShot(hBitmap, name);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hMem);
+    ::ReleaseDC(nullptr, hScreen);
+    return path;
+}
+
+CRect WorkArea() {
+    CRect rc;
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &rc, 0);
+    return rc;
+}
+
+CRect ClientOnScreen(HWND hWnd) {
+    CRect rc;
+    ::GetClientRect(hWnd, &rc);
+    ::MapWindowPoints(hWnd, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+// A skinned dialog made modeless from a template of this program.
+class SkinDialogTest : public testing::Test {
+protected:
+    void Open(CSkinDialog& dlg, UINT id) { ASSERT_TRUE(dlg.Create(id)); }
+};
+
+class TestRgnDialog : public CRgnDialog {
+public:
+    explicit TestRgnDialog(UINT id) : CRgnDialog(id) {}
+    int m_nCloses = 0;
+    int m_nOthers = 0;
+
+protected:
+    afx_msg void OnClose() { ++m_nCloses; }
+    afx_msg void OnOther() { ++m_nOthers; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TestRgnDialog, CRgnDialog)
+    ON_WM_CLOSE()
+    ON_COMMAND(900, OnOther)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST_F(SkinDialogTest, TitleButtonsFollowTheStyle) {
+    struct Case {
+        UINT id;
+        BYTE close, max, min;
+    } cases[] = {
+        {IDD_SKIN_FULL, 0x03, 0x03, 0x03},
+        {IDD_SKIN_SYSMENU, 0x03, 0, 0},
+        {IDD_SKIN_MINONLY, 0x03, 0x05, 0x03},  // maximise shown disabled
+        {IDD_SKIN_PLAIN, 0, 0, 0},
+    };
+    for (const Case& k : cases) {
+        CSkinDialog dlg(k.id);
+        Open(dlg, k.id);
+        EXPECT_EQ(0u, dlg.GetStyle() & WS_CAPTION) << k.id;
+        EXPECT_EQ(k.close, dlg.GetButtonState(CSkinWndObject::BUTTON_CLOSE)) << k.id;
+        EXPECT_EQ(k.max, dlg.GetButtonState(CSkinWndObject::BUTTON_MAX)) << k.id;
+        EXPECT_EQ(k.min, dlg.GetButtonState(CSkinWndObject::BUTTON_MIN)) << k.id;
+        EXPECT_EQ(1, dlg.GetXExcursionPos());
+        EXPECT_EQ(45 + 1, dlg.GetYExcursionPos());
+        EXPECT_EQ(CSkinWndObject::BUTTON_NONE, dlg.GetHoverButton());
+        EXPECT_EQ(CSkinWndObject::BUTTON_NONE, dlg.GetPressButton());
+        dlg.DestroyWindow();
+    }
+}
+
+// Right-aligned, 5 pixels from the right edge, 1 pixel apart, 4 from the top;
+// they follow a change of size.
+TEST_F(SkinDialogTest, TitleButtonRectangles) {
+    CSkinDialog dlg(IDD_SKIN_FULL);
+    Open(dlg, IDD_SKIN_FULL);
+    for (int cx : {0, 420}) {
+        if (cx != 0) dlg.SetWindowPos(nullptr, 0, 0, cx, 260, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        CRect rcClient;
+        dlg.GetClientRect(&rcClient);
+        const int cw = rcClient.Width();
+        if (cx != 0) {
+            EXPECT_EQ(cx, cw);
+        }
+        for (int i = 0; i < 3; ++i) {
+            const int left = cw - 5 - i - (i + 1) * BUTTON_W;
+            EXPECT_EQ(CRect(left, 4, left + BUTTON_W, 4 + BUTTON_H), dlg.GetButtonRect(i)) << i << " " << cw;
+        }
+    }
+    dlg.DestroyWindow();
+}
+
+TEST_F(SkinDialogTest, HoverFollowsTheMouse) {
+    CSkinDialog dlg(IDD_SKIN_MINONLY);
+    Open(dlg, IDD_SKIN_MINONLY);
+    const CPoint close = Centre(dlg.GetButtonRect(0));
+    const CPoint max = Centre(dlg.GetButtonRect(1));
+    const CPoint min = Centre(dlg.GetButtonRect(2));
+    std::vector<int> seen;
+    auto move = [&](CPoint pt) {
+        dlg.SendMessage(WM_MOUSEMOVE, 0, Lp(pt));
+        seen.push_back(dlg.GetHoverButton());
+        seen.push_back(dlg.GetButtonState(0));
+        seen.push_back(dlg.GetButtonState(2));
+    };
+    move(close);
+    move(min);
+    move(max);  // disabled: never the hover button
+    move(CPoint(10, 100));
+    EXPECT_EQ((std::vector<int>{0, 0x01, 0x03, 2, 0x03, 0x01, 255, 0x03, 0x03, 255, 0x03, 0x03}), seen);
+    dlg.DestroyWindow();
+}
+
+TEST_F(SkinDialogTest, ClickOnClose) {
+    CSkinDialog dlg(IDD_SKIN_FULL);
+    Open(dlg, IDD_SKIN_FULL);
+    const CPoint close = Centre(dlg.GetButtonRect(0));
+
+    // Released outside: nothing but a redraw.
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Lp(close));
+    EXPECT_EQ(0, dlg.GetPressButton());
+    EXPECT_EQ(dlg.m_hWnd, ::GetCapture());
+    dlg.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(10, 100));
+    EXPECT_EQ(CSkinWndObject::BUTTON_NONE, dlg.GetPressButton());
+    EXPECT_NE(dlg.m_hWnd, ::GetCapture());
+    EXPECT_FALSE(TakeClose(dlg.m_hWnd));
+
+    // Released inside: WM_CLOSE is posted to the dialog.
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Lp(close));
+    dlg.SendMessage(WM_LBUTTONUP, 0, Lp(close));
+    EXPECT_EQ(CSkinWndObject::BUTTON_NONE, dlg.GetPressButton());
+    EXPECT_TRUE(TakeClose(dlg.m_hWnd));
+    EXPECT_FALSE(TakeCaptionDrag(dlg.m_hWnd, nullptr));
+    dlg.DestroyWindow();
+}
+
+TEST_F(SkinDialogTest, CaptionDragIsPostedNotEntered) {
+    CSkinDialog dlg(IDD_SKIN_MINONLY);
+    Open(dlg, IDD_SKIN_MINONLY);
+    dlg.SetWindowPos(nullptr, 30, 40, 400, 250, SWP_NOZORDER | SWP_NOACTIVATE);
+    const CRect onScreen = ClientOnScreen(dlg.m_hWnd);
+
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
+    POINT pt = {};
+    ASSERT_TRUE(TakeCaptionDrag(dlg.m_hWnd, &pt));
+    EXPECT_EQ(onScreen.left + 20, pt.x);
+    EXPECT_EQ(onScreen.top + 10, pt.y);
+    dlg.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(20, 10));
+
+    // A press on the disabled maximise button is a press on the caption.
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Lp(Centre(dlg.GetButtonRect(1))));
+    EXPECT_EQ(CSkinWndObject::BUTTON_NONE, dlg.GetPressButton());
+    EXPECT_TRUE(TakeCaptionDrag(dlg.m_hWnd, nullptr));
+
+    // Below the caption: no drag.
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, dlg.GetYExcursionPos()));
+    EXPECT_FALSE(TakeCaptionDrag(dlg.m_hWnd, nullptr));
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, dlg.GetYExcursionPos() - 1));
+    EXPECT_TRUE(TakeCaptionDrag(dlg.m_hWnd, nullptr));
+
+    // Maximised: never a drag.
+    dlg.MaxSizeWindow();
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
+    EXPECT_FALSE(TakeCaptionDrag(dlg.m_hWnd, nullptr));
+    dlg.DestroyWindow();
+}
+
+// Maximised, the client area covers the work area exactly; restored, the
+// window returns to the rectangle it had.
+TEST_F(SkinDialogTest, MaximiseToTheWorkAreaAndBack) {
+    CSkinDialog dlg(IDD_SKIN_FULL);
+    Open(dlg, IDD_SKIN_FULL);
+    dlg.SetWindowPos(nullptr, 50, 60, 380, 240, SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect rcBefore;
+    dlg.GetWindowRect(&rcBefore);
+
+    // Through the maximise button.
+    const CPoint max = Centre(dlg.GetButtonRect(1));
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Lp(max));
+    dlg.SendMessage(WM_LBUTTONUP, 0, Lp(max));
+    EXPECT_TRUE(dlg.IsMaxShow());
+    EXPECT_EQ(WorkArea(), ClientOnScreen(dlg.m_hWnd));
+    EXPECT_EQ(rcBefore, dlg.GetNormalRect());
+    // The buttons follow the new width.
+    CRect rcClient;
+    dlg.GetClientRect(&rcClient);
+    EXPECT_EQ(rcClient.Width() - 5 - BUTTON_W, dlg.GetButtonRect(0).left);
+    dlg.MaxSizeWindow();  // already maximised: nothing changes
+    EXPECT_EQ(rcBefore, dlg.GetNormalRect());
+
+    // A double click on the caption restores.
+    dlg.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 10));
+    EXPECT_FALSE(dlg.IsMaxShow());
+    CRect rcAfter;
+    dlg.GetWindowRect(&rcAfter);
+    EXPECT_EQ(rcBefore, rcAfter);
+    dlg.RestoreWindow();  // not maximised: nothing changes
+    dlg.GetWindowRect(&rcAfter);
+    EXPECT_EQ(rcBefore, rcAfter);
+
+    // A double click below the caption or on a button does nothing.
+    dlg.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 100));
+    dlg.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, Lp(Centre(dlg.GetButtonRect(0))));
+    EXPECT_FALSE(dlg.IsMaxShow());
+    EXPECT_FALSE(TakeClose(dlg.m_hWnd));
+    dlg.DestroyWindow();
+}
+
+TEST_F(SkinDialogTest, DisabledMaximiseDoesNothing) {
+    CSkinDialog dlg(IDD_SKIN_MINONLY);
+    Open(dlg, IDD_SKIN_MINONLY);
+    dlg.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 10));
+    EXPECT_FALSE(dlg.IsMaxShow());
+    CSkinDialog closeOnly(IDD_SKIN_SYSMENU);
+    Open(closeOnly, IDD_SKIN_SYSMENU);
+    closeOnly.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 10));
+    EXPECT_FALSE(closeOnly.IsMaxShow());
+    closeOnly.DestroyWindow();
+    dlg.DestroyWindow();
+}
+
+TEST_F(SkinDialogTest, MinimiseButton) {
+    CSkinDialog dlg(IDD_SKIN_FULL);
+    Open(dlg, IDD_SKIN_FULL);
+    const CPoint min = Centre(dlg.GetButtonRect(2));
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Lp(min));
+    dlg.SendMessage(WM_LBUTTONUP, 0, Lp(min));
+    EXPECT_TRUE(dlg.IsIconic());
+    dlg.DestroyWindow();
+}
+
+TEST_F(SkinDialogTest, FrameWindowIsSkinnedAtCreation) {
+    CSkinFrameWnd* pFrame = new CSkinFrameWnd;
+    ASSERT_TRUE(pFrame->Create(nullptr, L"skin frame", WS_OVERLAPPEDWINDOW, CRect(20, 20, 420, 320)));
+    EXPECT_EQ(0u, pFrame->GetStyle() & WS_CAPTION);
+    EXPECT_EQ(0x03, pFrame->GetButtonState(0));
+    EXPECT_EQ(0x03, pFrame->GetButtonState(1));
+    EXPECT_EQ(0x03, pFrame->GetButtonState(2));
+    EXPECT_EQ(0, (int)::GetClassLongPtrW(pFrame->m_hWnd, GCLP_HBRBACKGROUND));
+    pFrame->DestroyWindow();  // the frame deletes itself
+}
+
+// The light band and rounded border of CSkinDialogEx.
+TEST_F(SkinDialogTest, DialogExBandAndBorder) {
+    CSkinDialogEx dlg(IDD_SKIN_FULL);
+    ASSERT_TRUE(dlg.Create(IDD_SKIN_FULL));
+    dlg.SetWindowPos(nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Surface target(300, 200, RGB(0, 0, 0));
+    dlg.DrawBackGround(target.dc());
+    dlg.DrawBorder(target.dc());
+    const int X = dlg.GetXExcursionPos(), Y = dlg.GetYExcursionPos();
+    CSkinWndAttribute* a = CSkinWndObject::GetSkinAttribute();
+    EXPECT_EQ(a->m_crBackFrame, target.At(X, Y));            // the band
+    EXPECT_EQ(a->m_crBackFrame, target.At(X + 1, 200 - 2));
+    EXPECT_EQ(a->m_crInsideBorder, target.At(150, Y + 4));   // the border's top edge
+    EXPECT_EQ(a->m_crBackGround, target.At(150, 100));       // inside it
+    dlg.DestroyWindow();
+}
+
+// ---------------------------------------------------------------------------
+// CRgnDialog
+
+TEST_F(SkinDialogTest, RegionDialogShapeAndButtons) {
+    TestRgnDialog dlg(IDD_RGN_DIALOG);
+    ASSERT_TRUE(dlg.Create(IDD_RGN_DIALOG));
+    EXPECT_EQ(0u, dlg.GetStyle() & WS_CAPTION);
+    EXPECT_EQ(5, dlg.GetXExcursionPos());
+    EXPECT_EQ(5, dlg.GetYExcursionPos());
+    EXPECT_EQ(45, dlg.GetTitleHeight());
+
+    dlg.SetWindowPos(nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRgn shape, want;
+    shape.CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(ERROR, dlg.GetWindowRgn((HRGN)shape.GetSafeHandle()));
+    want.CreateRoundRectRgn(0, 0, 301, 201, 9, 9);
+    // The same pixels (the system may band the rectangles differently).
+    CRgn difference;
+    difference.CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(NULLREGION, difference.CombineRgn(&shape, &want, RGN_XOR));
+    CRect box;
+    shape.GetRgnBox(&box);
+    EXPECT_EQ(CRect(0, 0, 300, 200), box);
+    EXPECT_FALSE(shape.PtInRegion(0, 0));  // a rounded corner
+    EXPECT_TRUE(shape.PtInRegion(150, 100));
+
+    // Close (800) and minimise (801), one frame of their strips each, at the top right.
+    CWnd* pClose = dlg.GetDlgItem(CRgnDialog::IDC_RGN_CLOSE);
+    CWnd* pMin = dlg.GetDlgItem(CRgnDialog::IDC_RGN_MIN);
+    ASSERT_NE(nullptr, pClose);
+    ASSERT_NE(nullptr, pMin);
+    CRect rcClose, rcMin;
+    pClose->GetWindowRect(&rcClose);
+    pMin->GetWindowRect(&rcMin);
+    dlg.ScreenToClient(&rcClose);
+    dlg.ScreenToClient(&rcMin);
+    EXPECT_EQ(CRect(300 - 31 - 5, 4, 300 - 5, 4 + 32), rcClose);
+    EXPECT_EQ(CRect(300 - 62 - 5, 4, 300 - 31 - 5, 4 + 32), rcMin);
+    dlg.DestroyWindow();
+
+    TestRgnDialog closeOnly(IDD_RGN_CLOSEONLY);
+    ASSERT_TRUE(closeOnly.Create(IDD_RGN_CLOSEONLY));
+    EXPECT_NE(nullptr, closeOnly.GetDlgItem(CRgnDialog::IDC_RGN_CLOSE));
+    EXPECT_EQ(nullptr, closeOnly.GetDlgItem(CRgnDialog::IDC_RGN_MIN));
+    closeOnly.DestroyWindow();
+}
+
+TEST_F(SkinDialogTest, RegionDialogCommandsAndDrag) {
+    TestRgnDialog dlg(IDD_RGN_DIALOG);
+    ASSERT_TRUE(dlg.Create(IDD_RGN_DIALOG));
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(900, 0), 0);
+    EXPECT_EQ(1, dlg.m_nOthers);
+    EXPECT_EQ(0, dlg.m_nCloses);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CRgnDialog::IDC_RGN_CLOSE, BN_CLICKED),
+                    (LPARAM)dlg.GetDlgItem(CRgnDialog::IDC_RGN_CLOSE)->m_hWnd);
+    EXPECT_EQ(1, dlg.m_nCloses);  // WM_CLOSE sent at once
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CRgnDialog::IDC_RGN_MIN, BN_CLICKED),
+                    (LPARAM)dlg.GetDlgItem(CRgnDialog::IDC_RGN_MIN)->m_hWnd);
+    EXPECT_TRUE(dlg.IsIconic());
+    dlg.ShowWindow(SW_RESTORE);
+
+    // A press anywhere in the client area drags the dialog.
+    dlg.SetWindowPos(nullptr, 70, 80, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    const CRect onScreen = ClientOnScreen(dlg.m_hWnd);
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150, 150));
+    POINT pt = {};
+    ASSERT_TRUE(TakeCaptionDrag(dlg.m_hWnd, &pt));
+    EXPECT_EQ(onScreen.left + 150, pt.x);
+    EXPECT_EQ(onScreen.top + 150, pt.y);
+    dlg.DestroyWindow();
+}
+
+// The standard background: caption pieces across the top, frame edges, the
+// stretched centre.
+TEST_F(SkinDialogTest, RegionDialogBackground) {
+    TestRgnDialog dlg(IDD_RGN_DIALOG);
+    ASSERT_TRUE(dlg.Create(IDD_RGN_DIALOG));
+    Surface target(300, 200, RGB(0, 0, 0));
+    dlg.DrawViewBack(target.dc(), 300, 200);
+    CSkinWndAttribute* a = CSkinWndObject::GetSkinAttribute();
+    CImageHandleEX left(&a->m_ImageTitleLeft), edge(&a->m_ImageFrameLeft), centre(&a->m_ImageCenter),
+        bottom(&a->m_ImageFrameBottom);
+    EXPECT_EQ(a->m_ImageTitleLeft.GetPixel(5, 40), target.At(5, 40));
+    EXPECT_EQ(a->m_ImageFrameLeft.GetPixel(0, 0), target.At(0, 100));
+    EXPECT_EQ(a->m_ImageFrameLeft.GetPixel(4, 0), target.At(4, 100));
+    EXPECT_EQ(a->m_ImageFrameBottom.GetPixel(3, 4), target.At(150, 199));
+    EXPECT_NE(RGB(0, 0, 0), target.At(150, 120));  // the centre is filled
+    dlg.DestroyWindow();
+}
+
+// ---------------------------------------------------------------------------
+// A demo for a person to look at: a region dialog with skin buttons, a check
+// box and radio buttons, and a dialog with the painted caption and its band.
+
+namespace {
+class CDemoDialog : public CRgnDialog {
+public:
+    CDemoDialog() : CRgnDialog(IDD_DEMO) {}
+    BOOL OnInitDialog() override {
+        CRgnDialog::OnInitDialog();
+        m_btOk.SubclassDlgItem(IDC_DEMO_OK, this);
+        m_btCancel.SubclassDlgItem(IDC_DEMO_CANCEL, this);
+        m_btFlash.SubclassDlgItem(IDC_DEMO_FLASH, this);
+        m_btFlash.SetTextColor(RGB(255, 255, 255), RGB(0, 70, 160), true);
+        m_check.SubclassDlgItem(IDC_DEMO_CHECK, this);
+        m_radio1.SubclassDlgItem(IDC_DEMO_RADIO1, this);
+        m_radio2.SubclassDlgItem(IDC_DEMO_RADIO2, this);
+        const COLORREF back = CSkinWndObject::GetSkinAttribute()->m_crBackGround;
+        m_check.SetCheckButton(false, L"记住密码", back, RGB(0, 0, 0), 3, nullptr, 0, true);
+        UINT group[] = {IDC_DEMO_RADIO1, IDC_DEMO_RADIO2};
+        m_radio1.SetCheckButton(true, L"普通登录", back, RGB(0, 0, 0), 3, group, 2, true);
+        m_radio2.SetCheckButton(true, L"安全登录", back, RGB(0, 0, 0), 3, group, 2, true);
+        m_check.SetToChecked(true);
+        m_radio2.SetToChecked(true);
+        return TRUE;
+    }
+    CSkinButton m_btOk, m_btCancel, m_btFlash;
+    CCheckButton m_check, m_radio1, m_radio2;
+};
+}  // namespace
+
+TEST_F(SkinDialogTest, DemoScreenshots) {
+    CDemoDialog demo;
+    ASSERT_TRUE(demo.Create(IDD_DEMO));
+    demo.SetWindowPos(nullptr, 60, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    demo.ShowWindow(SW_SHOW);
+    demo.UpdateWindow();
+    zqtest::Pump(300);
+    std::wstring shot = SaveScreenShot(demo.m_hWnd, L"skin_demo_region_dialog");
+    EXPECT_FALSE(shot.empty());
+
+    CSkinDialogEx caption(IDD_SKIN_FULL);
+    ASSERT_TRUE(caption.Create(IDD_SKIN_FULL));
+    caption.SetWindowPos(nullptr, 60, 400, 420, 200, SWP_NOZORDER);
+    caption.ShowWindow(SW_SHOW);
+    caption.UpdateWindow();
+    // The close button under the mouse, as a person would see it.
+    caption.SendMessage(WM_MOUSEMOVE, 0, Lp(Centre(caption.GetButtonRect(0))));
+    zqtest::Pump(300);
+    caption.SendMessage(WM_MOUSEMOVE, 0, Lp(Centre(caption.GetButtonRect(0))));
+    shot = SaveScreenShot(caption.m_hWnd, L"skin_demo_caption_dialog");
+    EXPECT_FALSE(shot.empty());
+    caption.DestroyWindow();
+    demo.DestroyWindow();
+}
