@@ -9,12 +9,12 @@ IMPLEMENT_DYNCREATE(CMenu, CObject)
 
 namespace {
 FwLock& MenuMapLock() {
-    static FwLock lock;
-    return lock;
+    static FwLock* lock = new FwLock;
+    return *lock;
 }
 std::unordered_map<HMENU, CMenu*>& MenuMap() {
-    static std::unordered_map<HMENU, CMenu*> map;
-    return map;
+    static auto* map = new std::unordered_map<HMENU, CMenu*>;
+    return *map;
 }
 
 void InitCommonControl(DWORD dwICC) {

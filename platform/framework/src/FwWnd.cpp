@@ -9,13 +9,15 @@
 #include <vector>
 
 namespace {
+// The maps live as long as the process: objects destroyed at exit (static
+// windows of any module) still look themselves up.
 FwLock& WndMapLock() {
-    static FwLock lock;
-    return lock;
+    static FwLock* lock = new FwLock;
+    return *lock;
 }
 std::unordered_map<HWND, CWnd*>& PermanentMap() {
-    static std::unordered_map<HWND, CWnd*> map;
-    return map;
+    static auto* map = new std::unordered_map<HWND, CWnd*>;
+    return *map;
 }
 // The replaced window procedure, kept with the window so that a window whose
 // object went away still reaches its own class procedure.
@@ -38,9 +40,28 @@ FwThreadState::~FwThreadState() {
     if (hHookOldCbtFilter) ::UnhookWindowsHookEx(hHookOldCbtFilter);
 }
 
+namespace {
+void WINAPI FreeThreadState(void* p) {
+    delete static_cast<FwThreadState*>(p);
+}
+
+DWORD AllocStateSlot() {
+    // The slot's callback runs at every thread's end: keep this DLL loaded.
+    HMODULE self = nullptr;
+    ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                         reinterpret_cast<LPCWSTR>(&FreeThreadState), &self);
+    return ::FlsAlloc(FreeThreadState);
+}
+}
+
 FwThreadState& AfxThreadState() {
-    thread_local FwThreadState state;
-    return state;
+    static DWORD slot = AllocStateSlot();
+    FwThreadState* state = static_cast<FwThreadState*>(::FlsGetValue(slot));
+    if (state == nullptr) {
+        state = new FwThreadState;
+        ::FlsSetValue(slot, state);
+    }
+    return *state;
 }
 
 void AfxLogFault(const wchar_t* where, const wchar_t* what) {
@@ -255,8 +276,8 @@ BOOL AFXAPI AfxUnhookWindowCreate() {
 
 namespace {
 FwLock& ClassLock() {
-    static FwLock lock;
-    return lock;
+    static FwLock* lock = new FwLock;
+    return *lock;
 }
 }
 
