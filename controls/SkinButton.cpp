@@ -2,6 +2,7 @@
 // and radio groups, and the fading transparent button.
 #include "controls/SkinButton.h"
 #include "controls/PaintHooker.h"
+#include "controls/SkinStream.h"
 #include "framework/FwGdiPlus.h"
 #include <objidl.h>
 #include <gdiplus.h>
@@ -756,24 +757,12 @@ bool CTransButton::HasUsableImage() const {
 
 bool CTransButton::SetButtonImage(HINSTANCE hInstance, const wchar_t* pszResourceName, bool bKeepOwnSize) {
     if (pszResourceName == nullptr || !AfxEnsureGdiPlus()) return false;
-    HRSRC hResource = ::FindResourceW(hInstance, pszResourceName, L"PNG");
-    if (hResource == nullptr) return false;
-    HGLOBAL hData = ::LoadResource(hInstance, hResource);
-    const void* pData = hData != nullptr ? ::LockResource(hData) : nullptr;
-    const DWORD cbData = ::SizeofResource(hInstance, hResource);
-    if (pData == nullptr || cbData == 0) return false;
-    IStream* pStream = nullptr;
-    if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, &pStream)) || pStream == nullptr) return false;
-    ULONG cbWritten = 0;
-    LARGE_INTEGER zero = {};
-    Gdiplus::Image* pImage = nullptr;
-    if (SUCCEEDED(pStream->Write(pData, cbData, &cbWritten)) && cbWritten == cbData &&
-        SUCCEEDED(pStream->Seek(zero, STREAM_SEEK_SET, nullptr))) {
-        pImage = new Gdiplus::Image(pStream);
-        if (pImage != nullptr && pImage->GetLastStatus() != Gdiplus::Ok) {
-            delete pImage;
-            pImage = nullptr;
-        }
+    IStream* pStream = CreateResourceStream(hInstance, pszResourceName, L"PNG");
+    if (pStream == nullptr) return false;
+    Gdiplus::Image* pImage = new Gdiplus::Image(pStream);
+    if (pImage != nullptr && pImage->GetLastStatus() != Gdiplus::Ok) {
+        delete pImage;
+        pImage = nullptr;
     }
     pStream->Release();  // the image keeps its own reference
     if (pImage == nullptr) return false;

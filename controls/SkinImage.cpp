@@ -1,6 +1,7 @@
 // Image holders of the skin: bitmaps drawn with the blit functions, lazily
 // loaded bitmaps with lock counts, and alpha pictures.
 #include "controls/SkinImage.h"
+#include "controls/SkinStream.h"
 #include "framework/FwGdiPlus.h"
 #include <objidl.h>
 #include <algorithm>
@@ -541,6 +542,26 @@ HBITMAP CImageHandleEX::GetBitmapHandle() { return IsResourceValid() ? (HBITMAP)
 // ---------------------------------------------------------------------------
 // CPngImage
 
+IStream* CreateResourceStream(HINSTANCE hInstance, const wchar_t* pszName, const wchar_t* pszType) {
+    if (pszName == nullptr) return nullptr;
+    HRSRC hResource = ::FindResourceW(hInstance, pszName, pszType);
+    if (hResource == nullptr) return nullptr;
+    HGLOBAL hData = ::LoadResource(hInstance, hResource);
+    const void* pData = hData != nullptr ? ::LockResource(hData) : nullptr;
+    const DWORD cbData = ::SizeofResource(hInstance, hResource);
+    if (pData == nullptr || cbData == 0) return nullptr;
+    IStream* pStream = nullptr;
+    if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, &pStream)) || pStream == nullptr) return nullptr;
+    ULONG cbWritten = 0;
+    LARGE_INTEGER zero = {};
+    if (FAILED(pStream->Write(pData, cbData, &cbWritten)) || cbWritten != cbData ||
+        FAILED(pStream->Seek(zero, STREAM_SEEK_SET, nullptr))) {
+        pStream->Release();
+        return nullptr;
+    }
+    return pStream;
+}
+
 CPngImage::CPngImage() : m_pImage(nullptr) {}
 
 CPngImage::~CPngImage() { DestroyImage(); }
@@ -562,25 +583,13 @@ bool CPngImage::LoadImageW(const wchar_t* pszFileName) {
 bool CPngImage::LoadImageW(HINSTANCE hInstance, const wchar_t* pszResourceName) {
     if (m_pImage != nullptr || pszResourceName == nullptr) return false;
     if (!AfxEnsureGdiPlus()) return false;
-    HRSRC hResource = ::FindResourceW(hInstance, pszResourceName, L"PNG");
-    if (hResource == nullptr) return false;
-    HGLOBAL hData = ::LoadResource(hInstance, hResource);
-    const void* pData = hData != nullptr ? ::LockResource(hData) : nullptr;
-    const DWORD cbData = ::SizeofResource(hInstance, hResource);
-    if (pData == nullptr || cbData == 0) return false;
-
-    IStream* pStream = nullptr;
-    if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, &pStream)) || pStream == nullptr) return false;
-    ULONG cbWritten = 0;
-    LARGE_INTEGER zero = {};
+    IStream* pStream = CreateResourceStream(hInstance, pszResourceName, L"PNG");
+    if (pStream == nullptr) return false;
     bool bLoaded = false;
-    if (SUCCEEDED(pStream->Write(pData, cbData, &cbWritten)) && cbWritten == cbData &&
-        SUCCEEDED(pStream->Seek(zero, STREAM_SEEK_SET, nullptr))) {
-        m_pImage = new (std::nothrow) CImage();
-        if (m_pImage != nullptr) {
-            m_pImage->Load(pStream);
-            bLoaded = !m_pImage->IsNull();
-        }
+    m_pImage = new (std::nothrow) CImage();
+    if (m_pImage != nullptr) {
+        m_pImage->Load(pStream);
+        bLoaded = !m_pImage->IsNull();
     }
     pStream->Release();
     if (!bLoaded) {

@@ -244,18 +244,21 @@ def push_button_strip():
 # Check box and radio strips (RGB PNG, five frames: normal, checked, focused,
 # hover, disabled). The pixels round the radio circle take the dialog colour.
 
+# (border, top, bottom, marked) of the five frames.
+CHOICE_LOOKS = [
+    (INSIDE_BORDER, (255, 255, 255), (222, 232, 242), False),
+    (INSIDE_BORDER, (255, 255, 255), (222, 232, 242), True),
+    (MENU_SELECT_BORDER, (255, 255, 255), (214, 232, 250), False),
+    (MENU_SELECT_BORDER, (236, 246, 255), (190, 220, 250), False),
+    ((160, 160, 160), (236, 236, 236), (220, 220, 220), False),
+]
+
+
 def check_strip():
     fw = 13
     img = Image.new("RGB", (fw * 5, 13), BACK_GROUND)
     d = ImageDraw.Draw(img)
-    looks = [
-        (INSIDE_BORDER, (255, 255, 255), (222, 232, 242), False),
-        (INSIDE_BORDER, (255, 255, 255), (222, 232, 242), True),
-        (MENU_SELECT_BORDER, (255, 255, 255), (214, 232, 250), False),
-        (MENU_SELECT_BORDER, (236, 246, 255), (190, 220, 250), False),
-        ((160, 160, 160), (236, 236, 236), (220, 220, 220), False),
-    ]
-    for k, (border, top, bottom, checked) in enumerate(looks):
+    for k, (border, top, bottom, checked) in enumerate(CHOICE_LOOKS):
         x0 = fw * k
         img.paste(vgrad(11, 11, top, bottom), (x0 + 1, 1))
         d.rectangle((x0, 0, x0 + 12, 12), outline=border)
@@ -270,14 +273,7 @@ def check_strip():
 def radio_strip():
     fw = 14
     img = Image.new("RGB", (fw * 5, 13), BACK_GROUND)
-    looks = [
-        (INSIDE_BORDER, (255, 255, 255), (222, 232, 242), False),
-        (INSIDE_BORDER, (255, 255, 255), (222, 232, 242), True),
-        (MENU_SELECT_BORDER, (255, 255, 255), (214, 232, 250), False),
-        (MENU_SELECT_BORDER, (236, 246, 255), (190, 220, 250), False),
-        ((160, 160, 160), (236, 236, 236), (220, 220, 220), False),
-    ]
-    for k, (border, top, bottom, checked) in enumerate(looks):
+    for k, (border, top, bottom, checked) in enumerate(CHOICE_LOOKS):
         x0 = fw * k
         mask = Image.new("L", (13, 13), 0)
         ImageDraw.Draw(mask).ellipse((0, 0, 12, 12), fill=255)

@@ -12,7 +12,6 @@ const COLORREF BLOCK = RGB(20, 120, 220);
 
 int RefCount(CSkinImageEX& image) { return static_cast<IGDIResource&>(image).GetReferenceCount(); }
 int Lock(CSkinImageEX& image) { return static_cast<IGDIResource&>(image).LockResource(); }
-int Unlock(CSkinImageEX& image) { return static_cast<IGDIResource&>(image).UnLockResource(); }
 
 // A 10 x 6 picture: magenta with a block (2, 1)-(7, 4) of solid colour.
 COLORREF BlockPixel(int x, int y) { return (x >= 2 && x < 7 && y >= 1 && y < 4) ? BLOCK : KEY; }

@@ -14,20 +14,26 @@ namespace skintest {
 
 inline HINSTANCE ControlsModule() { return ::GetModuleHandleW(L"Controls.dll"); }
 
+// A top-down 32-bit DIB section; its pixels (B, G, R, x) in *ppBits.
+inline HBITMAP CreateDib32(int cx, int cy, DWORD** ppBits) {
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = cx;
+    bi.bmiHeader.biHeight = -cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    HBITMAP h = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    *ppBits = static_cast<DWORD*>(pBits);
+    return h;
+}
+
 // A top-down 32-bit DIB selected into its own memory DC.
 class Surface {
 public:
     Surface(int cx, int cy, COLORREF crFill = RGB(0, 0, 0)) : m_cx(cx), m_cy(cy) {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = cx;
-        bi.bmiHeader.biHeight = -cy;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        void* pBits = nullptr;
-        m_hBitmap = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-        m_pBits = static_cast<DWORD*>(pBits);
+        m_hBitmap = CreateDib32(cx, cy, &m_pBits);
         m_dc.CreateCompatibleDC(nullptr);
         m_hOld = ::SelectObject(m_dc.m_hDC, m_hBitmap);
         Fill(crFill);
@@ -112,16 +118,8 @@ inline bool WriteBmp24(const std::wstring& path, int cx, int cy, const std::func
 
 // A bitmap in memory with the colour of each pixel (a DIB section).
 inline HBITMAP MakeBitmap(int cx, int cy, const std::function<COLORREF(int, int)>& pixel) {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = cx;
-    bi.bmiHeader.biHeight = -cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* pBits = nullptr;
-    HBITMAP h = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    DWORD* p = static_cast<DWORD*>(pBits);
+    DWORD* p = nullptr;
+    HBITMAP h = CreateDib32(cx, cy, &p);
     for (int y = 0; y < cy; ++y)
         for (int x = 0; x < cx; ++x) p[y * cx + x] = Surface::ToPixel(pixel(x, y));
     return h;
