@@ -82,7 +82,8 @@ FW_API INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARA
 #define FWS_ADDTOTITLE 0x00008000L
 
 // CFrameWnd: a top-level frame window. Frames live on the heap: the object
-// deletes itself when its window is destroyed (PostNcDestroy).
+// deletes itself when its window is destroyed (PostNcDestroy), also when
+// Create or LoadFrame fails.
 class FW_API CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
 public:

@@ -448,7 +448,11 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
     if (lpszMenuName != nullptr) {
         HINSTANCE hInst = AfxFindResourceHandle(lpszMenuName, (LPCWSTR)RT_MENU);
         hMenu = ::LoadMenuW(hInst, lpszMenuName);
-        if (hMenu == nullptr) return FALSE;
+        if (hMenu == nullptr) {
+            AfxTraceLine(L"Framework: frame menu not found");
+            PostNcDestroy();   // as every other failure of Create: the frame is gone
+            return FALSE;
+        }
     }
     if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle & ~FWS_ADDTOTITLE, rect.left, rect.top,
                   rect.right - rect.left, rect.bottom - rect.top, pParentWnd->GetSafeHwnd(), hMenu)) {
