@@ -38,14 +38,6 @@ public:
 
     int GetXExcursionPos() const { return m_nXExcursion; }
     int GetYExcursionPos() const { return m_nYExcursion; }
-    bool IsMaxShow() const { return m_bMaxShow; }
-    BYTE GetHoverButton() const { return m_cbHoverButton; }
-    BYTE GetPressButton() const { return m_cbPressButton; }
-    BYTE GetButtonState(int nIndex) const { return (nIndex >= 0 && nIndex < 3) ? m_cbButtonState[nIndex] : 0; }
-    CRect GetButtonRect(int nIndex) const {
-        return (nIndex >= 0 && nIndex < 3) ? CRect(m_rcButton[nIndex]) : CRect();
-    }
-    CRect GetNormalRect() const { return CRect(m_rcNormal); }
 
     static CSkinWndAttribute* GetSkinAttribute() { return &m_SkinAttribute; }
 

@@ -13,6 +13,19 @@ namespace {
 const int BUTTON_W = 155 / 4;
 const int BUTTON_H = 32;
 
+// The title-button state of a skinned window, read for the checks.
+template <class Base>
+class Skinned : public Base {
+public:
+    using Base::Base;
+    BYTE HoverButton() const { return this->m_cbHoverButton; }
+    BYTE PressButton() const { return this->m_cbPressButton; }
+    BYTE ButtonState(int i) const { return this->m_cbButtonState[i]; }
+    CRect ButtonRect(int i) const { return CRect(this->m_rcButton[i]); }
+    CRect NormalRect() const { return CRect(this->m_rcNormal); }
+    bool MaxShow() const { return this->m_bMaxShow; }
+};
+
 CPoint Centre(const CRect& rc) { return rc.CenterPoint(); }
 
 LPARAM Lp(CPoint pt) { return MAKELPARAM(pt.x, pt.y); }
@@ -101,16 +114,16 @@ TEST_F(SkinDialogTest, TitleButtonsFollowTheStyle) {
         {IDD_SKIN_PLAIN, 0, 0, 0},
     };
     for (const Case& k : cases) {
-        CSkinDialog dlg(k.id);
+        Skinned<CSkinDialog> dlg(k.id);
         Open(dlg, k.id);
         EXPECT_EQ(0u, dlg.GetStyle() & WS_CAPTION) << k.id;
-        EXPECT_EQ(k.close, dlg.GetButtonState(CSkinWndObject::BUTTON_CLOSE)) << k.id;
-        EXPECT_EQ(k.max, dlg.GetButtonState(CSkinWndObject::BUTTON_MAX)) << k.id;
-        EXPECT_EQ(k.min, dlg.GetButtonState(CSkinWndObject::BUTTON_MIN)) << k.id;
+        EXPECT_EQ(k.close, dlg.ButtonState(CSkinWndObject::BUTTON_CLOSE)) << k.id;
+        EXPECT_EQ(k.max, dlg.ButtonState(CSkinWndObject::BUTTON_MAX)) << k.id;
+        EXPECT_EQ(k.min, dlg.ButtonState(CSkinWndObject::BUTTON_MIN)) << k.id;
         EXPECT_EQ(1, dlg.GetXExcursionPos());
         EXPECT_EQ(45 + 1, dlg.GetYExcursionPos());
-        EXPECT_EQ(CSkinWndObject::BUTTON_NONE, dlg.GetHoverButton());
-        EXPECT_EQ(CSkinWndObject::BUTTON_NONE, dlg.GetPressButton());
+        EXPECT_EQ(CSkinWndObject::BUTTON_NONE, dlg.HoverButton());
+        EXPECT_EQ(CSkinWndObject::BUTTON_NONE, dlg.PressButton());
         dlg.DestroyWindow();
     }
 }
@@ -118,7 +131,7 @@ TEST_F(SkinDialogTest, TitleButtonsFollowTheStyle) {
 // Right-aligned, 5 pixels from the right edge, 1 pixel apart, 4 from the top;
 // they follow a change of size.
 TEST_F(SkinDialogTest, TitleButtonRectangles) {
-    CSkinDialog dlg(IDD_SKIN_FULL);
+    Skinned<CSkinDialog> dlg(IDD_SKIN_FULL);
     Open(dlg, IDD_SKIN_FULL);
     for (int cx : {0, 420}) {
         if (cx != 0) dlg.SetWindowPos(nullptr, 0, 0, cx, 260, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -130,24 +143,24 @@ TEST_F(SkinDialogTest, TitleButtonRectangles) {
         }
         for (int i = 0; i < 3; ++i) {
             const int left = cw - 5 - i - (i + 1) * BUTTON_W;
-            EXPECT_EQ(CRect(left, 4, left + BUTTON_W, 4 + BUTTON_H), dlg.GetButtonRect(i)) << i << " " << cw;
+            EXPECT_EQ(CRect(left, 4, left + BUTTON_W, 4 + BUTTON_H), dlg.ButtonRect(i)) << i << " " << cw;
         }
     }
     dlg.DestroyWindow();
 }
 
 TEST_F(SkinDialogTest, HoverFollowsTheMouse) {
-    CSkinDialog dlg(IDD_SKIN_MINONLY);
+    Skinned<CSkinDialog> dlg(IDD_SKIN_MINONLY);
     Open(dlg, IDD_SKIN_MINONLY);
-    const CPoint close = Centre(dlg.GetButtonRect(0));
-    const CPoint max = Centre(dlg.GetButtonRect(1));
-    const CPoint min = Centre(dlg.GetButtonRect(2));
+    const CPoint close = Centre(dlg.ButtonRect(0));
+    const CPoint max = Centre(dlg.ButtonRect(1));
+    const CPoint min = Centre(dlg.ButtonRect(2));
     std::vector<int> seen;
     auto move = [&](CPoint pt) {
         dlg.SendMessage(WM_MOUSEMOVE, 0, Lp(pt));
-        seen.push_back(dlg.GetHoverButton());
-        seen.push_back(dlg.GetButtonState(0));
-        seen.push_back(dlg.GetButtonState(2));
+        seen.push_back(dlg.HoverButton());
+        seen.push_back(dlg.ButtonState(0));
+        seen.push_back(dlg.ButtonState(2));
     };
     move(close);
     move(min);
@@ -158,30 +171,30 @@ TEST_F(SkinDialogTest, HoverFollowsTheMouse) {
 }
 
 TEST_F(SkinDialogTest, ClickOnClose) {
-    CSkinDialog dlg(IDD_SKIN_FULL);
+    Skinned<CSkinDialog> dlg(IDD_SKIN_FULL);
     Open(dlg, IDD_SKIN_FULL);
-    const CPoint close = Centre(dlg.GetButtonRect(0));
+    const CPoint close = Centre(dlg.ButtonRect(0));
 
     // Released outside: nothing but a redraw.
     dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Lp(close));
-    EXPECT_EQ(0, dlg.GetPressButton());
+    EXPECT_EQ(0, dlg.PressButton());
     EXPECT_EQ(dlg.m_hWnd, ::GetCapture());
     dlg.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(10, 100));
-    EXPECT_EQ(CSkinWndObject::BUTTON_NONE, dlg.GetPressButton());
+    EXPECT_EQ(CSkinWndObject::BUTTON_NONE, dlg.PressButton());
     EXPECT_NE(dlg.m_hWnd, ::GetCapture());
     EXPECT_FALSE(TakeClose(dlg.m_hWnd));
 
     // Released inside: WM_CLOSE is posted to the dialog.
     dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Lp(close));
     dlg.SendMessage(WM_LBUTTONUP, 0, Lp(close));
-    EXPECT_EQ(CSkinWndObject::BUTTON_NONE, dlg.GetPressButton());
+    EXPECT_EQ(CSkinWndObject::BUTTON_NONE, dlg.PressButton());
     EXPECT_TRUE(TakeClose(dlg.m_hWnd));
     EXPECT_FALSE(TakeCaptionDrag(dlg.m_hWnd, nullptr));
     dlg.DestroyWindow();
 }
 
 TEST_F(SkinDialogTest, CaptionDragIsPostedNotEntered) {
-    CSkinDialog dlg(IDD_SKIN_MINONLY);
+    Skinned<CSkinDialog> dlg(IDD_SKIN_MINONLY);
     Open(dlg, IDD_SKIN_MINONLY);
     dlg.SetWindowPos(nullptr, 30, 40, 400, 250, SWP_NOZORDER | SWP_NOACTIVATE);
     const CRect onScreen = ClientOnScreen(dlg.m_hWnd);
@@ -194,8 +207,8 @@ TEST_F(SkinDialogTest, CaptionDragIsPostedNotEntered) {
     dlg.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(20, 10));
 
     // A press on the disabled maximise button is a press on the caption.
-    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Lp(Centre(dlg.GetButtonRect(1))));
-    EXPECT_EQ(CSkinWndObject::BUTTON_NONE, dlg.GetPressButton());
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Lp(Centre(dlg.ButtonRect(1))));
+    EXPECT_EQ(CSkinWndObject::BUTTON_NONE, dlg.PressButton());
     EXPECT_TRUE(TakeCaptionDrag(dlg.m_hWnd, nullptr));
 
     // Below the caption: no drag.
@@ -214,29 +227,29 @@ TEST_F(SkinDialogTest, CaptionDragIsPostedNotEntered) {
 // Maximised, the client area covers the work area exactly; restored, the
 // window returns to the rectangle it had.
 TEST_F(SkinDialogTest, MaximiseToTheWorkAreaAndBack) {
-    CSkinDialog dlg(IDD_SKIN_FULL);
+    Skinned<CSkinDialog> dlg(IDD_SKIN_FULL);
     Open(dlg, IDD_SKIN_FULL);
     dlg.SetWindowPos(nullptr, 50, 60, 380, 240, SWP_NOZORDER | SWP_NOACTIVATE);
     CRect rcBefore;
     dlg.GetWindowRect(&rcBefore);
 
     // Through the maximise button.
-    const CPoint max = Centre(dlg.GetButtonRect(1));
+    const CPoint max = Centre(dlg.ButtonRect(1));
     dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Lp(max));
     dlg.SendMessage(WM_LBUTTONUP, 0, Lp(max));
-    EXPECT_TRUE(dlg.IsMaxShow());
+    EXPECT_TRUE(dlg.MaxShow());
     EXPECT_EQ(WorkArea(), ClientOnScreen(dlg.m_hWnd));
-    EXPECT_EQ(rcBefore, dlg.GetNormalRect());
+    EXPECT_EQ(rcBefore, dlg.NormalRect());
     // The buttons follow the new width.
     CRect rcClient;
     dlg.GetClientRect(&rcClient);
-    EXPECT_EQ(rcClient.Width() - 5 - BUTTON_W, dlg.GetButtonRect(0).left);
+    EXPECT_EQ(rcClient.Width() - 5 - BUTTON_W, dlg.ButtonRect(0).left);
     dlg.MaxSizeWindow();  // already maximised: nothing changes
-    EXPECT_EQ(rcBefore, dlg.GetNormalRect());
+    EXPECT_EQ(rcBefore, dlg.NormalRect());
 
     // A double click on the caption restores.
     dlg.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 10));
-    EXPECT_FALSE(dlg.IsMaxShow());
+    EXPECT_FALSE(dlg.MaxShow());
     CRect rcAfter;
     dlg.GetWindowRect(&rcAfter);
     EXPECT_EQ(rcBefore, rcAfter);
@@ -246,29 +259,29 @@ TEST_F(SkinDialogTest, MaximiseToTheWorkAreaAndBack) {
 
     // A double click below the caption or on a button does nothing.
     dlg.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 100));
-    dlg.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, Lp(Centre(dlg.GetButtonRect(0))));
-    EXPECT_FALSE(dlg.IsMaxShow());
+    dlg.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, Lp(Centre(dlg.ButtonRect(0))));
+    EXPECT_FALSE(dlg.MaxShow());
     EXPECT_FALSE(TakeClose(dlg.m_hWnd));
     dlg.DestroyWindow();
 }
 
 TEST_F(SkinDialogTest, DisabledMaximiseDoesNothing) {
-    CSkinDialog dlg(IDD_SKIN_MINONLY);
+    Skinned<CSkinDialog> dlg(IDD_SKIN_MINONLY);
     Open(dlg, IDD_SKIN_MINONLY);
     dlg.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 10));
-    EXPECT_FALSE(dlg.IsMaxShow());
-    CSkinDialog closeOnly(IDD_SKIN_SYSMENU);
+    EXPECT_FALSE(dlg.MaxShow());
+    Skinned<CSkinDialog> closeOnly(IDD_SKIN_SYSMENU);
     Open(closeOnly, IDD_SKIN_SYSMENU);
     closeOnly.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 10));
-    EXPECT_FALSE(closeOnly.IsMaxShow());
+    EXPECT_FALSE(closeOnly.MaxShow());
     closeOnly.DestroyWindow();
     dlg.DestroyWindow();
 }
 
 TEST_F(SkinDialogTest, MinimiseButton) {
-    CSkinDialog dlg(IDD_SKIN_FULL);
+    Skinned<CSkinDialog> dlg(IDD_SKIN_FULL);
     Open(dlg, IDD_SKIN_FULL);
-    const CPoint min = Centre(dlg.GetButtonRect(2));
+    const CPoint min = Centre(dlg.ButtonRect(2));
     dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Lp(min));
     dlg.SendMessage(WM_LBUTTONUP, 0, Lp(min));
     EXPECT_TRUE(dlg.IsIconic());
@@ -276,19 +289,19 @@ TEST_F(SkinDialogTest, MinimiseButton) {
 }
 
 TEST_F(SkinDialogTest, FrameWindowIsSkinnedAtCreation) {
-    CSkinFrameWnd* pFrame = new CSkinFrameWnd;
+    Skinned<CSkinFrameWnd>* pFrame = new Skinned<CSkinFrameWnd>;
     ASSERT_TRUE(pFrame->Create(nullptr, L"skin frame", WS_OVERLAPPEDWINDOW, CRect(20, 20, 420, 320)));
     EXPECT_EQ(0u, pFrame->GetStyle() & WS_CAPTION);
-    EXPECT_EQ(0x03, pFrame->GetButtonState(0));
-    EXPECT_EQ(0x03, pFrame->GetButtonState(1));
-    EXPECT_EQ(0x03, pFrame->GetButtonState(2));
+    EXPECT_EQ(0x03, pFrame->ButtonState(0));
+    EXPECT_EQ(0x03, pFrame->ButtonState(1));
+    EXPECT_EQ(0x03, pFrame->ButtonState(2));
     EXPECT_EQ(0, (int)::GetClassLongPtrW(pFrame->m_hWnd, GCLP_HBRBACKGROUND));
     pFrame->DestroyWindow();  // the frame deletes itself
 }
 
 // The light band and rounded border of CSkinDialogEx.
 TEST_F(SkinDialogTest, DialogExBandAndBorder) {
-    CSkinDialogEx dlg(IDD_SKIN_FULL);
+    Skinned<CSkinDialogEx> dlg(IDD_SKIN_FULL);
     ASSERT_TRUE(dlg.Create(IDD_SKIN_FULL));
     dlg.SetWindowPos(nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     Surface target(300, 200, RGB(0, 0, 0));
@@ -434,15 +447,15 @@ TEST_F(SkinDialogTest, DemoScreenshots) {
     std::wstring shot = SaveScreenShot(demo.m_hWnd, L"skin_demo_region_dialog");
     EXPECT_FALSE(shot.empty());
 
-    CSkinDialogEx caption(IDD_SKIN_FULL);
+    Skinned<CSkinDialogEx> caption(IDD_SKIN_FULL);
     ASSERT_TRUE(caption.Create(IDD_SKIN_FULL));
     caption.SetWindowPos(nullptr, 60, 400, 420, 200, SWP_NOZORDER);
     caption.ShowWindow(SW_SHOW);
     caption.UpdateWindow();
     // The close button under the mouse, as a person would see it.
-    caption.SendMessage(WM_MOUSEMOVE, 0, Lp(Centre(caption.GetButtonRect(0))));
+    caption.SendMessage(WM_MOUSEMOVE, 0, Lp(Centre(caption.ButtonRect(0))));
     zqtest::Pump(300);
-    caption.SendMessage(WM_MOUSEMOVE, 0, Lp(Centre(caption.GetButtonRect(0))));
+    caption.SendMessage(WM_MOUSEMOVE, 0, Lp(Centre(caption.ButtonRect(0))));
     shot = SaveScreenShot(caption.m_hWnd, L"skin_demo_caption_dialog");
     EXPECT_FALSE(shot.empty());
     caption.DestroyWindow();
