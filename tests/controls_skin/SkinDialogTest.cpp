@@ -246,6 +246,12 @@ TEST_F(SkinDialogTest, MaximiseToTheWorkAreaAndBack) {
     EXPECT_EQ(rcClient.Width() - 5 - BUTTON_W, dlg.ButtonRect(0).left);
     dlg.MaxSizeWindow();  // already maximised: nothing changes
     EXPECT_EQ(rcBefore, dlg.NormalRect());
+    // A setting change while maximised fills the work area again; the
+    // rectangle to restore stays the one saved before maximising.
+    dlg.SetWindowPos(nullptr, 10, 10, 200, 150, SWP_NOZORDER | SWP_NOACTIVATE);
+    dlg.SendMessage(WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+    EXPECT_EQ(WorkArea(), ClientOnScreen(dlg.m_hWnd));
+    EXPECT_EQ(rcBefore, dlg.NormalRect());
 
     // A double click on the caption restores.
     dlg.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 10));
