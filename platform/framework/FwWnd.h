@@ -60,7 +60,12 @@ public:
     BOOL Attach(HWND hWndNew);
     HWND Detach();
 
-    // Creation. A null class name uses the framework's default class.
+    // Creation. A null class name uses the framework's default class. An
+    // exception thrown by a creation handler (OnNcCreate, OnCreate, and a
+    // dialog's OnInitDialog) fails the creation and is rethrown to the caller
+    // of Create/CreateEx/DoModal; a CException* is logged and dropped there.
+    // Exceptions of other handlers stop at the window procedure (logged,
+    // then default processing).
     virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                         CWnd* pParentWnd, UINT nID, void* pContext = nullptr);
     virtual BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,

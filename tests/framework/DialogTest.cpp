@@ -121,7 +121,6 @@ TEST_F(Dialog, ModalLoopEndsWithTheButtonAndFreesTheOwner) {
         { "Escape in an edit", Step::EscapeInEdit, IDCANCEL, { L"init", L"step", L"cancel" } },
         { "Enter in an edit", Step::EnterInEdit, IDOK, { L"init", L"step", L"ok" } },
         { "EndDialog in OnInitDialog", Step::EndInInit, 42, { L"init" } },
-        { "OnInitDialog throws", Step::ThrowInInit, IDOK, { L"init", L"step", L"ok" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,6 +134,33 @@ TEST_F(Dialog, ModalLoopEndsWithTheButtonAndFreesTheOwner) {
             EXPECT_TRUE(dlg.m_bNameIsSubclassed);
         }
     }
+}
+
+TEST_F(Dialog, AFaultInOnInitDialogReachesTheCreator) {
+    const wchar_t* caught = nullptr;
+    CTestDlg modal(&m_owner, Step::ThrowInInit);
+    try {
+        modal.DoModal();
+    } catch (const wchar_t* text) {
+        caught = text;
+    }
+    ASSERT_NE(nullptr, caught);
+    EXPECT_STREQ(L"OnInitDialog failed", caught);
+    EXPECT_TRUE(m_owner.IsWindowEnabled());
+    EXPECT_EQ(nullptr, modal.m_hWnd);
+
+    caught = nullptr;
+    CTestDlg modeless(&m_owner, Step::ThrowInInit);
+    try {
+        modeless.Create(IDD_TEST, &m_owner);
+    } catch (const wchar_t* text) {
+        caught = text;
+    }
+    EXPECT_NE(nullptr, caught);
+    EXPECT_EQ(nullptr, modeless.m_hWnd);
+    // Nothing of the failed dialogs runs afterwards.
+    zqtest::Pump(50);
+    EXPECT_EQ((Lines{ L"init", L"init" }), Take());
 }
 
 TEST_F(Dialog, DataExchangeFillsTheControlsAndReadsThemBackOnOK) {

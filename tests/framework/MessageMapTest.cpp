@@ -380,10 +380,15 @@ TEST(WindowLife, CreationAndDestructionRunInOrder) {
     EXPECT_FALSE(::IsWindow(hWnd));
 }
 
-// A window that refuses to be created.
+// A window that refuses to be created, or fails while being created.
 class CRefuse : public CWnd {
 public:
-    afx_msg int OnCreate(LPCREATESTRUCT) { return -1; }
+    enum { kRefuse, kThrowText, kThrowFramework } m_how = kRefuse;
+    afx_msg int OnCreate(LPCREATESTRUCT) {
+        if (m_how == kThrowText) throw L"OnCreate failed";
+        if (m_how == kThrowFramework) AfxThrowResourceException();
+        return -1;
+    }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CRefuse, CWnd)
@@ -394,6 +399,22 @@ TEST(WindowLife, AFailedCreateLeavesNothingAttached) {
     CRefuse wnd;
     EXPECT_FALSE(wintest::CreateTopLevel(wnd, L"refused"));
     EXPECT_EQ(nullptr, wnd.m_hWnd);
+
+    // A fault while being created fails the creation and reaches the
+    // creator, except the framework's own exceptions.
+    CRefuse throwing;
+    throwing.m_how = CRefuse::kThrowText;
+    const wchar_t* caught = nullptr;
+    try {
+        wintest::CreateTopLevel(throwing, L"throws");
+    } catch (const wchar_t* text) {
+        caught = text;
+    }
+    EXPECT_STREQ(L"OnCreate failed", caught);
+    EXPECT_EQ(nullptr, throwing.m_hWnd);
+    throwing.m_how = CRefuse::kThrowFramework;
+    EXPECT_FALSE(wintest::CreateTopLevel(throwing, L"throws"));
+    EXPECT_EQ(nullptr, throwing.m_hWnd);
 
     CWnd bad;
     EXPECT_FALSE(bad.CreateEx(0, L"NoSuchClass.FrameworkTest", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr));

@@ -312,12 +312,19 @@ BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
     if (hInst == nullptr) hInst = AfxGetResourceHandle();
     m_nModalResult = -1;
     m_nFlags |= WF_CONTINUEMODAL;
+    FwCreationScope scope;
     AfxHookWindowCreate(this);
     HWND hWnd = ::CreateDialogIndirectParamW(hInst, lpDialogTemplate, pParentWnd->GetSafeHwnd(), AfxDlgProc, 0);
     if (!AfxUnhookWindowCreate()) {
         if (hWnd != nullptr) ::DestroyWindow(hWnd);
         m_nFlags &= ~WF_CONTINUEMODAL;
         return FALSE;
+    }
+    // A fault of OnInitDialog: the dialog is not made, the caller gets the fault.
+    if (AfxThreadState().pendingCreate) {
+        if (hWnd != nullptr && ::IsWindow(hWnd)) ::DestroyWindow(hWnd);
+        m_nFlags &= ~WF_CONTINUEMODAL;
+        scope.Finish();
     }
     // EndDialog during OnInitDialog: the dialog ends before it ever shows.
     if (hWnd != nullptr && !(m_nFlags & WF_CONTINUEMODAL)) {
@@ -350,6 +357,7 @@ INT_PTR CDialog::DoModal() {
         ::EnableWindow(hWndParent, FALSE);
         bEnableParent = TRUE;
     }
+    std::exception_ptr fault;
     try {
         if (CreateDlgIndirect(lpTemplate, CWnd::FromHandle(hWndParent), hInst)) {
             if (m_nFlags & WF_CONTINUEMODAL) {
@@ -361,13 +369,18 @@ INT_PTR CDialog::DoModal() {
                 ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                                SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
         }
+    } catch (CException* e) {
+        e->Delete();
+        m_nModalResult = -1;
     } catch (...) {
-        AfxLogCurrentException(L"a modal dialog");
+        // OnInitDialog's fault goes to DoModal's caller once the owner is free again.
+        fault = std::current_exception();
         m_nModalResult = -1;
     }
     if (bEnableParent) ::EnableWindow(hWndParent, TRUE);
     if (hWndParent != nullptr && m_hWnd != nullptr && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(hWndParent);
     if (m_hWnd != nullptr) DestroyWindow();
+    if (fault) std::rethrow_exception(fault);
     return m_nModalResult;
 }
 
@@ -412,7 +425,7 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
         CDialog* pDlg = DYNAMIC_DOWNCAST(CDialog, CWnd::FromHandlePermanent(hWnd));
         return pDlg != nullptr ? (INT_PTR)pDlg->OnInitDialog() : TRUE;
     } catch (...) {
-        AfxLogCurrentException(L"OnInitDialog");
+        AfxKeepCreationFault(L"OnInitDialog");
         return TRUE;
     }
 }

@@ -95,6 +95,40 @@ void AfxLogCurrentException(const wchar_t* where) {
     }
 }
 
+void AfxKeepCreationFault(const wchar_t* where) {
+    std::exception_ptr ep = std::current_exception();
+    bool framework = false;
+    try {
+        throw;
+    } catch (CException*) {
+        framework = true;
+    } catch (...) {
+    }
+    AfxLogCurrentException(where);
+    FwThreadState& ts = AfxThreadState();
+    if (!framework && ts.nCreating > 0 && !ts.pendingCreate) ts.pendingCreate = ep;
+}
+
+FwCreationScope::FwCreationScope() {
+    FwThreadState& ts = AfxThreadState();
+    m_outer = ts.pendingCreate;
+    ts.pendingCreate = nullptr;
+    ts.nCreating++;
+}
+
+FwCreationScope::~FwCreationScope() {
+    FwThreadState& ts = AfxThreadState();
+    ts.nCreating--;
+    ts.pendingCreate = m_outer;
+}
+
+void FwCreationScope::Finish() {
+    FwThreadState& ts = AfxThreadState();
+    std::exception_ptr ep = ts.pendingCreate;
+    ts.pendingCreate = nullptr;
+    if (ep) std::rethrow_exception(ep);
+}
+
 void AFXAPI AfxTraceLine(LPCTSTR lpszFormat, ...) {
     CString s;
     va_list args;
@@ -360,6 +394,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         PostNcDestroy();
         return FALSE;
     }
+    FwCreationScope scope;
     AfxHookWindowCreate(this);
     HWND hWnd = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y,
                                   cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
@@ -370,6 +405,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         return FALSE;
     }
     // 'this' may be gone when creation failed after attaching (PostNcDestroy).
+    scope.Finish();
     return hWnd != nullptr;
 }
 
@@ -468,8 +504,14 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
     try {
         lResult = pWnd->WindowProc(nMsg, wParam, lParam);
     } catch (...) {
-        AfxLogCurrentException(L"a message handler");
-        lResult = DefaultAfterFault(hWnd, nMsg, wParam, lParam);
+        if (nMsg == WM_NCCREATE || nMsg == WM_CREATE) {
+            // The window is not made; its creator may get the fault.
+            AfxKeepCreationFault(L"a creation handler");
+            lResult = nMsg == WM_CREATE ? -1 : FALSE;
+        } else {
+            AfxLogCurrentException(L"a message handler");
+            lResult = DefaultAfterFault(hWnd, nMsg, wParam, lParam);
+        }
     }
     if (nMsg == WM_NCDESTROY) FinishNcDestroy(hWnd);
     ts.lastSentMsg = oldMsg;
