@@ -8,13 +8,16 @@
 IMPLEMENT_DYNCREATE(CMenu, CObject)
 
 namespace {
-FwLock& MenuMapLock() {
-    static FwLock* lock = new FwLock;
-    return *lock;
-}
-std::unordered_map<HMENU, CMenu*>& MenuMap() {
-    static auto* map = new std::unordered_map<HMENU, CMenu*>;
-    return *map;
+typedef FwHandleMap<HMENU, CMenu, &CMenu::m_hMenu, &FwThreadState::tempMenu> MenuMap;
+
+// An owner-drawn control's side of reflection: WM_DRAWITEM goes to its
+// DrawItem, everything else to the usual reflection.
+template <class T>
+BOOL DrawItemNotify(T* pCtrl, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    if (message != WM_DRAWITEM) return pCtrl->CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    pCtrl->DrawItem((LPDRAWITEMSTRUCT)lParam);
+    if (pResult != nullptr) *pResult = TRUE;
+    return TRUE;
 }
 
 void InitCommonControl(DWORD dwICC) {
@@ -27,53 +30,19 @@ CMenu::CMenu() : m_hMenu(nullptr) {}
 
 CMenu::~CMenu() { DestroyMenu(); }
 
-CMenu* PASCAL CMenu::FromHandlePermanent(HMENU hMenu) {
-    if (hMenu == nullptr) return nullptr;
-    FwLockGuard g(MenuMapLock());
-    auto it = MenuMap().find(hMenu);
-    return it == MenuMap().end() ? nullptr : it->second;
-}
-
-CMenu* PASCAL CMenu::FromHandle(HMENU hMenu) {
-    if (hMenu == nullptr) return nullptr;
-    if (CMenu* p = FromHandlePermanent(hMenu)) return p;
-    FwThreadState& ts = AfxThreadState();
-    auto it = ts.tempMenu.find(hMenu);
-    if (it != ts.tempMenu.end()) return it->second;
-    CMenu* p = new CMenu;
-    p->m_hMenu = hMenu;
-    ts.tempMenu[hMenu] = p;
-    return p;
-}
-
-void PASCAL CMenu::DeleteTempMap() {
-    FwThreadState& ts = AfxThreadState();
-    std::unordered_map<HMENU, CMenu*> temp;
-    temp.swap(ts.tempMenu);
-    for (auto& kv : temp) {
-        kv.second->m_hMenu = nullptr;
-        delete kv.second;
-    }
-}
+CMenu* PASCAL CMenu::FromHandlePermanent(HMENU hMenu) { return MenuMap::Permanent(hMenu); }
+CMenu* PASCAL CMenu::FromHandle(HMENU hMenu) { return MenuMap::FromHandle(hMenu); }
+void PASCAL CMenu::DeleteTempMap() { MenuMap::DeleteTemps(); }
 
 BOOL CMenu::Attach(HMENU hMenu) {
-    if (hMenu == nullptr || m_hMenu != nullptr) return FALSE;
-    {
-        FwLockGuard g(MenuMapLock());
-        if (MenuMap().find(hMenu) != MenuMap().end()) return FALSE;
-        MenuMap()[hMenu] = this;
-    }
+    if (hMenu == nullptr || m_hMenu != nullptr || !MenuMap::Add(hMenu, this)) return FALSE;
     m_hMenu = hMenu;
     return TRUE;
 }
 
 HMENU CMenu::Detach() {
     HMENU hMenu = m_hMenu;
-    if (hMenu != nullptr) {
-        FwLockGuard g(MenuMapLock());
-        auto it = MenuMap().find(hMenu);
-        if (it != MenuMap().end() && it->second == this) MenuMap().erase(it);
-    }
+    MenuMap::Remove(hMenu, this);
     m_hMenu = nullptr;
     return hMenu;
 }
@@ -131,10 +100,7 @@ BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pP
 }
 
 BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    DrawItem((LPDRAWITEMSTRUCT)lParam);
-    if (pResult != nullptr) *pResult = TRUE;
-    return TRUE;
+    return DrawItemNotify(this, message, wParam, lParam, pResult);
 }
 void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
 
@@ -143,10 +109,7 @@ BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd*
 }
 
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    DrawItem((LPDRAWITEMSTRUCT)lParam);
-    if (pResult != nullptr) *pResult = TRUE;
-    return TRUE;
+    return DrawItemNotify(this, message, wParam, lParam, pResult);
 }
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 
@@ -226,10 +189,7 @@ BOOL CHeaderCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT
     return CWnd::Create(WC_HEADERW, nullptr, dwStyle, rect, pParentWnd, nID);
 }
 BOOL CHeaderCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    DrawItem((LPDRAWITEMSTRUCT)lParam);
-    if (pResult != nullptr) *pResult = TRUE;
-    return TRUE;
+    return DrawItemNotify(this, message, wParam, lParam, pResult);
 }
 void CHeaderCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
 
@@ -340,10 +300,7 @@ int CListCtrl::GetNextSelectedItem(POSITION& pos) const {
     return nOldPos;
 }
 BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    DrawItem((LPDRAWITEMSTRUCT)lParam);
-    if (pResult != nullptr) *pResult = TRUE;
-    return TRUE;
+    return DrawItemNotify(this, message, wParam, lParam, pResult);
 }
 void CListCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
 

@@ -142,53 +142,36 @@ void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
 }
 
 namespace {
-bool ParseWhole(const CString& text, __int64 lo, __int64 hi, __int64* pValue) {
-    CString t(text);
-    t.Trim();
-    const wchar_t* p = t;
-    if (*p == 0) return false;
-    wchar_t* end = nullptr;
-    __int64 v = _wcstoi64(p, &end, 10);
-    if (end == p || *end != 0 || v < lo || v > hi) return false;
-    *pValue = v;
-    return true;
+// A whole number of the type's range in an edit, both ways; a saved text
+// that is not one fails the exchange.
+template <class T>
+void ExchangeNumber(CDataExchange* pDX, int nIDC, T& value, __int64 lo, __int64 hi, const wchar_t* format) {
+    HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
+    CWnd ctrl(hWndCtrl);
+    CString text;
+    if (pDX->m_bSaveAndValidate) {
+        ctrl.GetWindowText(text);
+        ctrl.m_hWnd = nullptr;
+        text.Trim();
+        const wchar_t* p = text;
+        wchar_t* end = nullptr;
+        __int64 v = *p ? _wcstoi64(p, &end, 10) : 0;
+        if (*p == 0 || end == p || *end != 0 || v < lo || v > hi) pDX->Fail();
+        value = (T)v;
+    } else {
+        text.Format(format, value);
+        ctrl.SetWindowText(text);
+        ctrl.m_hWnd = nullptr;
+    }
 }
 }
 
 void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
-    HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
-    CWnd ctrl(hWndCtrl);
-    if (pDX->m_bSaveAndValidate) {
-        CString text;
-        ctrl.GetWindowText(text);
-        ctrl.m_hWnd = nullptr;
-        __int64 v = 0;
-        if (!ParseWhole(text, INT_MIN, INT_MAX, &v)) pDX->Fail();
-        value = (int)v;
-    } else {
-        CString text;
-        text.Format(L"%d", value);
-        ctrl.SetWindowText(text);
-        ctrl.m_hWnd = nullptr;
-    }
+    ExchangeNumber(pDX, nIDC, value, INT_MIN, INT_MAX, L"%d");
 }
 
 void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) {
-    HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
-    CWnd ctrl(hWndCtrl);
-    if (pDX->m_bSaveAndValidate) {
-        CString text;
-        ctrl.GetWindowText(text);
-        ctrl.m_hWnd = nullptr;
-        __int64 v = 0;
-        if (!ParseWhole(text, 0, UINT_MAX, &v)) pDX->Fail();
-        value = (UINT)v;
-    } else {
-        CString text;
-        text.Format(L"%u", value);
-        ctrl.SetWindowText(text);
-        ctrl.m_hWnd = nullptr;
-    }
+    ExchangeNumber(pDX, nIDC, value, 0, UINT_MAX, L"%u");
 }
 
 void AFXAPI DDX_Check(CDataExchange* pDX, int nIDC, int& value) {

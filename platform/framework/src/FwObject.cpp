@@ -1,19 +1,16 @@
 // Run-time class records and their registry.
 #include "framework/FwObject.h"
-#include <new>
+#include "FwState.h"
 
 namespace {
 CRuntimeClass* g_pFirstClass = nullptr;
 
-CRITICAL_SECTION& ClassLock() {
-    static CRITICAL_SECTION cs;
-    static bool init = (InitializeCriticalSection(&cs), true);
-    (void)init;
-    return cs;
+FwLock& ClassLock() {
+    static FwLock* lock = new FwLock;
+    return *lock;
 }
-struct ClassGuard {
-    ClassGuard() { EnterCriticalSection(&ClassLock()); }
-    ~ClassGuard() { LeaveCriticalSection(&ClassLock()); }
+struct ClassGuard : FwLockGuard {
+    ClassGuard() : FwLockGuard(ClassLock()) {}
 };
 }
 

@@ -9,19 +9,18 @@
 #include <vector>
 
 namespace {
-// The maps live as long as the process: objects destroyed at exit (static
-// windows of any module) still look themselves up.
-FwLock& WndMapLock() {
-    static FwLock* lock = new FwLock;
-    return *lock;
-}
-std::unordered_map<HWND, CWnd*>& PermanentMap() {
-    static auto* map = new std::unordered_map<HWND, CWnd*>;
-    return *map;
-}
+typedef FwHandleMap<HWND, CWnd, &CWnd::m_hWnd, &FwThreadState::tempWnd> WndMap;
+
 // The replaced window procedure, kept with the window so that a window whose
 // object went away still reaches its own class procedure.
 const wchar_t kSuperProp[] = L"FwSuperWndProc";
+
+// Offers a message of the parent to the child's own object (reflection).
+bool ReflectTo(HWND hParent, HWND hChild, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    if (hChild == nullptr || hChild == hParent) return false;
+    CWnd* pChild = CWnd::FromHandlePermanent(hChild);
+    return pChild != nullptr && pChild->OnChildNotify(message, wParam, lParam, pResult) != FALSE;
+}
 
 LRESULT CallSuper(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     WNDPROC pfn = (WNDPROC)::GetPropW(hWnd, kSuperProp);
@@ -33,10 +32,8 @@ LRESULT CallSuper(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
 // ---- thread state and fault log ----
 
 FwThreadState::~FwThreadState() {
-    for (auto& kv : tempWnd) { kv.second->m_hWnd = nullptr; delete kv.second; }
-    tempWnd.clear();
-    for (auto& kv : tempMenu) { kv.second->m_hMenu = nullptr; delete kv.second; }
-    tempMenu.clear();
+    FwFreeTemps(tempWnd, &CWnd::m_hWnd);
+    FwFreeTemps(tempMenu, &CMenu::m_hMenu);
     if (hHookOldCbtFilter) ::UnhookWindowsHookEx(hHookOldCbtFilter);
 }
 
@@ -174,38 +171,13 @@ CWnd::~CWnd() {
         // Still attached: the window goes with its object.
         if (::IsWindow(m_hWnd) && ::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId())
             ::DestroyWindow(m_hWnd);
-        if (m_hWnd != nullptr) {
-            FwLockGuard g(WndMapLock());
-            auto it = PermanentMap().find(m_hWnd);
-            if (it != PermanentMap().end() && it->second == this) PermanentMap().erase(it);
-        }
+        WndMap::Remove(m_hWnd, this);
     }
 }
 
-CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd) {
-    if (hWnd == nullptr) return nullptr;
-    FwLockGuard g(WndMapLock());
-    auto it = PermanentMap().find(hWnd);
-    return it == PermanentMap().end() ? nullptr : it->second;
-}
-
-CWnd* PASCAL CWnd::FromHandle(HWND hWnd) {
-    if (hWnd == nullptr) return nullptr;
-    if (CWnd* p = FromHandlePermanent(hWnd)) return p;
-    FwThreadState& ts = AfxThreadState();
-    auto it = ts.tempWnd.find(hWnd);
-    if (it != ts.tempWnd.end()) return it->second;
-    CWnd* p = new CWnd(hWnd);
-    ts.tempWnd[hWnd] = p;
-    return p;
-}
-
-void PASCAL CWnd::DeleteTempMap() {
-    FwThreadState& ts = AfxThreadState();
-    std::unordered_map<HWND, CWnd*> temp;
-    temp.swap(ts.tempWnd);
-    for (auto& kv : temp) { kv.second->m_hWnd = nullptr; delete kv.second; }
-}
+CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd) { return WndMap::Permanent(hWnd); }
+CWnd* PASCAL CWnd::FromHandle(HWND hWnd) { return WndMap::FromHandle(hWnd); }
+void PASCAL CWnd::DeleteTempMap() { WndMap::DeleteTemps(); }
 
 void AFXAPI AfxUnlockTempMaps() {
     CWnd::DeleteTempMap();
@@ -214,32 +186,14 @@ void AFXAPI AfxUnlockTempMaps() {
 }
 
 BOOL CWnd::Attach(HWND hWndNew) {
-    if (hWndNew == nullptr || m_hWnd != nullptr) return FALSE;
-    {
-        FwLockGuard g(WndMapLock());
-        auto& map = PermanentMap();
-        if (map.find(hWndNew) != map.end()) return FALSE;
-        map[hWndNew] = this;
-    }
+    if (hWndNew == nullptr || m_hWnd != nullptr || !WndMap::Add(hWndNew, this)) return FALSE;
     m_hWnd = hWndNew;
-    // A temporary object of the handle is no longer needed.
-    FwThreadState& ts = AfxThreadState();
-    auto it = ts.tempWnd.find(hWndNew);
-    if (it != ts.tempWnd.end()) {
-        it->second->m_hWnd = nullptr;
-        delete it->second;
-        ts.tempWnd.erase(it);
-    }
     return TRUE;
 }
 
 HWND CWnd::Detach() {
     HWND hWnd = m_hWnd;
-    if (hWnd != nullptr) {
-        FwLockGuard g(WndMapLock());
-        auto it = PermanentMap().find(hWnd);
-        if (it != PermanentMap().end() && it->second == this) PermanentMap().erase(it);
-    }
+    WndMap::Remove(hWnd, this);
     m_hWnd = nullptr;
     return hWnd;
 }
@@ -570,12 +524,10 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     int nCode = HIWORD(wParam);
     if (hWndCtrl == nullptr) {
         nCode = 0;   // menus and accelerators are plain commands
-    } else if (hWndCtrl != m_hWnd) {
+    } else {
         // The control's object sees its notification first.
-        if (CWnd* pChild = FromHandlePermanent(hWndCtrl)) {
-            LRESULT lResult = 0;
-            if (pChild->OnChildNotify(WM_COMMAND, wParam, lParam, &lResult)) return TRUE;
-        }
+        LRESULT lResult = 0;
+        if (ReflectTo(m_hWnd, hWndCtrl, WM_COMMAND, wParam, lParam, &lResult)) return TRUE;
     }
     return OnCmdMsg(nID, nCode, nullptr, nullptr);
 }
@@ -583,10 +535,7 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     NMHDR* pNMHDR = (NMHDR*)lParam;
     if (pNMHDR == nullptr) return FALSE;
-    if (pNMHDR->hwndFrom != nullptr && pNMHDR->hwndFrom != m_hWnd) {
-        if (CWnd* pChild = FromHandlePermanent(pNMHDR->hwndFrom))
-            if (pChild->OnChildNotify(WM_NOTIFY, wParam, lParam, pResult)) return TRUE;
-    }
+    if (ReflectTo(m_hWnd, pNMHDR->hwndFrom, WM_NOTIFY, wParam, lParam, pResult)) return TRUE;
     return OnMessageMap(WM_NOTIFY, wParam, lParam, pResult);
 }
 
@@ -705,24 +654,24 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
     return ::SetWindowPos(m_hWnd, pWndInsertAfter ? pWndInsertAfter->m_hWnd : nullptr, x, y, cx, cy, nFlags);
 }
 
-BOOL PASCAL CWnd::ModifyStyle(HWND hWnd, DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
-    DWORD dwStyle = (DWORD)::GetWindowLongW(hWnd, GWL_STYLE);
+namespace {
+BOOL ModifyWindowLong(HWND hWnd, int nIndex, DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
+    DWORD dwStyle = (DWORD)::GetWindowLongW(hWnd, nIndex);
     DWORD dwNewStyle = (dwStyle & ~dwRemove) | dwAdd;
     if (dwStyle == dwNewStyle) return FALSE;
-    ::SetWindowLongW(hWnd, GWL_STYLE, (LONG)dwNewStyle);
+    ::SetWindowLongW(hWnd, nIndex, (LONG)dwNewStyle);
     if (nFlags != 0)
         ::SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
     return TRUE;
 }
+}
+
+BOOL PASCAL CWnd::ModifyStyle(HWND hWnd, DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
+    return ModifyWindowLong(hWnd, GWL_STYLE, dwRemove, dwAdd, nFlags);
+}
 
 BOOL PASCAL CWnd::ModifyStyleEx(HWND hWnd, DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
-    DWORD dwStyle = (DWORD)::GetWindowLongW(hWnd, GWL_EXSTYLE);
-    DWORD dwNewStyle = (dwStyle & ~dwRemove) | dwAdd;
-    if (dwStyle == dwNewStyle) return FALSE;
-    ::SetWindowLongW(hWnd, GWL_EXSTYLE, (LONG)dwNewStyle);
-    if (nFlags != 0)
-        ::SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
-    return TRUE;
+    return ModifyWindowLong(hWnd, GWL_EXSTYLE, dwRemove, dwAdd, nFlags);
 }
 
 BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
@@ -946,31 +895,20 @@ void CWnd::OnSysChar(UINT, UINT, UINT) { Default(); }
 
 void CWnd::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
     HWND hBar = ((CWnd*)pScrollBar)->GetSafeHwnd();
-    if (hBar != nullptr && hBar != m_hWnd) {
-        if (CWnd* pChild = FromHandlePermanent(hBar))
-            if (pChild->OnChildNotify(WM_HSCROLL, MAKEWPARAM(nSBCode, nPos), (LPARAM)hBar, nullptr)) return;
-    }
-    Default();
+    if (!ReflectTo(m_hWnd, hBar, WM_HSCROLL, MAKEWPARAM(nSBCode, nPos), (LPARAM)hBar, nullptr)) Default();
 }
 
 void CWnd::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
     HWND hBar = ((CWnd*)pScrollBar)->GetSafeHwnd();
-    if (hBar != nullptr && hBar != m_hWnd) {
-        if (CWnd* pChild = FromHandlePermanent(hBar))
-            if (pChild->OnChildNotify(WM_VSCROLL, MAKEWPARAM(nSBCode, nPos), (LPARAM)hBar, nullptr)) return;
-    }
-    Default();
+    if (!ReflectTo(m_hWnd, hBar, WM_VSCROLL, MAKEWPARAM(nSBCode, nPos), (LPARAM)hBar, nullptr)) Default();
 }
 
 HBRUSH CWnd::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     HWND hChild = pWnd->GetSafeHwnd();
-    if (hChild != nullptr && hChild != m_hWnd && pDC != nullptr) {
-        if (CWnd* pChild = FromHandlePermanent(hChild)) {
-            LRESULT lResult = 0;
-            if (pChild->OnChildNotify(WM_CTLCOLORMSGBOX + nCtlColor, (WPARAM)pDC->m_hDC, (LPARAM)hChild, &lResult))
-                return (HBRUSH)lResult;
-        }
-    }
+    LRESULT lResult = 0;
+    if (pDC != nullptr &&
+        ReflectTo(m_hWnd, hChild, WM_CTLCOLORMSGBOX + nCtlColor, (WPARAM)pDC->m_hDC, (LPARAM)hChild, &lResult))
+        return (HBRUSH)lResult;
     return (HBRUSH)Default();
 }
 
@@ -998,9 +936,8 @@ void CWnd::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDIS) {
                 pMenu->DrawItem(lpDIS);
                 return;
             }
-        } else if (lpDIS->hwndItem != m_hWnd) {
-            if (CWnd* pChild = FromHandlePermanent(lpDIS->hwndItem))
-                if (pChild->OnChildNotify(WM_DRAWITEM, (WPARAM)nIDCtl, (LPARAM)lpDIS, nullptr)) return;
+        } else if (ReflectTo(m_hWnd, lpDIS->hwndItem, WM_DRAWITEM, (WPARAM)nIDCtl, (LPARAM)lpDIS, nullptr)) {
+            return;
         }
     }
     Default();
@@ -1027,19 +964,13 @@ void CWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMIS) {
 }
 
 int CWnd::OnCompareItem(int nIDCtl, LPCOMPAREITEMSTRUCT lpCIS) {
-    if (lpCIS != nullptr && lpCIS->hwndItem != m_hWnd) {
-        if (CWnd* pChild = FromHandlePermanent(lpCIS->hwndItem)) {
-            LRESULT lResult = 0;
-            if (pChild->OnChildNotify(WM_COMPAREITEM, (WPARAM)nIDCtl, (LPARAM)lpCIS, &lResult)) return (int)lResult;
-        }
-    }
+    LRESULT lResult = 0;
+    if (lpCIS != nullptr && ReflectTo(m_hWnd, lpCIS->hwndItem, WM_COMPAREITEM, (WPARAM)nIDCtl, (LPARAM)lpCIS, &lResult))
+        return (int)lResult;
     return (int)Default();
 }
 
 void CWnd::OnDeleteItem(int nIDCtl, LPDELETEITEMSTRUCT lpDIS) {
-    if (lpDIS != nullptr && lpDIS->hwndItem != m_hWnd) {
-        if (CWnd* pChild = FromHandlePermanent(lpDIS->hwndItem))
-            if (pChild->OnChildNotify(WM_DELETEITEM, (WPARAM)nIDCtl, (LPARAM)lpDIS, nullptr)) return;
-    }
-    Default();
+    if (lpDIS == nullptr || !ReflectTo(m_hWnd, lpDIS->hwndItem, WM_DELETEITEM, (WPARAM)nIDCtl, (LPARAM)lpDIS, nullptr))
+        Default();
 }
