@@ -229,6 +229,16 @@ FW_API int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTST
 // Sets up the framework for a process that has no CWinApp (tests, tools).
 FW_API BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine, int nCmdShow);
 
+// ---- Platform services a program starts ----
+
+// OLE on the calling thread (single-threaded apartment), once per thread; it
+// stays up until the thread ends. FALSE when the thread's COM mode differs.
+FW_API BOOL AFXAPI AfxOleInit();
+// Loads the rich edit library of version 1 ("RICHEDIT") or 2 and later
+// ("RichEdit20W") for the process; TRUE when it is there.
+FW_API BOOL AFXAPI AfxInitRichEdit();
+FW_API BOOL AFXAPI AfxInitRichEdit2();
+
 // ---- Message boxes ----
 
 // A hook that answers message boxes instead of showing them (tests); it

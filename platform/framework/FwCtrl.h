@@ -3,6 +3,8 @@
 // parent into the virtual DrawItem (MeasureItem, ...).
 #pragma once
 #include "framework/FwWnd.h"
+#include <richedit.h>
+#include <richole.h>
 
 typedef struct __POSITION {}* POSITION;
 
@@ -218,6 +220,56 @@ public:
     virtual void DeleteItem(LPDELETEITEMSTRUCT lpDeleteItemStruct);
 };
 
+// CImageList: an HIMAGELIST; the object destroys the list it holds.
+class FW_API CImageList : public CObject {
+    DECLARE_DYNCREATE(CImageList)
+public:
+    CImageList();
+    virtual ~CImageList();
+
+    HIMAGELIST GetSafeHandle() const {
+        const CImageList* p = fw::Opaque(this);
+        return p == nullptr ? nullptr : p->m_hImageList;
+    }
+    operator HIMAGELIST() const { return GetSafeHandle(); }
+    // The object holding the list, or a temporary one that lives until the
+    // thread is next idle.
+    static CImageList* PASCAL FromHandle(HIMAGELIST hImageList);
+    static CImageList* PASCAL FromHandlePermanent(HIMAGELIST hImageList);
+    static void PASCAL DeleteTempMap();
+    BOOL Attach(HIMAGELIST hImageList);
+    HIMAGELIST Detach();
+
+    BOOL Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow)
+        { return Attach(::ImageList_Create(cx, cy, nFlags, nInitial, nGrow)); }
+    // A strip of cx-wide images from a bitmap resource of the resource chain.
+    BOOL Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask);
+    BOOL DeleteImageList();
+
+    int GetImageCount() const { return ::ImageList_GetImageCount(m_hImageList); }
+    BOOL SetImageCount(UINT uNewCount) { return ::ImageList_SetImageCount(m_hImageList, uNewCount); }
+    BOOL GetImageInfo(int nImage, IMAGEINFO* pImageInfo) const
+        { return ::ImageList_GetImageInfo(m_hImageList, nImage, pImageInfo); }
+    int Add(CBitmap* pbmImage, CBitmap* pbmMask)
+        { return ::ImageList_Add(m_hImageList, (HBITMAP)pbmImage->GetSafeHandle(), (HBITMAP)pbmMask->GetSafeHandle()); }
+    int Add(CBitmap* pbmImage, COLORREF crMask)
+        { return ::ImageList_AddMasked(m_hImageList, (HBITMAP)pbmImage->GetSafeHandle(), crMask); }
+    int Add(HICON hIcon) { return ::ImageList_ReplaceIcon(m_hImageList, -1, hIcon); }
+    BOOL Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask) {
+        return ::ImageList_Replace(m_hImageList, nImage, (HBITMAP)pbmImage->GetSafeHandle(),
+                                   (HBITMAP)pbmMask->GetSafeHandle());
+    }
+    int Replace(int nImage, HICON hIcon) { return ::ImageList_ReplaceIcon(m_hImageList, nImage, hIcon); }
+    BOOL Remove(int nImage) { return ::ImageList_Remove(m_hImageList, nImage); }
+    COLORREF SetBkColor(COLORREF cr) { return ::ImageList_SetBkColor(m_hImageList, cr); }
+    COLORREF GetBkColor() const { return ::ImageList_GetBkColor(m_hImageList); }
+    HICON ExtractIcon(int nImage) { return ::ImageList_GetIcon(m_hImageList, nImage, ILD_NORMAL); }
+    BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle)
+        { return ::ImageList_Draw(m_hImageList, nImage, pDC->GetSafeHdc(), pt.x, pt.y, nStyle); }
+
+    HIMAGELIST m_hImageList;
+};
+
 // CHeaderCtrl: the header of a report list.
 class FW_API CHeaderCtrl : public CWnd {
     DECLARE_DYNAMIC(CHeaderCtrl)
@@ -236,8 +288,12 @@ public:
     BOOL Layout(HDLAYOUT* pHeaderLayout) { return (BOOL)::SendMessageW(m_hWnd, HDM_LAYOUT, 0, (LPARAM)pHeaderLayout); }
     int HitTest(LPHDHITTESTINFO pHeaderHitTestInfo)
         { return (int)::SendMessageW(m_hWnd, HDM_HITTEST, 0, (LPARAM)pHeaderHitTestInfo); }
-    HIMAGELIST SetImageList(HIMAGELIST hImageList)
-        { return (HIMAGELIST)::SendMessageW(m_hWnd, HDM_SETIMAGELIST, 0, (LPARAM)hImageList); }
+    // The previous list comes back as its object or a temporary one.
+    CImageList* SetImageList(CImageList* pImageList) {
+        return CImageList::FromHandle(
+            (HIMAGELIST)::SendMessageW(m_hWnd, HDM_SETIMAGELIST, 0, (LPARAM)pImageList->GetSafeHandle()));
+    }
+    CImageList* GetImageList() const { return CImageList::FromHandle((HIMAGELIST)::SendMessageW(m_hWnd, HDM_GETIMAGELIST, 0, 0)); }
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
 };
@@ -300,10 +356,14 @@ public:
         { return (BOOL)::SendMessageW(m_hWnd, LVM_SORTITEMS, dwData, (LPARAM)pfnCompare); }
     BOOL EnsureVisible(int nItem, BOOL bPartialOK)
         { return (BOOL)::SendMessageW(m_hWnd, LVM_ENSUREVISIBLE, nItem, MAKELPARAM(bPartialOK, 0)); }
-    HIMAGELIST SetImageList(HIMAGELIST hImageList, int nImageListType)
-        { return (HIMAGELIST)::SendMessageW(m_hWnd, LVM_SETIMAGELIST, nImageListType, (LPARAM)hImageList); }
-    HIMAGELIST GetImageList(int nImageListType) const
-        { return (HIMAGELIST)::SendMessageW(m_hWnd, LVM_GETIMAGELIST, nImageListType, 0); }
+    // The previous list comes back as its object or a temporary one.
+    CImageList* SetImageList(CImageList* pImageList, int nImageListType) {
+        return CImageList::FromHandle((HIMAGELIST)::SendMessageW(m_hWnd, LVM_SETIMAGELIST, nImageListType,
+                                                                 (LPARAM)pImageList->GetSafeHandle()));
+    }
+    CImageList* GetImageList(int nImageListType) const {
+        return CImageList::FromHandle((HIMAGELIST)::SendMessageW(m_hWnd, LVM_GETIMAGELIST, nImageListType, 0));
+    }
     int GetTopIndex() const { return (int)::SendMessageW(m_hWnd, LVM_GETTOPINDEX, 0, 0); }
     int GetCountPerPage() const { return (int)::SendMessageW(m_hWnd, LVM_GETCOUNTPERPAGE, 0, 0); }
     BOOL RedrawItems(int nFirst, int nLast) { return (BOOL)::SendMessageW(m_hWnd, LVM_REDRAWITEMS, nFirst, nLast); }
@@ -321,6 +381,109 @@ public:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     // Owner-drawn report lists (LVS_OWNERDRAWFIXED).
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+};
+
+// CRichEditCtrl: a rich edit control (version 2 or later, "RichEdit20W").
+class FW_API CRichEditCtrl : public CWnd {
+    DECLARE_DYNAMIC(CRichEditCtrl)
+public:
+    CRichEditCtrl() {}
+    // Loads the rich edit library first (AfxInitRichEdit2).
+    virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+
+    long GetTextLength() const { return (long)::SendMessageW(m_hWnd, WM_GETTEXTLENGTH, 0, 0); }
+    long GetTextLengthEx(DWORD dwFlags, UINT uCodePage = 1200) const {
+        GETTEXTLENGTHEX gtl = { dwFlags, uCodePage };
+        return (long)::SendMessageW(m_hWnd, EM_GETTEXTLENGTHEX, (WPARAM)&gtl, 0);
+    }
+    void GetSel(CHARRANGE& cr) const { ::SendMessageW(m_hWnd, EM_EXGETSEL, 0, (LPARAM)&cr); }
+    void GetSel(long& nStartChar, long& nEndChar) const {
+        CHARRANGE cr = { 0, 0 };
+        GetSel(cr);
+        nStartChar = cr.cpMin;
+        nEndChar = cr.cpMax;
+    }
+    void SetSel(CHARRANGE& cr) { ::SendMessageW(m_hWnd, EM_EXSETSEL, 0, (LPARAM)&cr); }
+    void SetSel(long nStartChar, long nEndChar) {
+        CHARRANGE cr = { nStartChar, nEndChar };
+        SetSel(cr);
+    }
+    CString GetSelText() const;
+    void ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo = FALSE)
+        { ::SendMessageW(m_hWnd, EM_REPLACESEL, bCanUndo, (LPARAM)lpszNewText); }
+    WORD GetSelectionType() const { return (WORD)::SendMessageW(m_hWnd, EM_SELECTIONTYPE, 0, 0); }
+    void HideSelection(BOOL bHide, BOOL bPerm) { ::SendMessageW(m_hWnd, EM_HIDESELECTION, bHide, bPerm); }
+    void LimitText(long nChars = 0) { ::SendMessageW(m_hWnd, EM_EXLIMITTEXT, 0, nChars); }
+    long GetLimitText() const { return (long)::SendMessageW(m_hWnd, EM_GETLIMITTEXT, 0, 0); }
+    BOOL SetReadOnly(BOOL bReadOnly = TRUE) { return (BOOL)::SendMessageW(m_hWnd, EM_SETREADONLY, bReadOnly, 0); }
+    UINT SetOptions(WORD wOp, DWORD dwFlags) { return (UINT)::SendMessageW(m_hWnd, EM_SETOPTIONS, wOp, dwFlags); }
+    UINT GetOptions() const { return (UINT)::SendMessageW(m_hWnd, EM_GETOPTIONS, 0, 0); }
+    DWORD SetEventMask(DWORD dwEventMask) { return (DWORD)::SendMessageW(m_hWnd, EM_SETEVENTMASK, 0, dwEventMask); }
+    DWORD GetEventMask() const { return (DWORD)::SendMessageW(m_hWnd, EM_GETEVENTMASK, 0, 0); }
+    COLORREF SetBackgroundColor(BOOL bSysColor, COLORREF cr)
+        { return (COLORREF)::SendMessageW(m_hWnd, EM_SETBKGNDCOLOR, bSysColor, cr); }
+    BOOL SetDefaultCharFormat(CHARFORMAT2& cf) { return CharFormat(SCF_DEFAULT, cf); }
+    BOOL SetSelectionCharFormat(CHARFORMAT2& cf) { return CharFormat(SCF_SELECTION, cf); }
+    BOOL SetWordCharFormat(CHARFORMAT2& cf) { return CharFormat(SCF_SELECTION | SCF_WORD, cf); }
+    DWORD GetDefaultCharFormat(CHARFORMAT2& cf) const { return GetCharFormat(SCF_DEFAULT, cf); }
+    DWORD GetSelectionCharFormat(CHARFORMAT2& cf) const { return GetCharFormat(SCF_SELECTION, cf); }
+    BOOL SetParaFormat(PARAFORMAT2& pf) {
+        pf.cbSize = sizeof(pf);
+        return (BOOL)::SendMessageW(m_hWnd, EM_SETPARAFORMAT, 0, (LPARAM)&pf);
+    }
+    DWORD GetParaFormat(PARAFORMAT2& pf) const {
+        pf.cbSize = sizeof(pf);
+        return (DWORD)::SendMessageW(m_hWnd, EM_GETPARAFORMAT, 0, (LPARAM)&pf);
+    }
+    long StreamIn(int nFormat, EDITSTREAM& es) { return (long)::SendMessageW(m_hWnd, EM_STREAMIN, nFormat, (LPARAM)&es); }
+    long StreamOut(int nFormat, EDITSTREAM& es) { return (long)::SendMessageW(m_hWnd, EM_STREAMOUT, nFormat, (LPARAM)&es); }
+    int GetLineCount() const { return (int)::SendMessageW(m_hWnd, EM_GETLINECOUNT, 0, 0); }
+    int GetFirstVisibleLine() const { return (int)::SendMessageW(m_hWnd, EM_GETFIRSTVISIBLELINE, 0, 0); }
+    int LineIndex(int nLine = -1) const { return (int)::SendMessageW(m_hWnd, EM_LINEINDEX, nLine, 0); }
+    int LineLength(int nLine = -1) const { return (int)::SendMessageW(m_hWnd, EM_LINELENGTH, nLine, 0); }
+    long LineFromChar(long nIndex) const { return (long)::SendMessageW(m_hWnd, EM_EXLINEFROMCHAR, 0, nIndex); }
+    void LineScroll(int nLines, int nChars = 0) { ::SendMessageW(m_hWnd, EM_LINESCROLL, nChars, nLines); }
+    CPoint PosFromChar(UINT nChar) const {
+        POINTL pt = { 0, 0 };
+        ::SendMessageW(m_hWnd, EM_POSFROMCHAR, (WPARAM)&pt, nChar);
+        return CPoint((int)pt.x, (int)pt.y);
+    }
+    int CharFromPos(CPoint pt) const {
+        POINTL ptl = { pt.x, pt.y };
+        return (int)::SendMessageW(m_hWnd, EM_CHARFROMPOS, 0, (LPARAM)&ptl);
+    }
+    long FindText(DWORD dwFlags, FINDTEXTEX* pFindText) const
+        { return (long)::SendMessageW(m_hWnd, EM_FINDTEXTEXW, dwFlags, (LPARAM)pFindText); }
+    void GetRect(LPRECT lpRect) const { ::SendMessageW(m_hWnd, EM_GETRECT, 0, (LPARAM)lpRect); }
+    void SetRect(LPCRECT lpRect) { ::SendMessageW(m_hWnd, EM_SETRECT, 0, (LPARAM)lpRect); }
+    BOOL SetTargetDevice(HDC hDC, long lLineWidth)
+        { return (BOOL)::SendMessageW(m_hWnd, EM_SETTARGETDEVICE, (WPARAM)hDC, lLineWidth); }
+    // The control's OLE interface, with a reference for the caller.
+    IRichEditOle* GetIRichEditOle() const {
+        IRichEditOle* p = nullptr;
+        ::SendMessageW(m_hWnd, EM_GETOLEINTERFACE, 0, (LPARAM)&p);
+        return p;
+    }
+    BOOL SetOLECallback(IRichEditOleCallback* pCallback)
+        { return (BOOL)::SendMessageW(m_hWnd, EM_SETOLECALLBACK, 0, (LPARAM)pCallback); }
+    BOOL CanUndo() const { return (BOOL)::SendMessageW(m_hWnd, EM_CANUNDO, 0, 0); }
+    BOOL Undo() { return (BOOL)::SendMessageW(m_hWnd, EM_UNDO, 0, 0); }
+    void EmptyUndoBuffer() { ::SendMessageW(m_hWnd, EM_EMPTYUNDOBUFFER, 0, 0); }
+    BOOL CanPaste(UINT nFormat = 0) const { return (BOOL)::SendMessageW(m_hWnd, EM_CANPASTE, nFormat, 0); }
+    void Clear() { ::SendMessageW(m_hWnd, WM_CLEAR, 0, 0); }
+    void Copy() { ::SendMessageW(m_hWnd, WM_COPY, 0, 0); }
+    void Cut() { ::SendMessageW(m_hWnd, WM_CUT, 0, 0); }
+    void Paste() { ::SendMessageW(m_hWnd, WM_PASTE, 0, 0); }
+
+private:
+    BOOL CharFormat(WPARAM scf, CHARFORMAT2& cf) {
+        cf.cbSize = sizeof(cf);
+        return (BOOL)::SendMessageW(m_hWnd, EM_SETCHARFORMAT, scf, (LPARAM)&cf);
+    }
+    DWORD GetCharFormat(WPARAM scf, CHARFORMAT2& cf) const {
+        cf.cbSize = sizeof(cf);
+        return (DWORD)::SendMessageW(m_hWnd, EM_GETCHARFORMAT, scf, (LPARAM)&cf);
+    }
 };
 
 // CToolTipCtrl: a tooltip window with its tools.

@@ -405,6 +405,10 @@ public:
     BOOL GetTextMetrics(LPTEXTMETRICW lpMetrics) const { return ::GetTextMetricsW(m_hDC, lpMetrics); }
     int GetTextFace(CString& rString) const;
 
+    // A pattern brush of alternating pixels (drag and splitter lines drawn
+    // with PATINVERT); one for the process, never deleted.
+    static CBrush* PASCAL GetHalftoneBrush();
+
     HDC m_hDC;
 };
 

@@ -32,11 +32,19 @@ struct FW_API AFX_CLASSINIT {
     explicit AFX_CLASSINIT(CRuntimeClass* pNewClass);
 };
 
-// CObject: root of the classes that carry run-time class information.
+class CArchive;
+class CDumpContext;
+
+// CObject: root of the classes that carry run-time class information. Its
+// virtual operations in slot order: GetRuntimeClass, the destructor,
+// Serialize, AssertValid, Dump (the last three do nothing here).
 class FW_API CObject {
 public:
-    virtual ~CObject();
     virtual CRuntimeClass* GetRuntimeClass() const;
+    virtual ~CObject();
+    virtual void Serialize(CArchive& ar);
+    virtual void AssertValid() const;
+    virtual void Dump(CDumpContext& dc) const;
     BOOL IsKindOf(const CRuntimeClass* pClass) const;
 
     static CRuntimeClass classCObject;

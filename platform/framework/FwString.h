@@ -3,6 +3,21 @@
 #pragma once
 #include "framework/FwDefs.h"
 #include <stdarg.h>
+#include <type_traits>
+
+class CString;
+
+namespace fw {
+// What Format hands to the formatter for one argument: a CString goes as its
+// characters (g++ would pass the object itself by hidden reference through
+// "..."), everything else unchanged.
+template <class T> inline decltype(auto) FormatArg(const T& value) {
+    if constexpr (std::is_base_of<CString, T>::value)
+        return static_cast<const wchar_t*>(value);
+    else
+        return (value);
+}
+}
 
 class FW_API CString {
 public:
@@ -72,9 +87,14 @@ public:
     void AppendChar(wchar_t ch) { *this += ch; }
     void SetString(const wchar_t* psz, int nLength);
 
-    void Format(const wchar_t* pszFormat, ...);
+    // CString arguments may be passed as they are for %s.
+    template <class... Args> void Format(const wchar_t* pszFormat, const Args&... args) {
+        FormatArgs(pszFormat, fw::FormatArg(args)...);
+    }
+    template <class... Args> void AppendFormat(const wchar_t* pszFormat, const Args&... args) {
+        AppendFormatArgs(pszFormat, fw::FormatArg(args)...);
+    }
     void FormatV(const wchar_t* pszFormat, va_list args);
-    void AppendFormat(const wchar_t* pszFormat, ...);
     BOOL LoadString(UINT nID);
 
     wchar_t* GetBuffer(int nMinBufLength = -1);
@@ -83,6 +103,8 @@ public:
     BSTR AllocSysString() const;
 
 private:
+    void FormatArgs(const wchar_t* pszFormat, ...);
+    void AppendFormatArgs(const wchar_t* pszFormat, ...);
     struct Data { int nDataLength; int nAllocLength; };
     Data* GetData() const { return reinterpret_cast<Data*>(m_pszData) - 1; }
     void Alloc(int nLength);

@@ -6,6 +6,7 @@
 #include "framework/FwString.h"
 #include "framework/FwModule.h"
 #include "framework/FwObject.h"
+#include "framework/FwColl.h"
 #include "framework/FwGdi.h"
 #include "framework/FwMsgMap.h"
 #include "framework/FwWnd.h"

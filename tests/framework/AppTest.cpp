@@ -157,6 +157,34 @@ TEST(App, MessageBoxesGoToTheHook) {
     EXPECT_EQ(AnswerNo, AfxSetMessageBoxHook(old));
 }
 
+DWORD WINAPI OleOnMultithreadedThread(LPVOID p) {
+    ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    *static_cast<BOOL*>(p) = AfxOleInit();
+    ::CoUninitialize();
+    return 0;
+}
+
+TEST(App, PlatformServicesStartOnce) {
+    EXPECT_TRUE(AfxOleInit());
+    EXPECT_TRUE(AfxOleInit());
+    // OLE runs on this thread now (a further start only counts up).
+    EXPECT_EQ(S_FALSE, ::OleInitialize(nullptr));
+    ::OleUninitialize();
+    // A thread already in the multithreaded apartment cannot have OLE.
+    BOOL bOther = TRUE;
+    HANDLE h = ::CreateThread(nullptr, 0, OleOnMultithreadedThread, &bOther, 0, nullptr);
+    ASSERT_NE(nullptr, h);
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(h, 10000));
+    ::CloseHandle(h);
+    EXPECT_FALSE(bOther);
+
+    EXPECT_TRUE(AfxInitRichEdit());
+    EXPECT_TRUE(AfxInitRichEdit2());
+    WNDCLASSW wc;
+    EXPECT_TRUE(::GetClassInfoW(nullptr, L"RichEdit20W", &wc));
+    EXPECT_TRUE(::GetClassInfoW(nullptr, L"RICHEDIT", &wc));
+}
+
 TEST(App, AddressChecksAskTheSystemOnly) {
     int local = 0;
     static const char kConstant[] = "constant";

@@ -3,8 +3,8 @@
 // walks, tooltips, and menus that temporary objects never destroy.
 #include "WinTestUtil.h"
 
-using wintest::Call;
-using wintest::Take;
+using zqtest::Record;
+using zqtest::TakeLog;
 typedef std::vector<std::wstring> Lines;
 
 namespace {
@@ -14,7 +14,7 @@ int CALLBACK ByData(LPARAM a, LPARAM b, LPARAM) { return (int)(a - b); }
 class Controls : public ::testing::Test {
 protected:
     void SetUp() override {
-        Take();
+        TakeLog();
         INITCOMMONCONTROLSEX icc = { sizeof(icc), ICC_WIN95_CLASSES };
         ::InitCommonControlsEx(&icc);
         ASSERT_TRUE(wintest::CreateTopLevel(m_parent, L"控件"));
@@ -22,7 +22,7 @@ protected:
     void TearDown() override {
         m_parent.DestroyWindow();
         AfxUnlockTempMaps();
-        Take();
+        TakeLog();
     }
     CWnd m_parent;
 };
@@ -68,10 +68,10 @@ TEST_F(Controls, ListItemsTextsDataAndSelection) {
 class COwnerCombo : public CComboBox {
 public:
     void MeasureItem(LPMEASUREITEMSTRUCT lpMIS) override {
-        Call(L"measure %d", (int)lpMIS->itemID);
+        Record(L"measure %d", (int)lpMIS->itemID);
         lpMIS->itemHeight = 21;
     }
-    void DrawItem(LPDRAWITEMSTRUCT lpDIS) override { Call(L"draw %d", (int)lpDIS->itemID); }
+    void DrawItem(LPDRAWITEMSTRUCT lpDIS) override { Record(L"draw %d", (int)lpDIS->itemID); }
 };
 
 TEST_F(Controls, ComboItemsAndOwnerDrawing) {
@@ -79,7 +79,7 @@ TEST_F(Controls, ComboItemsAndOwnerDrawing) {
     ASSERT_TRUE(combo.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, CRect(0, 0, 150, 200),
                              &m_parent, 11));
     // The fixed item height is asked for while the control is being made.
-    Lines calls = Take();
+    Lines calls = TakeLog();
     EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), L"measure 0"));
     EXPECT_EQ(21, combo.GetItemHeight(0));
 
@@ -103,7 +103,7 @@ TEST_F(Controls, ComboItemsAndOwnerDrawing) {
     dis.itemID = 2;
     dis.hwndItem = combo.m_hWnd;
     ::SendMessageW(m_parent.m_hWnd, WM_DRAWITEM, 11, (LPARAM)&dis);
-    EXPECT_EQ((Lines{ L"draw 2" }), Take());
+    EXPECT_EQ((Lines{ L"draw 2" }), TakeLog());
 }
 
 TEST_F(Controls, TooltipToolsAndTheirTexts) {
@@ -128,6 +128,83 @@ TEST_F(Controls, TooltipToolsAndTheirTexts) {
 
     tip.DelTool(&child);
     EXPECT_EQ(1, tip.GetToolCount());
+}
+
+TEST_F(Controls, ImageListsOfAListComeBackAsTheirObjects) {
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT | LVS_SHAREIMAGELISTS, CRect(0, 0, 200, 100), &m_parent, 13));
+    CImageList small, other;
+    ASSERT_TRUE(small.Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 2));
+    ASSERT_TRUE(other.Create(16, 16, ILC_COLOR32, 1, 1));
+    CBitmap strip;
+    ASSERT_TRUE(strip.CreateBitmap(32, 16, 1, 32, nullptr));
+    EXPECT_EQ(0, small.Add(&strip, RGB(255, 0, 255)));   // two images of 16 x 16
+    EXPECT_EQ(2, small.GetImageCount());
+
+    EXPECT_EQ(nullptr, list.SetImageList(&small, LVSIL_SMALL));
+    EXPECT_EQ(&small, list.GetImageList(LVSIL_SMALL));
+    EXPECT_EQ(&small, list.SetImageList(&other, LVSIL_SMALL));
+
+    // A list nobody holds comes back as a temporary that never destroys it.
+    HIMAGELIST hLoose = ::ImageList_Create(8, 8, ILC_COLOR32, 1, 1);
+    list.SetImageList(CImageList::FromHandle(hLoose), LVSIL_STATE);
+    CImageList* pTemp = list.GetImageList(LVSIL_STATE);
+    ASSERT_NE(nullptr, pTemp);
+    EXPECT_EQ(hLoose, pTemp->GetSafeHandle());
+    EXPECT_EQ(nullptr, CImageList::FromHandlePermanent(hLoose));
+    EXPECT_FALSE(pTemp->DeleteImageList());
+    AfxUnlockTempMaps();
+    EXPECT_EQ(0, ::ImageList_GetImageCount(hLoose));   // still a live list
+    list.SetImageList(nullptr, LVSIL_STATE);
+    list.SetImageList(nullptr, LVSIL_SMALL);
+    ::ImageList_Destroy(hLoose);
+
+    HIMAGELIST hOwned = nullptr;
+    {
+        CImageList owner;
+        ASSERT_TRUE(owner.Create(8, 8, ILC_COLOR32, 1, 1));
+        hOwned = owner;
+        CImageList second;
+        EXPECT_FALSE(second.Attach(hOwned));
+    }
+    EXPECT_EQ(nullptr, CImageList::FromHandlePermanent(hOwned));
+}
+
+TEST_F(Controls, RichEditTextSelectionAndFormat) {
+    CRichEditCtrl edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | ES_MULTILINE, CRect(0, 0, 200, 80), &m_parent, 14));
+    edit.SetWindowText(L"欢迎来到大厅");
+    EXPECT_EQ(6, edit.GetTextLength());
+    edit.SetSel(2, 4);
+    long nStart = 0, nEnd = 0;
+    edit.GetSel(nStart, nEnd);
+    EXPECT_EQ(2, nStart);
+    EXPECT_EQ(4, nEnd);
+    EXPECT_STREQ(L"来到", edit.GetSelText());
+    edit.ReplaceSel(L"进入");
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_STREQ(L"欢迎进入大厅", text);
+    edit.SetSel(3, 3);
+    EXPECT_STREQ(L"", edit.GetSelText());
+
+    // Character formats of the selection round-trip.
+    edit.SetSel(0, 2);
+    CHARFORMAT2 cf = {};
+    cf.dwMask = CFM_BOLD | CFM_COLOR;
+    cf.dwEffects = CFE_BOLD;
+    cf.crTextColor = RGB(200, 0, 0);
+    EXPECT_TRUE(edit.SetSelectionCharFormat(cf));
+    CHARFORMAT2 got = {};
+    edit.GetSelectionCharFormat(got);
+    EXPECT_TRUE(got.dwEffects & CFE_BOLD);
+    EXPECT_EQ(RGB(200, 0, 0), got.crTextColor);
+
+    edit.SetEventMask(ENM_CHANGE | ENM_LINK);
+    EXPECT_EQ((DWORD)(ENM_CHANGE | ENM_LINK), edit.GetEventMask());
+    IRichEditOle* pOle = edit.GetIRichEditOle();
+    ASSERT_NE(nullptr, pOle);
+    pOle->Release();
 }
 
 TEST(Menu, TemporaryObjectsNeverDestroyTheMenu) {

@@ -5,8 +5,8 @@
 #include "WinTestIds.h"
 #include "winlib/FwTestLib.h"
 
-using wintest::Call;
-using wintest::Take;
+using zqtest::Record;
+using zqtest::TakeLog;
 typedef std::vector<std::wstring> Lines;
 
 namespace {
@@ -35,7 +35,7 @@ public:
     }
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
-        Call(L"init");
+        Record(L"init");
         SetTimer(kGuardTimer, 5000);   // a broken loop ends instead of hanging the test
         if (m_step == Step::EndInInit) {
             EndDialog(42);
@@ -46,15 +46,15 @@ public:
         return TRUE;
     }
     void OnOK() override {
-        Call(L"ok");
+        Record(L"ok");
         CDialog::OnOK();
     }
     void OnCancel() override {
-        Call(L"cancel");
+        Record(L"cancel");
         CDialog::OnCancel();
     }
     afx_msg LRESULT OnStep(WPARAM, LPARAM) {
-        Call(L"step");
+        Record(L"step");
         CWnd* pOwner = GetParent();
         m_bOwnerEnabledDuring = pOwner != nullptr && pOwner->IsWindowEnabled();
         m_bNameIsSubclassed = GetDlgItem(IDC_NAME) == &m_name && CWnd::FromHandle(m_name.m_hWnd) == &m_name;
@@ -82,7 +82,7 @@ public:
     }
     afx_msg void OnTimer(UINT_PTR nIDEvent) {
         if (nIDEvent == kGuardTimer) {
-            Call(L"guard timer");
+            Record(L"guard timer");
             EndDialog(-2);
         }
     }
@@ -97,13 +97,13 @@ END_MESSAGE_MAP()
 class Dialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        Take();
+        TakeLog();
         ASSERT_TRUE(wintest::CreateTopLevel(m_owner, L"对话框的主人"));
     }
     void TearDown() override {
         m_owner.DestroyWindow();
         AfxUnlockTempMaps();
-        Take();
+        TakeLog();
     }
     CWnd m_owner;
 };
@@ -126,7 +126,7 @@ TEST_F(Dialog, ModalLoopEndsWithTheButtonAndFreesTheOwner) {
         SCOPED_TRACE(c.name);
         CTestDlg dlg(&m_owner, c.step);
         EXPECT_EQ(c.result, dlg.DoModal());
-        EXPECT_EQ(c.calls, Take());
+        EXPECT_EQ(c.calls, TakeLog());
         EXPECT_TRUE(m_owner.IsWindowEnabled());
         EXPECT_EQ(nullptr, dlg.m_hWnd);
         if (c.step != Step::EndInInit) {
@@ -160,7 +160,7 @@ TEST_F(Dialog, AFaultInOnInitDialogReachesTheCreator) {
     EXPECT_EQ(nullptr, modeless.m_hWnd);
     // Nothing of the failed dialogs runs afterwards.
     zqtest::Pump(50);
-    EXPECT_EQ((Lines{ L"init", L"init" }), Take());
+    EXPECT_EQ((Lines{ L"init", L"init" }), TakeLog());
 }
 
 TEST_F(Dialog, DataExchangeFillsTheControlsAndReadsThemBackOnOK) {
@@ -180,7 +180,7 @@ TEST_F(Dialog, AMissingTemplateFailsWithoutTouchingTheOwner) {
     EXPECT_EQ(-1, dlg.DoModal());
     EXPECT_TRUE(m_owner.IsWindowEnabled());
     EXPECT_FALSE(dlg.Create(9999, &m_owner));
-    EXPECT_EQ(Lines{}, Take());
+    EXPECT_EQ(Lines{}, TakeLog());
 }
 
 TEST_F(Dialog, AnExtensionDllsTemplateIsFoundWhileItIsChained) {
@@ -192,7 +192,7 @@ TEST_F(Dialog, AnExtensionDllsTemplateIsFoundWhileItIsChained) {
         // the dialog still runs (OK then fails the exchange as well).
         dlg.m_step = Step::PostCancel;
         EXPECT_EQ(IDCANCEL, dlg.DoModal());
-        EXPECT_EQ((Lines{ L"init", L"step", L"cancel" }), Take());
+        EXPECT_EQ((Lines{ L"init", L"step", L"cancel" }), TakeLog());
     }
     ::FreeLibrary(hLib);
     CTestDlg gone(&m_owner, Step::PostCancel, IDD_LIBRARY);
@@ -209,7 +209,7 @@ TEST_F(Dialog, ModelessDialogLivesUntilDestroyed) {
     EXPECT_EQ(&m_owner, dlg.GetParent());
     // Its IDCANCEL goes through the map as for a modal one.
     ::SendMessageW(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_EQ((Lines{ L"init", L"cancel" }), Take());
+    EXPECT_EQ((Lines{ L"init", L"cancel" }), TakeLog());
     EXPECT_TRUE(dlg.DestroyWindow());
     EXPECT_EQ(nullptr, dlg.m_hWnd);
 }

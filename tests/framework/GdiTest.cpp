@@ -39,7 +39,7 @@ struct Canvas {
     }
 };
 
-bool Near(BYTE a, int b, int tol = 1) { return a >= b - tol && a <= b + tol; }
+using zqtest::Near;
 
 DWORD WINAPI TempOnOtherThread(LPVOID p) {
     *static_cast<CGdiObject**>(p) = CGdiObject::FromHandle(::GetStockObject(WHITE_PEN));
@@ -205,6 +205,30 @@ TEST(GdiDraw, SaveAndRestoreViewportOrigin) {
     EXPECT_TRUE(c.dc.RestoreDC(saved));
     EXPECT_EQ(CPoint(0, 0), c.dc.GetViewportOrg());
     EXPECT_EQ(RGB(1, 2, 3), c.dc.GetPixel(3, 4));
+}
+
+TEST(GdiDraw, HalftoneBrushInvertsEveryOtherPixel) {
+    CBrush* pBrush = CDC::GetHalftoneBrush();
+    ASSERT_NE(nullptr, pBrush);
+    EXPECT_EQ(pBrush, CDC::GetHalftoneBrush());
+    zqtest::Surface s(8, 4, kWhite);
+    CDC* pDC = CDC::FromHandle(s.hdc());
+    CBrush* pOld = pDC->SelectObject(pBrush);
+    pDC->PatBlt(0, 0, 8, 4, PATINVERT);
+    // A checkerboard: the two colours of the pattern alternate in both directions.
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < 7; x++) {
+            EXPECT_NE(s.At(x, y), s.At(x + 1, y)) << x << "," << y;
+            if (y < 3) {
+                EXPECT_NE(s.At(x, y), s.At(x, y + 1)) << x << "," << y;
+            }
+        }
+    // Drawn twice, a drag line leaves nothing behind.
+    pDC->PatBlt(0, 0, 8, 4, PATINVERT);
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < 8; x++) EXPECT_EQ(kWhite, s.At(x, y)) << x << "," << y;
+    pDC->SelectObject(pOld);
+    AfxUnlockTempMaps();
 }
 
 TEST(GdiSelect, SelectObjectReturnsThePreviousObject) {

@@ -22,7 +22,7 @@ Bgra PixelAt(CImage& img, int x, int y) {
 
 void PutPixel(CImage& img, int x, int y, Bgra p) { memcpy(img.GetPixelAddress(x, y), &p, 4); }
 
-bool Near(BYTE a, int b, int tol = 1) { return a >= b - tol && a <= b + tol; }
+using zqtest::Near;
 
 // A white 24-bit target image with its DC.
 struct Target {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-using wintest::Call;
-using wintest::Take;
+using zqtest::Record;
+using zqtest::TakeLog;
 typedef std::vector<std::wstring> Lines;
 
 namespace {
@@ -16,11 +16,11 @@ const UINT kRegistered = ::RegisterWindowMessageW(L"FrameworkTest.Registered");
 class CLogBase : public CWnd {
 public:
     afx_msg LRESULT OnBaseApp(WPARAM wParam, LPARAM) {
-        Call(L"base app %d", (int)wParam);
+        Record(L"base app %d", (int)wParam);
         return 7;
     }
     afx_msg void OnSize(UINT nType, int cx, int cy) {
-        Call(L"base size %d %d", cx, cy);
+        Record(L"base size %d %d", cx, cy);
         CWnd::OnSize(nType, cx, cy);
     }
     DECLARE_MESSAGE_MAP()
@@ -35,51 +35,51 @@ class CLogParent : public CLogBase {
 public:
     bool m_bStopPreTranslate = false;
     BOOL PreTranslateMessage(MSG*) override {
-        Call(L"parent pretranslate");
+        Record(L"parent pretranslate");
         return m_bStopPreTranslate;
     }
-    void PreSubclassWindow() override { Call(L"pre subclass"); }
-    void PostNcDestroy() override { Call(L"post nc destroy"); }
+    void PreSubclassWindow() override { Record(L"pre subclass"); }
+    void PostNcDestroy() override { Record(L"post nc destroy"); }
 
     afx_msg BOOL OnNcCreate(LPCREATESTRUCT lpcs) {
-        Call(L"nccreate");
+        Record(L"nccreate");
         return CLogBase::OnNcCreate(lpcs);
     }
     afx_msg int OnCreate(LPCREATESTRUCT lpcs) {
-        Call(L"create %s", lpcs->lpszName);
+        Record(L"create %s", lpcs->lpszName);
         return CLogBase::OnCreate(lpcs);
     }
     afx_msg void OnDestroy() {
-        Call(L"destroy");
+        Record(L"destroy");
         CLogBase::OnDestroy();
     }
     afx_msg void OnSize(UINT nType, int cx, int cy) {
-        Call(L"parent size %d %d", cx, cy);
+        Record(L"parent size %d %d", cx, cy);
         CLogBase::OnSize(nType, cx, cy);
     }
-    afx_msg void OnCmd100() { Call(L"cmd 100"); }
-    afx_msg void OnRange(UINT nID) { Call(L"range %u", nID); }
-    afx_msg void OnClicked300() { Call(L"clicked 300"); }
-    afx_msg void OnClicked301() { Call(L"clicked 301"); }
-    afx_msg void OnClicked302() { Call(L"clicked 302"); }
+    afx_msg void OnCmd100() { Record(L"cmd 100"); }
+    afx_msg void OnRange(UINT nID) { Record(L"range %u", nID); }
+    afx_msg void OnClicked300() { Record(L"clicked 300"); }
+    afx_msg void OnClicked301() { Record(L"clicked 301"); }
+    afx_msg void OnClicked302() { Record(L"clicked 302"); }
     afx_msg LRESULT OnApp1(WPARAM wParam, LPARAM lParam) {
-        Call(L"app1 %d %d", (int)wParam, (int)lParam);
+        Record(L"app1 %d %d", (int)wParam, (int)lParam);
         return (LRESULT)(wParam + lParam);
     }
     afx_msg LRESULT OnRegistered(WPARAM wParam, LPARAM) {
-        Call(L"registered %d", (int)wParam);
+        Record(L"registered %d", (int)wParam);
         return 1;
     }
     afx_msg void OnClick400(NMHDR* pNMHDR, LRESULT* pResult) {
-        Call(L"notify click %d", (int)pNMHDR->idFrom);
+        Record(L"notify click %d", (int)pNMHDR->idFrom);
         *pResult = 9;
     }
     afx_msg void OnDblRange(UINT nID, NMHDR*, LRESULT* pResult) {
-        Call(L"dbl range %u", nID);
+        Record(L"dbl range %u", nID);
         *pResult = 0;
     }
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-        Call(L"parent ctlcolor %u", nCtlColor);
+        Record(L"parent ctlcolor %u", nCtlColor);
         return CLogBase::OnCtlColor(pDC, pWnd, nCtlColor);
     }
     afx_msg LRESULT OnThrowText(WPARAM, LPARAM) { throw L"handler failed"; }
@@ -112,7 +112,7 @@ END_MESSAGE_MAP()
 class COwnerButton : public CButton {
 public:
     void DrawItem(LPDRAWITEMSTRUCT lpDIS) override {
-        Call(L"button draw %u", lpDIS->itemID);
+        Record(L"button draw %u", lpDIS->itemID);
         ::FillRect(lpDIS->hDC, &lpDIS->rcItem, (HBRUSH)::GetStockObject(BLACK_BRUSH));
     }
 };
@@ -124,7 +124,7 @@ public:
     bool m_bOwnColour = true;
     ~CReflectEdit() override { ::DeleteObject(m_hBrush); }
     afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor) {
-        Call(L"edit ctlcolor %u", nCtlColor);
+        Record(L"edit ctlcolor %u", nCtlColor);
         if (!m_bOwnColour) return nullptr;
         pDC->SetBkMode(TRANSPARENT);
         return m_hBrush;
@@ -138,7 +138,7 @@ END_MESSAGE_MAP()
 // A button that handles its own click: the parent never sees it.
 class CReflectClick : public CButton {
 public:
-    afx_msg void OnReflectedClick() { Call(L"reflected click"); }
+    afx_msg void OnReflectedClick() { Record(L"reflected click"); }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CReflectClick, CButton)
@@ -149,7 +149,7 @@ END_MESSAGE_MAP()
 class CReflectClickEx : public CButton {
 public:
     afx_msg BOOL OnReflectedClick() {
-        Call(L"reflected ex");
+        Record(L"reflected ex");
         return FALSE;
     }
     DECLARE_MESSAGE_MAP()
@@ -163,11 +163,11 @@ class CNotifyChild : public CWnd {
 public:
     bool m_bStopPreTranslate = false;
     BOOL PreTranslateMessage(MSG*) override {
-        Call(L"child pretranslate");
+        Record(L"child pretranslate");
         return m_bStopPreTranslate;
     }
     afx_msg void OnReflectRClick(NMHDR*, LRESULT* pResult) {
-        Call(L"reflected rclick");
+        Record(L"reflected rclick");
         *pResult = 5;
     }
     DECLARE_MESSAGE_MAP()
@@ -179,9 +179,9 @@ END_MESSAGE_MAP()
 // Owner-drawn menu items come to the menu object.
 class CTestMenu : public CMenu {
 public:
-    void DrawItem(LPDRAWITEMSTRUCT lpDIS) override { Call(L"menu draw %u", lpDIS->itemID); }
+    void DrawItem(LPDRAWITEMSTRUCT lpDIS) override { Record(L"menu draw %u", lpDIS->itemID); }
     void MeasureItem(LPMEASUREITEMSTRUCT lpMIS) override {
-        Call(L"menu measure %u", lpMIS->itemID);
+        Record(L"menu measure %u", lpMIS->itemID);
         lpMIS->itemWidth = 80;
         lpMIS->itemHeight = 20;
     }
@@ -190,7 +190,7 @@ public:
 class MessageMap : public ::testing::Test {
 protected:
     void SetUp() override {
-        Take();
+        TakeLog();
         ASSERT_TRUE(wintest::CreateTopLevel(m_parent, L"消息映射"));
         RECT rc = { 0, 0, 60, 20 };
         ASSERT_TRUE(m_plain.CreateEx(0, L"BUTTON", L"plain", WS_CHILD | WS_VISIBLE, rc, &m_parent, 300));
@@ -199,12 +199,12 @@ protected:
         ASSERT_TRUE(m_clickEx.Create(L"clickex", WS_CHILD | WS_VISIBLE, CRect(70, 30, 130, 50), &m_parent, 302));
         ASSERT_TRUE(m_edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 60, 120, 80), &m_parent, 320));
         ASSERT_TRUE(m_notify.Create(nullptr, L"notify", WS_CHILD | WS_VISIBLE, CRect(0, 90, 60, 110), &m_parent, 420));
-        Take();
+        TakeLog();
     }
     void TearDown() override {
         if (m_parent.m_hWnd) m_parent.DestroyWindow();
         AfxUnlockTempMaps();
-        Take();
+        TakeLog();
     }
 
     CLogParent m_parent;
@@ -255,7 +255,7 @@ TEST_F(MessageMap, DispatchesMessagesCommandsAndNotifications) {
         SCOPED_TRACE(c.name);
         LRESULT r = ::SendMessageW(m_parent.m_hWnd, c.msg, c.wParam, c.lParam);
         EXPECT_EQ(c.result, r);
-        EXPECT_EQ(c.calls, Take());
+        EXPECT_EQ(c.calls, TakeLog());
     }
 }
 
@@ -263,7 +263,7 @@ TEST_F(MessageMap, RealClicksTakeTheSameRoads) {
     ::SendMessageW(m_plain.m_hWnd, BM_CLICK, 0, 0);
     ::SendMessageW(m_click.m_hWnd, BM_CLICK, 0, 0);
     ::SendMessageW(m_clickEx.m_hWnd, BM_CLICK, 0, 0);
-    EXPECT_EQ((Lines{ L"clicked 300", L"reflected click", L"reflected ex", L"clicked 302" }), Take());
+    EXPECT_EQ((Lines{ L"clicked 300", L"reflected click", L"reflected ex", L"clicked 302" }), TakeLog());
 }
 
 TEST_F(MessageMap, DrawItemReachesTheOwnerDrawnChild) {
@@ -276,13 +276,13 @@ TEST_F(MessageMap, DrawItemReachesTheOwnerDrawnChild) {
     ::GetClientRect(m_owner.m_hWnd, &dis.rcItem);
     EXPECT_EQ(TRUE, ::SendMessageW(m_parent.m_hWnd, WM_DRAWITEM, 310, (LPARAM)&dis));
     ::ReleaseDC(m_owner.m_hWnd, dis.hDC);
-    EXPECT_EQ((Lines{ L"button draw 5" }), Take());
+    EXPECT_EQ((Lines{ L"button draw 5" }), TakeLog());
 
     // And when the control paints itself.
     m_parent.ShowWindow(SW_SHOWNA);
     m_owner.Invalidate();
     m_owner.UpdateWindow();
-    Lines calls = Take();
+    Lines calls = TakeLog();
     EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), L"button draw 0"));
     m_parent.ShowWindow(SW_HIDE);
 }
@@ -292,18 +292,18 @@ TEST_F(MessageMap, CtlColorIsReflectedToTheChild) {
     LRESULT r = ::SendMessageW(m_parent.m_hWnd, WM_CTLCOLOREDIT, (WPARAM)hdc, (LPARAM)m_edit.m_hWnd);
     EXPECT_EQ((LRESULT)m_edit.m_hBrush, r);
     EXPECT_EQ(TRANSPARENT, ::GetBkMode(hdc));
-    EXPECT_EQ((Lines{ L"parent ctlcolor 1", L"edit ctlcolor 1" }), Take());
+    EXPECT_EQ((Lines{ L"parent ctlcolor 1", L"edit ctlcolor 1" }), TakeLog());
 
     // A child that returns no brush leaves the colour to the default processing.
     m_edit.m_bOwnColour = false;
     r = ::SendMessageW(m_parent.m_hWnd, WM_CTLCOLOREDIT, (WPARAM)hdc, (LPARAM)m_edit.m_hWnd);
     EXPECT_EQ(::DefWindowProcW(m_parent.m_hWnd, WM_CTLCOLOREDIT, (WPARAM)hdc, (LPARAM)m_edit.m_hWnd), r);
-    EXPECT_EQ((Lines{ L"parent ctlcolor 1", L"edit ctlcolor 1" }), Take());
+    EXPECT_EQ((Lines{ L"parent ctlcolor 1", L"edit ctlcolor 1" }), TakeLog());
 
     // A control without an object of its own gets the default colours.
     r = ::SendMessageW(m_parent.m_hWnd, WM_CTLCOLORBTN, (WPARAM)hdc, (LPARAM)m_plain.m_hWnd);
     EXPECT_EQ(::DefWindowProcW(m_parent.m_hWnd, WM_CTLCOLORBTN, (WPARAM)hdc, (LPARAM)m_plain.m_hWnd), r);
-    EXPECT_EQ((Lines{ L"parent ctlcolor 3" }), Take());
+    EXPECT_EQ((Lines{ L"parent ctlcolor 3" }), TakeLog());
     ::ReleaseDC(m_edit.m_hWnd, hdc);
 }
 
@@ -315,7 +315,7 @@ TEST_F(MessageMap, OwnerDrawnMenuItemsReachTheMenuObject) {
     ::AppendMenuW(hBar, MF_POPUP, (UINT_PTR)popup.m_hMenu, L"菜单");
     ::SetMenu(m_parent.m_hWnd, hBar);
     EXPECT_EQ(&popup, CMenu::FromHandle(popup.m_hMenu));
-    Take();
+    TakeLog();
 
     MEASUREITEMSTRUCT mis = {};
     mis.CtlType = ODT_MENU;
@@ -327,7 +327,7 @@ TEST_F(MessageMap, OwnerDrawnMenuItemsReachTheMenuObject) {
     dis.itemID = 501;
     dis.hwndItem = (HWND)popup.m_hMenu;
     ::SendMessageW(m_parent.m_hWnd, WM_DRAWITEM, 0, (LPARAM)&dis);
-    EXPECT_EQ((Lines{ L"menu measure 501", L"menu draw 501" }), Take());
+    EXPECT_EQ((Lines{ L"menu measure 501", L"menu draw 501" }), TakeLog());
 
     ::SetMenu(m_parent.m_hWnd, nullptr);
     ::RemoveMenu(hBar, 0, MF_BYPOSITION);
@@ -341,38 +341,38 @@ TEST_F(MessageMap, AFaultInAHandlerStopsAtTheWindowProcedure) {
         EXPECT_EQ(0, ::SendMessageW(m_parent.m_hWnd, msg, 0, 0));
         // The window still works.
         EXPECT_EQ(3, ::SendMessageW(m_parent.m_hWnd, WM_APP + 1, 1, 2));
-        EXPECT_EQ((Lines{ L"app1 1 2" }), Take());
+        EXPECT_EQ((Lines{ L"app1 1 2" }), TakeLog());
     }
 }
 
 TEST_F(MessageMap, PreTranslateMessageWalksFromTheTargetUpToTheStop) {
     MSG msg = { m_notify.m_hWnd, WM_KEYDOWN, VK_SPACE, 0 };
     EXPECT_FALSE(CWnd::WalkPreTranslateTree(m_parent.m_hWnd, &msg));
-    EXPECT_EQ((Lines{ L"child pretranslate", L"parent pretranslate" }), Take());
+    EXPECT_EQ((Lines{ L"child pretranslate", L"parent pretranslate" }), TakeLog());
 
     m_notify.m_bStopPreTranslate = true;
     EXPECT_TRUE(CWnd::WalkPreTranslateTree(m_parent.m_hWnd, &msg));
-    EXPECT_EQ((Lines{ L"child pretranslate" }), Take());
+    EXPECT_EQ((Lines{ L"child pretranslate" }), TakeLog());
 
     // The stop window ends the walk.
     m_notify.m_bStopPreTranslate = false;
     EXPECT_FALSE(CWnd::WalkPreTranslateTree(m_notify.m_hWnd, &msg));
-    EXPECT_EQ((Lines{ L"child pretranslate" }), Take());
+    EXPECT_EQ((Lines{ L"child pretranslate" }), TakeLog());
 }
 
 TEST(WindowLife, CreationAndDestructionRunInOrder) {
-    Take();
+    TakeLog();
     CLogParent wnd;
     ASSERT_TRUE(wintest::CreateTopLevel(wnd, L"生命"));
     HWND hWnd = wnd.m_hWnd;
-    EXPECT_EQ((Lines{ L"pre subclass", L"nccreate", L"create 生命" }), Take());
+    EXPECT_EQ((Lines{ L"pre subclass", L"nccreate", L"create 生命" }), TakeLog());
     EXPECT_EQ(&wnd, CWnd::FromHandlePermanent(hWnd));
 
     CWnd child;
     ASSERT_TRUE(child.Create(nullptr, L"child", WS_CHILD, CRect(0, 0, 10, 10), &wnd, 1));
     HWND hChild = child.m_hWnd;
     EXPECT_TRUE(wnd.DestroyWindow());
-    EXPECT_EQ((Lines{ L"destroy", L"post nc destroy" }), Take());
+    EXPECT_EQ((Lines{ L"destroy", L"post nc destroy" }), TakeLog());
     EXPECT_EQ(nullptr, wnd.m_hWnd);
     EXPECT_EQ(nullptr, child.m_hWnd);
     EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(hWnd));
@@ -461,10 +461,10 @@ TEST(HandleMap, PermanentAndTemporaryObjects) {
 }
 
 TEST(HandleMap, SubclassingAControlRoutesItsMessagesAndUnsubclassingRestoresIt) {
-    Take();
+    TakeLog();
     CLogParent parent;
     ASSERT_TRUE(wintest::CreateTopLevel(parent, L"subclass"));
-    Take();
+    TakeLog();
     HWND hEdit = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 50, 20, parent.m_hWnd, (HMENU)7, nullptr, nullptr);
     LONG_PTR original = ::GetWindowLongPtrW(hEdit, GWLP_WNDPROC);
     {
@@ -489,7 +489,7 @@ TEST(HandleMap, SubclassingAControlRoutesItsMessagesAndUnsubclassingRestoresIt) 
     CEdit none;
     EXPECT_FALSE(none.SubclassDlgItem(99, &parent));
     parent.DestroyWindow();
-    Take();
+    TakeLog();
 }
 
 }  // namespace

@@ -38,6 +38,33 @@ TEST(CStringFormat, Table) {
     EXPECT_STREQ(L"x=5", s);
 }
 
+TEST(CStringFormat, CStringArgumentsGoAsTheirText) {
+    // MFC code passes CString objects straight to %s.
+    CString folder(L"C:\\大厅\\"), name(L"HallPatcher.exe");
+    CString path;
+    path.Format(L"%s%s", folder, name);
+    EXPECT_STREQ(L"C:\\大厅\\HallPatcher.exe", path);
+
+    const CString& ref = name;
+    CString mixed;
+    mixed.Format(L"%d:%s:%I64d:%s", 7, ref, (__int64)-1, L"尾");
+    EXPECT_STREQ(L"7:HallPatcher.exe:-1:尾", mixed);
+
+    // The string formatted into may be an argument, or the format itself.
+    CString self(L"ab");
+    self.Format(L"[%s|%s]", self, self);
+    EXPECT_STREQ(L"[ab|ab]", self);
+    CString fmt(L"%d%%");
+    fmt.Format(fmt, 50);
+    EXPECT_STREQ(L"50%", fmt);
+    self.AppendFormat(L"+%s", self);
+    EXPECT_STREQ(L"[ab|ab]+[ab|ab]", self);
+
+    CString empty;
+    empty.Format(L"<%s>", CString());
+    EXPECT_STREQ(L"<>", empty);
+}
+
 TEST(CStringEdit, SearchAndSlice) {
     CString s(L"Hello 世界 Hello");
     EXPECT_EQ(0, s.Find(L"Hello"));

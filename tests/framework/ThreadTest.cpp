@@ -3,8 +3,8 @@
 // messages.
 #include "WinTestUtil.h"
 
-using wintest::Call;
-using wintest::Take;
+using zqtest::Record;
+using zqtest::TakeLog;
 typedef std::vector<std::wstring> Lines;
 
 namespace {
@@ -59,10 +59,10 @@ TEST(Thread, AnAutoDeletingWorkerKnowsItsObject) {
 class CLoopChild : public CWnd {
 public:
     BOOL PreTranslateMessage(MSG* pMsg) override {
-        if (pMsg->message == WM_KEYDOWN) Call(L"child pretranslate");
+        if (pMsg->message == WM_KEYDOWN) Record(L"child pretranslate");
         return FALSE;
     }
-    afx_msg void OnKeyDown(UINT nChar, UINT, UINT) { Call(L"child keydown %u", nChar); }
+    afx_msg void OnKeyDown(UINT nChar, UINT, UINT) { Record(L"child keydown %u", nChar); }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CLoopChild, CWnd)
@@ -73,13 +73,13 @@ class CLoopMain : public CWnd {
 public:
     BOOL PreTranslateMessage(MSG* pMsg) override {
         if (pMsg->message == WM_KEYDOWN) {
-            Call(L"main pretranslate");
+            Record(L"main pretranslate");
             return pMsg->wParam == VK_F2;   // the main window eats F2
         }
         return FALSE;
     }
     afx_msg LRESULT OnFinish(WPARAM, LPARAM) {
-        Call(L"finish");
+        Record(L"finish");
         DestroyWindow();
         return 0;
     }
@@ -106,11 +106,11 @@ public:
         return TRUE;
     }
     int ExitInstance() override {
-        Call(L"exit");
+        Record(L"exit");
         CWinThread::ExitInstance();
         return 77;
     }
-    afx_msg void OnThreadMessage(WPARAM wParam, LPARAM) { Call(L"thread message %d", (int)wParam); }
+    afx_msg void OnThreadMessage(WPARAM wParam, LPARAM) { Record(L"thread message %d", (int)wParam); }
     DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(CLoopThread, CWinThread)
@@ -119,7 +119,7 @@ BEGIN_MESSAGE_MAP(CLoopThread, CWinThread)
 END_MESSAGE_MAP()
 
 TEST(Thread, UserInterfaceThreadRoutesMessagesAndEndsWithItsMainWindow) {
-    Take();
+    TakeLog();
     CWinThread* pThread = AfxBeginThread(RUNTIME_CLASS(CLoopThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
     ASSERT_NE(nullptr, pThread);
     pThread->m_bAutoDelete = FALSE;
@@ -134,7 +134,7 @@ TEST(Thread, UserInterfaceThreadRoutesMessagesAndEndsWithItsMainWindow) {
                       L"child pretranslate", L"main pretranslate", L"child keydown 112",
                       L"child pretranslate", L"main pretranslate",
                       L"finish", L"exit" }),
-              Take());
+              TakeLog());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "support/TestSupport.h"
 #include <gdiplus.h>
 #include <shlobj.h>
+#include <stdarg.h>
+#include <stdio.h>
 #include <vector>
 
 namespace zqtest {
@@ -106,5 +108,154 @@ std::wstring SaveWindowShot(HWND hWnd, const wchar_t* name) {
 void Pump(DWORD ms) {
     DWORD start = GetTickCount();
     PumpUntil([&] { return GetTickCount() - start >= ms; }, ms + 100);
+}
+
+void DrainMessages(HWND hWnd) {
+    MSG msg;
+    while (PeekMessageW(&msg, hWnd, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+std::vector<std::wstring>& Log() {
+    static std::vector<std::wstring> log;
+    return log;
+}
+
+void Record(const wchar_t* fmt, ...) {
+    wchar_t line[512];
+    va_list args;
+    va_start(args, fmt);
+    _vsnwprintf(line, 511, fmt, args);
+    va_end(args);
+    line[511] = 0;
+    Log().push_back(line);
+}
+
+std::vector<std::wstring> TakeLog() {
+    std::vector<std::wstring> out;
+    out.swap(Log());
+    return out;
+}
+
+std::string ColorText(COLORREF cr) {
+    char text[16];
+    snprintf(text, sizeof(text), "%06lX", (unsigned long)cr);
+    return text;
+}
+
+HBITMAP CreateDib32(int cx, int cy, DWORD** ppBits) {
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = cx;
+    bi.bmiHeader.biHeight = -cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    HBITMAP h = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (ppBits != nullptr) *ppBits = static_cast<DWORD*>(pBits);
+    return h;
+}
+
+Surface::Surface(int cx, int cy, COLORREF crFill) : m_cx(cx), m_cy(cy) {
+    m_hBitmap = CreateDib32(cx, cy, &m_pBits);
+    m_hDC = CreateCompatibleDC(nullptr);
+    m_hOld = SelectObject(m_hDC, m_hBitmap);
+    Fill(crFill);
+}
+
+Surface::~Surface() {
+    SelectObject(m_hDC, m_hOld);
+    DeleteDC(m_hDC);
+    DeleteObject(m_hBitmap);
+}
+
+void Surface::Fill(COLORREF cr) {
+    GdiFlush();
+    if (m_pBits == nullptr) return;
+    for (int i = 0; i < m_cx * m_cy; ++i) m_pBits[i] = PixelOf(cr);
+}
+
+void Surface::Set(int x, int y, COLORREF cr) {
+    GdiFlush();
+    if (m_pBits != nullptr && x >= 0 && y >= 0 && x < m_cx && y < m_cy) m_pBits[y * m_cx + x] = PixelOf(cr);
+}
+
+COLORREF Surface::At(int x, int y) const {
+    if (m_pBits == nullptr || x < 0 || y < 0 || x >= m_cx || y >= m_cy) return CLR_INVALID;
+    return ColorOf(Raw(x, y));
+}
+
+DWORD Surface::Raw(int x, int y) const {
+    GdiFlush();
+    if (m_pBits == nullptr || x < 0 || y < 0 || x >= m_cx || y >= m_cy) return 0;
+    return m_pBits[y * m_cx + x];
+}
+
+Capture::Capture(HWND hWnd) {
+    RECT rc = {};
+    GetClientRect(hWnd, &rc);
+    Grab(hWnd, rc.right, rc.bottom, nullptr);
+}
+
+Capture::Capture(HBITMAP hBitmap) {
+    BITMAP bm = {};
+    GetObjectW(hBitmap, sizeof(bm), &bm);
+    Grab(nullptr, bm.bmWidth, bm.bmHeight, hBitmap);
+}
+
+COLORREF Capture::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_cx || y >= m_cy) return CLR_INVALID;
+    return ColorOf(m_Pixels[(size_t)y * m_cx + x]);
+}
+
+void Capture::Grab(HWND hWnd, int cx, int cy, HBITMAP hSource) {
+    m_cx = cx > 0 ? cx : 0;
+    m_cy = cy > 0 ? cy : 0;
+    m_Pixels.assign((size_t)m_cx * m_cy, 0);
+    if (m_cx == 0 || m_cy == 0) return;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = m_cx;
+    bi.bmiHeader.biHeight = -m_cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    HDC hScreen = GetDC(nullptr);
+    if (hSource != nullptr) {
+        GetDIBits(hScreen, hSource, 0, m_cy, m_Pixels.data(), &bi, DIB_RGB_COLORS);
+    } else {
+        DWORD* pBits = nullptr;
+        HBITMAP hDib = CreateDib32(m_cx, m_cy, &pBits);
+        HDC hMem = CreateCompatibleDC(hScreen);
+        HGDIOBJ hOld = SelectObject(hMem, hDib);
+        HDC hWndDC = GetDC(hWnd);
+        BitBlt(hMem, 0, 0, m_cx, m_cy, hWndDC, 0, 0, SRCCOPY);
+        ReleaseDC(hWnd, hWndDC);
+        GdiFlush();
+        if (pBits != nullptr) memcpy(m_Pixels.data(), pBits, m_Pixels.size() * sizeof(DWORD));
+        SelectObject(hMem, hOld);
+        DeleteDC(hMem);
+        DeleteObject(hDib);
+    }
+    ReleaseDC(nullptr, hScreen);
+}
+
+std::wstring SaveClientShot(HWND hWnd, const wchar_t* name) {
+    RECT rc = {};
+    if (!GetClientRect(hWnd, &rc) || rc.right <= 0 || rc.bottom <= 0) return L"";
+    HDC hWndDC = GetDC(hWnd);
+    HDC hMem = CreateCompatibleDC(hWndDC);
+    HBITMAP hBitmap = CreateCompatibleBitmap(hWndDC, rc.right, rc.bottom);
+    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
+    BitBlt(hMem, 0, 0, rc.right, rc.bottom, hWndDC, 0, 0, SRCCOPY);
+    SelectObject(hMem, hOld);
+    std::wstring path = SaveBitmapShot(hBitmap, name);
+    DeleteObject(hBitmap);
+    DeleteDC(hMem);
+    ReleaseDC(hWnd, hWndDC);
+    return path;
 }
 }

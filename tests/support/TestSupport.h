@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include <vector>
 
 namespace zqtest {
 // The build folder (where build/bin and build/tests lie) as a Windows path.
@@ -36,4 +37,80 @@ template <class Pred> bool PumpUntil(Pred pred, DWORD ms) {
 }
 // Pumps messages for ms milliseconds.
 void Pump(DWORD ms);
+// Dispatches the messages already queued for hWnd (for every window of the
+// thread when null) without waiting for more.
+void DrainMessages(HWND hWnd = nullptr);
+
+// ---- the call log: handlers and sinks record lines, a test compares the
+// sequence with the one it expects ----
+
+// The lines recorded so far.
+std::vector<std::wstring>& Log();
+// Records one line (the C run-time's printf rules: %s is a wide string).
+void Record(const wchar_t* fmt, ...);
+// The lines so far; the log starts empty again.
+std::vector<std::wstring> TakeLog();
+
+// ---- pixels ----
+
+// A 32-bit pixel (B, G, R, x in memory) and a colour, both ways.
+inline DWORD PixelOf(COLORREF cr) {
+    return ((DWORD)GetRValue(cr) << 16) | ((DWORD)GetGValue(cr) << 8) | GetBValue(cr);
+}
+inline COLORREF ColorOf(DWORD pixel) { return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF); }
+// The colour as its COLORREF value in hex ("0000FF" is red), for messages.
+std::string ColorText(COLORREF cr);
+// Channel values within tol of each other.
+inline bool Near(int a, int b, int tol = 1) { return a >= b - tol && a <= b + tol; }
+
+// A top-down 32-bit DIB section; its pixels in *ppBits (may be null).
+HBITMAP CreateDib32(int cx, int cy, DWORD** ppBits);
+
+// A top-down 32-bit DIB selected into its own memory DC, filled with one
+// colour; its pixels read and written directly.
+class Surface {
+public:
+    Surface(int cx, int cy, COLORREF crFill = RGB(0, 0, 0));
+    ~Surface();
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    HDC hdc() const { return m_hDC; }
+    HBITMAP bitmap() const { return m_hBitmap; }
+    int width() const { return m_cx; }
+    int height() const { return m_cy; }
+    void Fill(COLORREF cr);
+    void Set(int x, int y, COLORREF cr);
+    // The pixel as a colour (the fourth byte dropped), and as stored.
+    COLORREF At(int x, int y) const;
+    DWORD Raw(int x, int y) const;
+
+private:
+    int m_cx, m_cy;
+    HBITMAP m_hBitmap;
+    DWORD* m_pBits;
+    HDC m_hDC;
+    HGDIOBJ m_hOld;
+};
+
+// A copy of the pixels of a window's client area as its surface shows them
+// (read through the window's DC), or of a bitmap.
+class Capture {
+public:
+    explicit Capture(HWND hWnd);
+    explicit Capture(HBITMAP hBitmap);
+    // CLR_INVALID outside.
+    COLORREF At(int x, int y) const;
+    int Width() const { return m_cx; }
+    int Height() const { return m_cy; }
+
+private:
+    void Grab(HWND hWnd, int cx, int cy, HBITMAP hSource);
+    int m_cx = 0, m_cy = 0;
+    std::vector<DWORD> m_Pixels;
+};
+
+// Saves what a window's client area shows on its surface (for windows whose
+// paint code has no WM_PRINTCLIENT, where SaveWindowShot would give black).
+std::wstring SaveClientShot(HWND hWnd, const wchar_t* name);
 }

@@ -599,6 +599,33 @@ HCURSOR CWinApp::LoadCursor(UINT nIDResource) const {
     return ::LoadCursorW(hInst, MAKEINTRESOURCEW(nIDResource));
 }
 
+// ---- platform services ----
+
+BOOL AFXAPI AfxOleInit() {
+    FwThreadState& ts = AfxThreadState();
+    if (ts.bOleInit) return TRUE;
+    if (FAILED(::OleInitialize(nullptr))) return FALSE;
+    ts.bOleInit = true;
+    return TRUE;
+}
+
+namespace {
+// Loads a library once for the process and keeps it.
+BOOL KeepLibrary(LPCWSTR name) {
+    return ::LoadLibraryW(name) != nullptr;
+}
+}
+
+BOOL AFXAPI AfxInitRichEdit() {
+    static const BOOL loaded = KeepLibrary(L"riched32.dll");
+    return loaded;
+}
+
+BOOL AFXAPI AfxInitRichEdit2() {
+    static const BOOL loaded = KeepLibrary(L"riched20.dll");
+    return loaded;
+}
+
 // ---- message boxes ----
 
 namespace {

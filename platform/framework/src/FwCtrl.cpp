@@ -1,5 +1,6 @@
 // Control wrappers and menus.
 #include "framework/FwCtrl.h"
+#include "framework/FwApp.h"
 #include "framework/FwModule.h"
 #include "FwState.h"
 
@@ -9,6 +10,7 @@ IMPLEMENT_DYNCREATE(CMenu, CObject)
 
 namespace {
 typedef FwHandleMap<HMENU, CMenu, &CMenu::m_hMenu, &FwThreadState::tempMenu> MenuMap;
+typedef FwHandleMap<HIMAGELIST, CImageList, &CImageList::m_hImageList, &FwThreadState::tempImageList> ImageListMap;
 
 // An owner-drawn control's side of reflection: WM_DRAWITEM goes to its
 // DrawItem, everything else to the usual reflection.
@@ -84,6 +86,45 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect
 void CMenu::DrawItem(LPDRAWITEMSTRUCT) {}
 void CMenu::MeasureItem(LPMEASUREITEMSTRUCT) {}
 
+// ---- CImageList ----
+
+IMPLEMENT_DYNCREATE(CImageList, CObject)
+
+CImageList::CImageList() : m_hImageList(nullptr) {}
+
+CImageList::~CImageList() { DeleteImageList(); }
+
+CImageList* PASCAL CImageList::FromHandle(HIMAGELIST hImageList) { return ImageListMap::FromHandle(hImageList); }
+CImageList* PASCAL CImageList::FromHandlePermanent(HIMAGELIST hImageList) { return ImageListMap::Permanent(hImageList); }
+void PASCAL CImageList::DeleteTempMap() { ImageListMap::DeleteTemps(); }
+
+BOOL CImageList::Attach(HIMAGELIST hImageList) {
+    if (hImageList == nullptr || m_hImageList != nullptr || !ImageListMap::Add(hImageList, this)) return FALSE;
+    m_hImageList = hImageList;
+    return TRUE;
+}
+
+HIMAGELIST CImageList::Detach() {
+    HIMAGELIST h = m_hImageList;
+    ImageListMap::Remove(h, this);
+    m_hImageList = nullptr;
+    return h;
+}
+
+BOOL CImageList::Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask) {
+    LPCWSTR name = MAKEINTRESOURCEW(nBitmapID);
+    HINSTANCE hInst = AfxFindResourceHandle(name, RT_BITMAP);
+    return Attach(::ImageList_LoadImageW(hInst, name, cx, nGrow, crMask, IMAGE_BITMAP, LR_CREATEDIBSECTION));
+}
+
+BOOL CImageList::DeleteImageList() {
+    if (m_hImageList == nullptr) return FALSE;
+    bool permanent = FromHandlePermanent(m_hImageList) == this;
+    HIMAGELIST h = Detach();
+    // A temporary object never owns its list.
+    return permanent ? ::ImageList_Destroy(h) : FALSE;
+}
+
 // ---- controls ----
 
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
@@ -94,6 +135,7 @@ IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CRichEditCtrl, CWnd)
 
 BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CWnd::Create(L"STATIC", lpszText, dwStyle, rect, pParentWnd, nID);
@@ -366,4 +408,22 @@ void CToolTipCtrl::SetToolRect(CWnd* pWnd, UINT_PTR nIDTool, LPCRECT lpRect) {
     FillInToolInfo(ti, pWnd, nIDTool);
     ti.rect = *lpRect;
     ::SendMessageW(m_hWnd, TTM_NEWTOOLRECTW, 0, (LPARAM)&ti);
+}
+
+BOOL CRichEditCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    if (!AfxInitRichEdit2()) return FALSE;
+    return CWnd::Create(RICHEDIT_CLASSW, nullptr, dwStyle, rect, pParentWnd, nID);
+}
+
+CString CRichEditCtrl::GetSelText() const {
+    CHARRANGE cr = { 0, 0 };
+    GetSel(cr);
+    CString str;
+    int n = cr.cpMax - cr.cpMin;
+    if (n <= 0) return str;
+    // EM_GETSELTEXT writes the selection and its terminator.
+    wchar_t* p = str.GetBuffer(n + 1);
+    int got = (int)::SendMessageW(m_hWnd, EM_GETSELTEXT, 0, (LPARAM)p);
+    str.ReleaseBuffer(got > 0 && got <= n ? got : 0);
+    return str;
 }

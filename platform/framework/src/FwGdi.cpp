@@ -331,6 +331,20 @@ int CDC::GetTextFace(CString& rString) const {
     return n;
 }
 
+CBrush* PASCAL CDC::GetHalftoneBrush() {
+    static CBrush* brush = [] {
+        WORD rows[8];   // 1-bit rows, word aligned
+        for (int i = 0; i < 8; i++) rows[i] = (WORD)((i & 1) ? 0xAAAA : 0x5555);
+        CBrush* b = new CBrush;
+        if (HBITMAP hbm = ::CreateBitmap(8, 8, 1, 1, rows)) {
+            b->Attach(::CreatePatternBrush(hbm));
+            ::DeleteObject(hbm);
+        }
+        return b;
+    }();
+    return brush->GetSafeHandle() != nullptr ? brush : nullptr;
+}
+
 // ---- window DCs ----
 
 namespace {

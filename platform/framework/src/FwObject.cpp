@@ -20,6 +20,9 @@ static AFX_CLASSINIT _init_CObject(&CObject::classCObject);
 CRuntimeClass* CObject::GetThisClass() { return &CObject::classCObject; }
 CRuntimeClass* CObject::GetRuntimeClass() const { return &CObject::classCObject; }
 CObject::~CObject() {}
+void CObject::Serialize(CArchive&) {}
+void CObject::AssertValid() const {}
+void CObject::Dump(CDumpContext&) const {}
 
 BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const {
     return GetRuntimeClass()->IsDerivedFrom(pClass);

@@ -5,11 +5,13 @@
 #include <unordered_map>
 
 class CMenu;
+class CImageList;
 class CWinThread;
 
 struct FwThreadState {
     std::unordered_map<HWND, CWnd*> tempWnd;     // FromHandle's temporaries
     std::unordered_map<HMENU, CMenu*> tempMenu;
+    std::unordered_map<HIMAGELIST, CImageList*> tempImageList;
     MSG lastSentMsg = {};                        // the message being handled
     CWnd* pWndInit = nullptr;                    // window being created
     HHOOK hHookOldCbtFilter = nullptr;
@@ -17,6 +19,7 @@ struct FwThreadState {
     CWinThread* pThread = nullptr;
     // Window creations under way on this thread (CreateEx, dialog creation)
     // and the fault of a creation handler kept for the creator to rethrow.
+    bool bOleInit = false;                       // AfxOleInit ran on this thread
     int nCreating = 0;
     std::exception_ptr pendingCreate;
     ~FwThreadState();

@@ -256,22 +256,28 @@ int CString::Delete(int nIndex, int nCount) {
 }
 
 void CString::FormatV(const wchar_t* pszFormat, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    int n = _vscwprintf(pszFormat, copy);
-    va_end(copy);
-    if (n <= 0) { Empty(); return; }
-    Alloc(n);
-    _vsnwprintf(m_pszData, n + 1, pszFormat, args);
-    m_pszData[n] = 0;
+    // Into a new buffer: the format or an argument may be this string's own.
+    CString out;
+    if (pszFormat != nullptr) {
+        va_list copy;
+        va_copy(copy, args);
+        int n = _vscwprintf(pszFormat, copy);
+        va_end(copy);
+        if (n > 0) {
+            out.Alloc(n);
+            _vsnwprintf(out.m_pszData, n + 1, pszFormat, args);
+            out.m_pszData[n] = 0;
+        }
+    }
+    *this = static_cast<CString&&>(out);
 }
-void CString::Format(const wchar_t* pszFormat, ...) {
+void CString::FormatArgs(const wchar_t* pszFormat, ...) {
     va_list args;
     va_start(args, pszFormat);
     FormatV(pszFormat, args);
     va_end(args);
 }
-void CString::AppendFormat(const wchar_t* pszFormat, ...) {
+void CString::AppendFormatArgs(const wchar_t* pszFormat, ...) {
     va_list args;
     va_start(args, pszFormat);
     CString s;

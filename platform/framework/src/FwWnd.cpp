@@ -34,6 +34,7 @@ LRESULT CallSuper(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
 FwThreadState::~FwThreadState() {
     FwFreeTemps(tempWnd, &CWnd::m_hWnd);
     FwFreeTemps(tempMenu, &CMenu::m_hMenu);
+    FwFreeTemps(tempImageList, &CImageList::m_hImageList);
     if (hHookOldCbtFilter) ::UnhookWindowsHookEx(hHookOldCbtFilter);
 }
 
@@ -182,6 +183,7 @@ void PASCAL CWnd::DeleteTempMap() { WndMap::DeleteTemps(); }
 void AFXAPI AfxUnlockTempMaps() {
     CWnd::DeleteTempMap();
     CMenu::DeleteTempMap();
+    CImageList::DeleteTempMap();
     AfxDeleteTempObjects();
 }
 
@@ -648,6 +650,12 @@ void CWnd::ScreenToClient(LPRECT lpRect) const {
 void CWnd::ClientToScreen(LPRECT lpRect) const {
     ::ClientToScreen(m_hWnd, (LPPOINT)lpRect);
     ::ClientToScreen(m_hWnd, ((LPPOINT)lpRect) + 1);
+}
+
+void CWnd::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType) {
+    DWORD dwExStyle = GetExStyle();
+    if (nAdjustType == adjustBorder) dwExStyle &= ~(DWORD)WS_EX_CLIENTEDGE;
+    ::AdjustWindowRectEx(lpClientRect, GetStyle(), FALSE, dwExStyle);
 }
 
 BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) {
