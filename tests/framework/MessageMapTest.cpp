@@ -485,6 +485,21 @@ TEST(HandleMap, SubclassingAControlRoutesItsMessagesAndUnsubclassingRestoresIt) 
         EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(hEdit));
     }
     EXPECT_TRUE(::IsWindow(hEdit));
+    // A control made by the framework, detached and subclassed again, still
+    // reaches its own class procedure.
+    CEdit first;
+    ASSERT_TRUE(first.Create(WS_CHILD, CRect(0, 30, 50, 50), &parent, 8));
+    HWND hMade = first.Detach();
+    {
+        CEdit again;
+        ASSERT_TRUE(again.SubclassWindow(hMade));
+        again.SetLimitText(12);
+        EXPECT_EQ(12u, again.GetLimitText());
+        again.SetWindowText(L"再次");
+        EXPECT_EQ(2, again.GetWindowTextLength());
+        again.UnsubclassWindow();
+    }
+    EXPECT_EQ(12u, (UINT)::SendMessageW(hMade, EM_GETLIMITTEXT, 0, 0));
     // Subclassing a missing item fails.
     CEdit none;
     EXPECT_FALSE(none.SubclassDlgItem(99, &parent));

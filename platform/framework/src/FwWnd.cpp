@@ -218,6 +218,10 @@ bool SubclassAttached(CWnd* pWnd, HWND hWnd) {
     if (old != AfxWndProc) {
         *pWnd->GetSuperWndProcAddr() = old;
         ::SetPropW(hWnd, kSuperProp, (HANDLE)old);
+    } else {
+        // Already the framework's (an object was detached from it): the
+        // window's own procedure was kept with the window.
+        *pWnd->GetSuperWndProcAddr() = (WNDPROC)::GetPropW(hWnd, kSuperProp);
     }
     return true;
 }
