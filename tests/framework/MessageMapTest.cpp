@@ -284,6 +284,8 @@ TEST_F(MessageMap, DrawItemReachesTheOwnerDrawnChild) {
     m_owner.UpdateWindow();
     Lines calls = TakeLog();
     EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), L"button draw 0"));
+    zqtest::Capture shown(m_owner.m_hWnd);
+    EXPECT_EQ(zqtest::ColorText(RGB(0, 0, 0)), zqtest::ColorText(shown.At(shown.Width() / 2, shown.Height() / 2)));
     m_parent.ShowWindow(SW_HIDE);
 }
 

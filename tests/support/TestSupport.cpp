@@ -86,21 +86,27 @@ std::wstring SaveBitmapShot(HBITMAP hBitmap, const wchar_t* name) {
     return ok ? path : L"";
 }
 
+// Saves w x h pixels of hSource at (x, y), or what PrintWindow draws of
+// hPrint when that works.
+static std::wstring SaveCopy(HDC hSource, int x, int y, int w, int h, HWND hPrint, const wchar_t* name) {
+    HDC hMem = CreateCompatibleDC(hSource);
+    HBITMAP hBmp = CreateCompatibleBitmap(hSource, w, h);
+    HGDIOBJ old = SelectObject(hMem, hBmp);
+    if (hPrint == nullptr || !PrintWindow(hPrint, hMem, 0)) BitBlt(hMem, 0, 0, w, h, hSource, x, y, SRCCOPY);
+    SelectObject(hMem, old);
+    std::wstring path = SaveBitmapShot(hBmp, name);
+    DeleteObject(hBmp);
+    DeleteDC(hMem);
+    return path;
+}
+
 std::wstring SaveWindowShot(HWND hWnd, const wchar_t* name) {
     RECT rc;
     if (!GetWindowRect(hWnd, &rc)) return L"";
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
     if (w <= 0 || h <= 0) return L"";
     HDC hScreen = GetDC(nullptr);
-    HDC hMem = CreateCompatibleDC(hScreen);
-    HBITMAP hBmp = CreateCompatibleBitmap(hScreen, w, h);
-    HGDIOBJ old = SelectObject(hMem, hBmp);
-    if (!PrintWindow(hWnd, hMem, 0))
-        BitBlt(hMem, 0, 0, w, h, hScreen, rc.left, rc.top, SRCCOPY);
-    SelectObject(hMem, old);
-    std::wstring path = SaveBitmapShot(hBmp, name);
-    DeleteObject(hBmp);
-    DeleteDC(hMem);
+    std::wstring path = SaveCopy(hScreen, rc.left, rc.top, w, h, hWnd, name);
     ReleaseDC(nullptr, hScreen);
     return path;
 }
@@ -145,7 +151,8 @@ std::string ColorText(COLORREF cr) {
     return text;
 }
 
-HBITMAP CreateDib32(int cx, int cy, DWORD** ppBits) {
+// The header of a top-down 32-bit DIB.
+static BITMAPINFO Dib32Info(int cx, int cy) {
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
     bi.bmiHeader.biWidth = cx;
@@ -153,6 +160,11 @@ HBITMAP CreateDib32(int cx, int cy, DWORD** ppBits) {
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
+    return bi;
+}
+
+HBITMAP CreateDib32(int cx, int cy, DWORD** ppBits) {
+    BITMAPINFO bi = Dib32Info(cx, cy);
     void* pBits = nullptr;
     HBITMAP h = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
     if (ppBits != nullptr) *ppBits = static_cast<DWORD*>(pBits);
@@ -216,13 +228,7 @@ void Capture::Grab(HWND hWnd, int cx, int cy, HBITMAP hSource) {
     m_cy = cy > 0 ? cy : 0;
     m_Pixels.assign((size_t)m_cx * m_cy, 0);
     if (m_cx == 0 || m_cy == 0) return;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = m_cx;
-    bi.bmiHeader.biHeight = -m_cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = Dib32Info(m_cx, m_cy);
     HDC hScreen = GetDC(nullptr);
     if (hSource != nullptr) {
         GetDIBits(hScreen, hSource, 0, m_cy, m_Pixels.data(), &bi, DIB_RGB_COLORS);
@@ -247,14 +253,7 @@ std::wstring SaveClientShot(HWND hWnd, const wchar_t* name) {
     RECT rc = {};
     if (!GetClientRect(hWnd, &rc) || rc.right <= 0 || rc.bottom <= 0) return L"";
     HDC hWndDC = GetDC(hWnd);
-    HDC hMem = CreateCompatibleDC(hWndDC);
-    HBITMAP hBitmap = CreateCompatibleBitmap(hWndDC, rc.right, rc.bottom);
-    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
-    BitBlt(hMem, 0, 0, rc.right, rc.bottom, hWndDC, 0, 0, SRCCOPY);
-    SelectObject(hMem, hOld);
-    std::wstring path = SaveBitmapShot(hBitmap, name);
-    DeleteObject(hBitmap);
-    DeleteDC(hMem);
+    std::wstring path = SaveCopy(hWndDC, 0, 0, rc.right, rc.bottom, nullptr, name);
     ReleaseDC(hWnd, hWndDC);
     return path;
 }
