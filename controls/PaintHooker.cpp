@@ -314,7 +314,9 @@ BOOL CPaintHooker::IsHadBuffer(HWND hWnd, HDC hDC) {
 
 HDC WINAPI CPaintHooker::BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     RECT rcUpdate = {0, 0, 0, 0};
-    bool bHooked = FindRecord(hWnd) != nullptr;
+    // Without the EndPaint patch no buffer would reach the screen: hooked
+    // windows then paint directly.
+    bool bHooked = s_pfnOrgEndPaint != nullptr && FindRecord(hWnd) != nullptr;
     if (bHooked && !GetUpdateRect(hWnd, &rcUpdate, FALSE)) GetClientRect(hWnd, &rcUpdate);
     HDC hDC = s_pfnOrgBeginPaint(hWnd, lpPaint);
     if (!bHooked || hDC == nullptr || lpPaint == nullptr) return hDC;

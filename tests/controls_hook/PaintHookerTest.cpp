@@ -414,6 +414,30 @@ TEST_F(PaintHookerTest, BufferContextOutsidePaint) {
     ReleaseDC(hWnd, hDC);
 }
 
+// With EndPaint left unpatched (its hook failed) nothing would copy a buffer
+// to the screen: BeginPaint of a hooked window hands out the real DC.
+TEST_F(PaintHookerTest, WithoutEndPaintPatchHookedWindowsPaintDirectly) {
+    HWND hWnd = Top("win", 60, 60, 80, 50);
+    CPaintHooker::Hook(hWnd);
+    Settle();
+    CPaintHooker::PFN_ENDPAINT pfnEndPaint = CPaintHooker::s_pfnOrgEndPaint;
+    ASSERT_NE(nullptr, pfnEndPaint);
+    InvalidateRect(hWnd, nullptr, FALSE);
+    PAINTSTRUCT ps;
+    CPaintHooker::s_pfnOrgEndPaint = nullptr;
+    HDC hDC = BeginPaint(hWnd, &ps);
+    CPaintHooker::s_pfnOrgEndPaint = pfnEndPaint;
+    ASSERT_NE(nullptr, hDC);
+    EXPECT_EQ(hDC, ps.hdc);
+    EXPECT_FALSE(CPaintHooker::IsHadBuffer(hWnd, hDC));
+    EXPECT_EQ(nullptr, Record(hWnd)->hMemDC);
+    HBRUSH hBrush = CreateSolidBrush(kRed);
+    FillRect(hDC, &ps.rcPaint, hBrush);
+    DeleteObject(hBrush);
+    EndPaint(hWnd, &ps);
+    EXPECT_COLOR(kRed, Capture(hWnd).At(40, 25));
+}
+
 int s_nBarPaints;
 WNDPROC s_pfnBarProc;
 

@@ -58,8 +58,12 @@ LRESULT CALLBACK RedWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) 
     return DefWindowProcW(hWnd, uMsg, wParam, lParam);
 }
 
-// Paints a plain window red through the (patched) functions and reads it back.
-bool PaintsRed() {
+typedef void (*PFN_HOOK)(HWND);
+
+// Paints a plain window red through the (patched) functions and reads it back;
+// with pfnHook it is hooked first, taking the record that another hooked
+// window left in the pool when it was destroyed.
+bool PaintsRed(PFN_HOOK pfnHook = nullptr) {
     static bool bRegistered = false;
     if (!bRegistered) {
         WNDCLASSW wc = {};
@@ -72,6 +76,13 @@ bool PaintsRed() {
     HWND hWnd = CreateWindowExW(0, L"ZQPatchTestWindow", L"", WS_POPUP | WS_VISIBLE | WS_VSCROLL, 50, 50, 80, 60,
                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (hWnd == nullptr) return false;
+    if (pfnHook != nullptr) {
+        HWND hGone = CreateWindowExW(0, L"ZQPatchTestWindow", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+        pfnHook(hGone);
+        DestroyWindow(hGone);
+        pfnHook(hWnd);
+    }
     RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     HDC hDC = GetDC(hWnd);
     COLORREF c = GetPixel(hDC, 10, 10);
@@ -131,10 +142,23 @@ TEST(ControlsLoad, PatchesOnlyTheStartOfEachFunction) {
     }
     EXPECT_TRUE(PaintsRed());
 
-    // The library stays: patched code and subclassed windows lead into it.
+    // The library stays: patched code and subclassed windows lead into it,
+    // and the window table with them.
+    PFN_HOOK pfnHook = reinterpret_cast<PFN_HOOK>(GetProcAddress(hControls, "_ZN12CPaintHooker4HookEP6HWND__"));
+    ASSERT_NE(nullptr, pfnHook);
+    EXPECT_TRUE(PaintsRed(pfnHook));
+    HWND hHooked = CreateWindowExW(0, L"ZQPatchTestWindow", L"", WS_POPUP | WS_VISIBLE, 150, 50, 40, 30, nullptr,
+                                   nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(nullptr, hHooked);
+    pfnHook(hHooked);
+    WNDPROC pfnSubclass = (WNDPROC)GetWindowLongPtrW(hHooked, GWLP_WNDPROC);
+    EXPECT_TRUE(InModule(hControls, (const void*)pfnSubclass));
     FreeLibrary(hControls);
     EXPECT_EQ(hControls, GetModuleHandleW(L"Controls.dll"));
     EXPECT_TRUE(PaintsRed());
+    EXPECT_TRUE(PaintsRed(pfnHook));
+    // The hooked window's end runs through the subclass and its record.
+    EXPECT_TRUE(DestroyWindow(hHooked));
 }
 
 }  // namespace
