@@ -319,6 +319,29 @@ TEST_F(ChannelPair, CloseFromTheRoomUnbindsWithoutAnswer) {
     EXPECT_TRUE(channel_->IsConnect(true));
 }
 
+TEST_F(ChannelPair, RoomWindowGoneMakesSendsFail) {
+    HWND window = Open();
+    ASSERT_NE(nullptr, window);
+    ASSERT_EQ(1, Command(PEER_OP_QUIT));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(peer_.hProcess, 10000));
+    HWND room = room_;
+    room_ = nullptr;
+    ASSERT_FALSE(IsWindow(room));
+
+    // Still bound, but nothing goes out and nothing is kept for later.
+    EXPECT_TRUE(channel_->IsConnect(false));
+    EXPECT_FALSE(channel_->IsConnect(true));
+    BYTE data[4] = {1, 2, 3, 4};
+    EXPECT_FALSE(channel_->SendData(IPC_MAIN_RELAY, IPC_SUB_RELAY_TO_SERVER, data, sizeof(data)));
+    EXPECT_FALSE(channel_->SendData(4, 10));
+    EXPECT_EQ(0, PendingChannelMessages());
+
+    EXPECT_TRUE(channel_->ShutChannel(true, true));
+    EXPECT_EQ(std::vector<std::string>{"shut " + Hex(room) + " 1"}, sinks_.calls);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(channel_->OpenChannel(room));
+}
+
 TEST_F(ChannelPair, SinkFaultsStayInsideTheChannel) {
     HWND window = Open();
     ASSERT_NE(nullptr, window);
