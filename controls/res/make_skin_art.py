@@ -162,7 +162,13 @@ def frame_centre():
 
 # ---------------------------------------------------------------------------
 # Title buttons: four frames (normal, hover, pressed, disabled), frame k
-# starting at width * k / 4.
+# starting at width * k / 4 and 38 wide, as the painted caption reads them.
+# The region dialog's buttons read the same 155-pixel strips as five frames of
+# 31 (normal, pressed, selected, hover, disabled). The two slicings step by
+# 38.75 and 31 pixels, so one drawing cannot show a whole button in every frame
+# of both at a steady place; the strips keep the caption's four frames. Each
+# button body is 28 wide at x + 2 of its frame, so the first frame (the normal
+# look, at x 0 in both slicings) is whole in the five-frame reading as well.
 
 TITLE_STATES = {
     "close": [((236, 120, 104), (192, 52, 40)), ((252, 150, 128), (222, 76, 58)),
@@ -177,14 +183,14 @@ def title_strip(kind):
     w, h = 155, 32
     img = Image.new("RGB", (w, h), KEY)
     states = TITLE_STATES["close" if kind == "close" else "blue"]
+    bx, bw = 2, 28
     for k in range(4):
         x0 = w * k // 4
-        fw = 38
         top, bottom = states[k]
-        body = rounded_body(fw - 6, 24, top, bottom, (24, 60, 110) if k != 3 else (140, 140, 140), 6)
-        img.paste(body, (x0 + 3, 4))
+        body = rounded_body(bw, 24, top, bottom, (24, 60, 110) if k != 3 else (140, 140, 140), 6)
+        img.paste(body, (x0 + bx, 4))
         d = ImageDraw.Draw(img)
-        cx, cy = x0 + 3 + (fw - 6) // 2, 4 + 12
+        cx, cy = x0 + bx + bw // 2, 4 + 12
         if k == 2:
             cx, cy = cx + 1, cy + 1
         g = GLYPH[k]

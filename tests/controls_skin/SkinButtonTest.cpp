@@ -158,6 +158,37 @@ TEST_F(SkinButtonTest, FrameForEachState) {
     }
 }
 
+// Whatever button type a control starts as, made by the class (WM_CREATE)
+// or subclassed from a template (PreSubclassWindow), it becomes owner-drawn
+// with its other style bits kept, and takes the default font.
+TEST_F(SkinButtonTest, EveryButtonTypeBecomesOwnerDrawn) {
+    const DWORD types[] = {BS_PUSHBUTTON,  BS_DEFPUSHBUTTON, BS_CHECKBOX,    BS_AUTOCHECKBOX,
+                           BS_RADIOBUTTON, BS_3STATE,        BS_AUTO3STATE,  BS_AUTORADIOBUTTON,
+                           BS_CHECKBOX | BS_LEFTTEXT, BS_RADIOBUTTON | BS_PUSHLIKE};
+    UINT id = 540;
+    for (DWORD type : types) {
+        CSkinButton created;
+        ASSERT_TRUE(created.Create(L"", WS_CHILD | type, CRect(0, 0, 40, 20), &m_Parent, id++));
+        CCheckButton check;
+        ASSERT_TRUE(check.Create(L"", WS_CHILD | type, CRect(0, 20, 40, 40), &m_Parent, id++));
+        HWND hTemplate = ::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | type, 0, 40, 40, 20, m_Parent.m_hWnd,
+                                           (HMENU)(UINT_PTR)id++, nullptr, nullptr);
+        ASSERT_NE(nullptr, hTemplate);
+        CRgnButton subclassed;
+        ASSERT_TRUE(subclassed.SubclassWindow(hTemplate));
+        CButton* buttons[] = {&created, &check, &subclassed};
+        for (CButton* p : buttons) {
+            const UINT style = p->GetButtonStyle();
+            EXPECT_EQ((UINT)BS_OWNERDRAW, style & BS_TYPEMASK) << std::hex << type;
+            EXPECT_EQ(type & 0xF0, style & 0xF0) << std::hex << type;
+            EXPECT_EQ((LRESULT)CSkinResourceManager::GetDefaultFont(), p->SendMessage(WM_GETFONT)) << std::hex << type;
+        }
+        subclassed.DestroyWindow();
+        check.DestroyWindow();
+        created.DestroyWindow();
+    }
+}
+
 // Kept size: the frame stretched over the button without its two outer
 // columns, and a one-pixel border; own size: one frame, colour-keyed.
 TEST_F(SkinButtonTest, StretchedAndKeyedDrawing) {

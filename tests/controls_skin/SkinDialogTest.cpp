@@ -5,6 +5,7 @@
 #include "SkinTestUtil.h"
 #include "SkinTestIds.h"
 #include "controls/SkinDialog.h"
+#include <algorithm>
 
 using namespace skintest;
 
@@ -322,6 +323,72 @@ TEST_F(SkinDialogTest, DialogExBandAndBorder) {
     dlg.DestroyWindow();
 }
 
+// The caption draws, at each shown button's place, frame k of its strip read
+// as four frames: 0 normal, 1 hover, 2 pressed, 3 disabled; the maximise
+// button takes the restore strip while maximised.
+namespace {
+testing::AssertionResult ShowsFrame(Surface& caption, const CRect& rcButton, UINT uStrip, int k) {
+    CSkinImageEX strip;
+    strip.SetLoadInfo(uStrip, ControlsModule(), true);
+    if (strip.IsNull()) return testing::AssertionFailure() << "strip " << uStrip << " missing";
+    const int xSrc = strip.GetWidth() * k / 4;
+    const int cx = std::min(BUTTON_W, strip.GetWidth() - xSrc);
+    const int cy = std::min(BUTTON_H, strip.GetHeight());
+    int nCompared = 0;
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x) {
+            const COLORREF crStrip = strip.GetPixel(xSrc + x, y);
+            if (crStrip == RGB(255, 0, 255)) continue;  // the caption shows through
+            ++nCompared;
+            const COLORREF crDrawn = caption.At(rcButton.left + x, rcButton.top + y);
+            if (crDrawn != crStrip)
+                return testing::AssertionFailure() << "strip " << uStrip << " frame " << k << ": at (" << x << ","
+                                                   << y << ") drawn " << std::hex << crDrawn << ", strip " << crStrip;
+        }
+    if (nCompared == 0) return testing::AssertionFailure() << "strip " << uStrip << " frame " << k << " is empty";
+    return testing::AssertionSuccess();
+}
+}  // namespace
+
+TEST_F(SkinDialogTest, CaptionDrawsTheFrameOfEachButtonState) {
+    Skinned<CSkinDialog> dlg(IDD_SKIN_MINONLY);  // maximise shown disabled
+    Open(dlg, IDD_SKIN_MINONLY);
+    CRect rcClient;
+    dlg.GetClientRect(&rcClient);
+    const int cx = rcClient.Width() - 2 * dlg.GetXExcursionPos();
+    auto draw = [&](Surface& caption) { return dlg.DrawCaption(caption.dc(), cx, 45); };
+
+    Surface rest(cx, 45);
+    ASSERT_TRUE(draw(rest));
+    EXPECT_TRUE(ShowsFrame(rest, dlg.ButtonRect(0), 1035, 0));
+    EXPECT_TRUE(ShowsFrame(rest, dlg.ButtonRect(1), 1034, 3));
+    EXPECT_TRUE(ShowsFrame(rest, dlg.ButtonRect(2), 1033, 0));
+
+    // Close under the mouse, then minimise pressed (the hover stays on close).
+    dlg.SendMessage(WM_MOUSEMOVE, 0, Lp(Centre(dlg.ButtonRect(0))));
+    Surface hover(cx, 45);
+    ASSERT_TRUE(draw(hover));
+    EXPECT_TRUE(ShowsFrame(hover, dlg.ButtonRect(0), 1035, 1));
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, Lp(Centre(dlg.ButtonRect(2))));
+    Surface pressed(cx, 45);
+    ASSERT_TRUE(draw(pressed));
+    EXPECT_TRUE(ShowsFrame(pressed, dlg.ButtonRect(2), 1033, 2));
+    EXPECT_TRUE(ShowsFrame(pressed, dlg.ButtonRect(0), 1035, 1));
+    dlg.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(10, 100));  // released outside: no minimise
+    EXPECT_FALSE(dlg.IsIconic());
+    dlg.DestroyWindow();
+
+    Skinned<CSkinDialog> full(IDD_SKIN_FULL);
+    Open(full, IDD_SKIN_FULL);
+    full.MaxSizeWindow();
+    full.GetClientRect(&rcClient);
+    const int cxMax = rcClient.Width() - 2 * full.GetXExcursionPos();
+    Surface maximised(cxMax, 45);
+    ASSERT_TRUE(full.DrawCaption(maximised.dc(), cxMax, 45));
+    EXPECT_TRUE(ShowsFrame(maximised, full.ButtonRect(1), 1032, 0));
+    full.DestroyWindow();
+}
+
 // ---------------------------------------------------------------------------
 // CRgnDialog
 
@@ -391,6 +458,42 @@ TEST_F(SkinDialogTest, RegionDialogCommandsAndDrag) {
     ASSERT_TRUE(TakeCaptionDrag(dlg.m_hWnd, &pt));
     EXPECT_EQ(onScreen.left + 150, pt.x);
     EXPECT_EQ(onScreen.top + 150, pt.y);
+    dlg.DestroyWindow();
+}
+
+// A resize before the dialog is initialised leaves the window's shape alone.
+namespace {
+class EarlySizedRgnDialog : public CRgnDialog {
+public:
+    EarlySizedRgnDialog() : CRgnDialog(IDD_RGN_DIALOG) {}
+    int m_nRegionBeforeInit = -1;
+    CSize m_szBeforeInit;
+    BOOL OnInitDialog() override {
+        SetWindowPos(nullptr, 0, 0, 250, 150, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        CRect rc;
+        GetWindowRect(&rc);
+        m_szBeforeInit = rc.Size();
+        CRgn probe;
+        probe.CreateRectRgn(0, 0, 0, 0);
+        m_nRegionBeforeInit = GetWindowRgn((HRGN)probe.GetSafeHandle());
+        return CRgnDialog::OnInitDialog();
+    }
+};
+}  // namespace
+
+TEST_F(SkinDialogTest, RegionDialogResizedBeforeInitKeepsItsShape) {
+    EarlySizedRgnDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_RGN_DIALOG));
+    EXPECT_EQ(CSize(250, 150), dlg.m_szBeforeInit);
+    EXPECT_EQ(ERROR, dlg.m_nRegionBeforeInit);  // no region yet
+    // Initialised: the rounded region of the window's size.
+    CRgn shape;
+    shape.CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(ERROR, dlg.GetWindowRgn((HRGN)shape.GetSafeHandle()));
+    CRect rcWindow, box;
+    dlg.GetWindowRect(&rcWindow);
+    shape.GetRgnBox(&box);
+    EXPECT_EQ(CRect(CPoint(0, 0), rcWindow.Size()), box);
     dlg.DestroyWindow();
 }
 

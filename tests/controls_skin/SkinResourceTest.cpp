@@ -296,3 +296,33 @@ TEST(SkinResourceTest, AlphaDrawImageExport) {
     // A null destination is a null DC: the platform refuses.
     EXPECT_FALSE(AlphaDrawImage(nullptr, 0, 0, 4, 4, source.dc(), 0, 0, 4, 4, RGB(255, 0, 255)));
 }
+
+// The close and minimise strips, as the painted caption reads them (four
+// frames from width * k / 4, 38 wide), show one whole button in each frame at
+// the same place; the region dialog's buttons read them in fifths of 31, and
+// their first frame, the normal look, is whole there too.
+TEST(SkinResourceTest, TitleButtonStripsInBothReadings) {
+    for (UINT id : {1033u, 1035u}) {
+        CSkinImageEX strip;
+        strip.SetLoadInfo(id, ControlsModule(), true);
+        ASSERT_EQ(155, strip.GetWidth()) << id;
+        auto box = [&](int x, int cx) {
+            CRgn rgn;
+            strip.CreateImageRegion(rgn, x, 0, cx, strip.GetHeight(), RGB(255, 0, 255));
+            CRect rc;
+            rgn.GetRgnBox(&rc);
+            return rc;
+        };
+        CRect first;
+        for (int k = 0; k < 4; ++k) {
+            const int x = 155 * k / 4;
+            CRect body = box(x, 38);
+            ASSERT_FALSE(body.IsRectEmpty()) << id << " frame " << k;
+            if (k == 0) first = body;
+            EXPECT_EQ(first, body) << id << " frame " << k;  // relative to the frame: the same place
+        }
+        // In fifths: the first frame holds the whole normal button.
+        EXPECT_EQ(first, box(0, 31)) << id;
+        EXPECT_LE(first.right, 31) << id;
+    }
+}
