@@ -27,8 +27,15 @@ bool CDataStorage::AddData(WORD wIdentifier, const void* pData, WORD wDataSize, 
         bGrow = true;
     } else if (m_dwInsertPos == m_dwTerminalPos) {
         if (m_dwInsertPos + dwRecordSize > m_dwBufferSize) {
-            if (dwRecordSize <= m_dwDataQueryPos) m_dwInsertPos = 0;
-            else bGrow = true;
+            if (dwRecordSize <= m_dwDataQueryPos) {
+                m_dwInsertPos = 0;
+                // Nothing queued before the wrap (read = end): the records
+                // are [0, insert) from now on. Otherwise a record that ends
+                // exactly at the read position would look unwrapped.
+                if (m_dwDataQueryPos == m_dwTerminalPos) m_dwDataQueryPos = m_dwTerminalPos = 0;
+            } else {
+                bGrow = true;
+            }
         }
     } else if (m_dwInsertPos + dwRecordSize > m_dwDataQueryPos) {
         bGrow = true;

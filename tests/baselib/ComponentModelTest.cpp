@@ -1,5 +1,6 @@
 // The component model: version matching, QueryInterface order, factories.
 #include "ZQUnknown.h"
+#include "ModuleVersion.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,6 +104,16 @@ TEST(ComponentModel, FactoryReturnsTheInterfaceOrNullAndLeavesNothingBehind) {
     EXPECT_EQ(nullptr, CreateProbe(IID_IProbe, VER_IProbe));
     g_bThrowInConstructor = false;
     EXPECT_EQ(0, g_nLiveProbes);
+}
+
+TEST(ComponentModel, BaseLibModuleVersionIsExportedUndecorated) {
+    EXPECT_EQ(1, QueryVersion_VER_BASELIB());
+    HMODULE hBaseLib = GetModuleHandleW(L"BaseLib.dll");
+    ASSERT_NE(nullptr, hBaseLib);
+    ZQ_QUERY_VERSION_FUNCTION pfnQuery =
+        reinterpret_cast<ZQ_QUERY_VERSION_FUNCTION>(GetProcAddress(hBaseLib, "QueryVersion_VER_BASELIB"));
+    ASSERT_NE(nullptr, pfnQuery);
+    EXPECT_EQ(1, pfnQuery());
 }
 
 TEST(ComponentModel, ValidAddresses) {

@@ -124,6 +124,16 @@ TEST(DataStorage, WrappedAppendEndingAtTheReadPosition) {
     EXPECT_EQ(100u, Model.Storage.BufferSize());
     Model.Drain();
 
+    // An empty queue whose wrapped record ends exactly at the read position,
+    // followed at once by a record that fits at the old end.
+    QueueModel Empty;
+    for (int i = 0; i < 6; i++) Empty.Add(2);  // [0, 60) of a 100-byte buffer
+    for (int i = 0; i < 6; i++) Empty.Take();  // read = end = insert = 60
+    Empty.Add(52);                               // f = 60 wraps to [0, 60)
+    Empty.Add(2);                                // f = 10
+    EXPECT_EQ(100u, Empty.Storage.BufferSize());
+    Empty.Drain();
+
     // The same shape, taken half-way and refilled across many rounds.
     for (int nRound = 0; nRound < 200; nRound++) {
         Model.Add((WORD)(nRound * 7 % 23));

@@ -5,7 +5,7 @@ As a program it plays one scenario (a JSON file) and logs what it received:
 
     zqserver.py --scenario s.json --log server.log [--port-file p] [--port N]
 
-Scenario: {"timeout": seconds, "connections": [[step, ...], ...]}; the n-th
+Scenario: {"timeout": seconds (at most 300), "connections": [[step, ...], ...]}; the n-th
 accepted connection plays the n-th list, in order. Steps:
 
     {"expect": {"main": 1, "sub": 2, "data": "hex"}}  next packet (fields optional;
@@ -55,6 +55,7 @@ import zqpacket  # noqa: E402
 HOST = "127.0.0.1"
 MAX_CONNECTIONS = 16
 MAX_STEPS = 10000
+MAX_TIMEOUT = 300.0  # seconds a server lives at most
 RECV_CHUNK = 65536
 
 
@@ -220,7 +221,7 @@ class Server:
 
     def __init__(self, log, port=0, timeout=30.0, port_file=None):
         self.log = log
-        self.deadline = time.monotonic() + timeout
+        self.deadline = time.monotonic() + min(max(float(timeout), 0.0), MAX_TIMEOUT)
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         self.sock.bind((HOST, port))

@@ -58,6 +58,21 @@ std::string SendFill(int nMain, int nSub, size_t cbSize) {
 
 TEST(WireLinkModule, FactoryAndVersion) {
     EXPECT_EQ(1, QueryVersion_VER_NETWORK());
+    // Loaders find both by their plain names.
+    HMODULE hWireLink = GetModuleHandleW(CLIENT_SOCKET_MODULE_NAME);
+    ASSERT_NE(nullptr, hWireLink);
+    ZQ_QUERY_VERSION_FUNCTION pfnQuery =
+        reinterpret_cast<ZQ_QUERY_VERSION_FUNCTION>(GetProcAddress(hWireLink, "QueryVersion_VER_NETWORK"));
+    ASSERT_NE(nullptr, pfnQuery);
+    EXPECT_EQ(1, pfnQuery());
+    ZQ_CREATE_FUNCTION pfnCreate =
+        reinterpret_cast<ZQ_CREATE_FUNCTION>(GetProcAddress(hWireLink, CLIENT_SOCKET_CREATE_NAME));
+    ASSERT_NE(nullptr, pfnCreate);
+    IClientSocket* pLoaded = static_cast<IClientSocket*>(pfnCreate(IID_IClientSocket, VER_IClientSocket));
+    ASSERT_NE(nullptr, pLoaded);
+    EXPECT_EQ(SocketIdle, pLoaded->GetSocketStatus());
+    EXPECT_TRUE(pLoaded->Release());
+
     struct Case {
         const GUID* pGuid;
         DWORD dwVersion;
