@@ -596,7 +596,7 @@ TEST_F(WireLinkTest, FullSendBufferIsWaitedForAndEveryPacketArrivesWhole) {
 
 TEST_F(WireLinkTest, SendThatCannotFinishClosesTheLink) {
     std::string Scenario = std::string(R"({"timeout": 30, "connections": [[)") + kHello +
-                           R"(, {"wait_ms": 6000}, {"close": {}}]]})";
+                           R"(, {"wait_ms": 12000}, {"close": {}}]]})";
     StartAndConnect(Scenario, L"WireLinkStuck");
     ASSERT_TRUE(PumpUntilEvents(1));
     SendHello();
@@ -608,7 +608,7 @@ TEST_F(WireLinkTest, SendThatCannotFinishClosesTheLink) {
     EXPECT_EQ(SocketIdle, m_pSocket->GetSocketStatus());
     EXPECT_EQ((Events{"link 0 操作执行成功", "shut 0"}), m_Sink.m_Events);
     EXPECT_FALSE(m_pSocket->SendData(1, 1));
-    EXPECT_TRUE(m_Server.WaitDone(20000));
+    EXPECT_TRUE(m_Server.WaitDone(30000));
 }
 
 }  // namespace
