@@ -132,86 +132,9 @@ tagHookWnd* Record(HWND hWnd) {
     return it == CPaintHooker::s_mpHookWnd.end() ? nullptr : it->second;
 }
 
-// The pixels of a window's client area as they are on its surface.
-class Capture {
-public:
-    explicit Capture(HWND hWnd) {
-        RECT rc;
-        GetClientRect(hWnd, &rc);
-        Grab(hWnd, rc.right, rc.bottom, nullptr);
-    }
-    explicit Capture(HBITMAP hBitmap) {
-        BITMAP bm = {};
-        GetObjectW(hBitmap, sizeof(bm), &bm);
-        Grab(nullptr, bm.bmWidth, bm.bmHeight, hBitmap);
-    }
-    COLORREF At(int x, int y) const {
-        if (x < 0 || y < 0 || x >= m_cx || y >= m_cy) return kNone;
-        DWORD v = m_Pixels[(size_t)y * m_cx + x];
-        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
-    int Width() const { return m_cx; }
-    int Height() const { return m_cy; }
+using zqtest::Capture;
 
-private:
-    void Grab(HWND hWnd, int cx, int cy, HBITMAP hSource) {
-        m_cx = cx;
-        m_cy = cy;
-        m_Pixels.assign((size_t)cx * cy, 0);
-        if (cx <= 0 || cy <= 0) return;
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = cx;
-        bi.bmiHeader.biHeight = -cy;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        HDC hScreen = GetDC(nullptr);
-        if (hSource != nullptr) {
-            GetDIBits(hScreen, hSource, 0, cy, m_Pixels.data(), &bi, DIB_RGB_COLORS);
-        } else {
-            void* pBits = nullptr;
-            HBITMAP hDib = CreateDIBSection(hScreen, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-            HDC hMem = CreateCompatibleDC(hScreen);
-            HGDIOBJ hOld = SelectObject(hMem, hDib);
-            HDC hWndDC = GetDC(hWnd);
-            BitBlt(hMem, 0, 0, cx, cy, hWndDC, 0, 0, SRCCOPY);
-            ReleaseDC(hWnd, hWndDC);
-            GdiFlush();
-            memcpy(m_Pixels.data(), pBits, m_Pixels.size() * 4);
-            SelectObject(hMem, hOld);
-            DeleteDC(hMem);
-            DeleteObject(hDib);
-        }
-        ReleaseDC(nullptr, hScreen);
-    }
-    int m_cx = 0, m_cy = 0;
-    std::vector<DWORD> m_Pixels;
-};
-
-// Saves what the window's surface shows (its own paint code has no
-// WM_PRINTCLIENT, so PrintWindow would give black).
-void SaveSurfaceShot(HWND hWnd, const wchar_t* pszName) {
-    RECT rc;
-    GetClientRect(hWnd, &rc);
-    HDC hWndDC = GetDC(hWnd);
-    HDC hMem = CreateCompatibleDC(hWndDC);
-    HBITMAP hBitmap = CreateCompatibleBitmap(hWndDC, rc.right, rc.bottom);
-    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
-    BitBlt(hMem, 0, 0, rc.right, rc.bottom, hWndDC, 0, 0, SRCCOPY);
-    SelectObject(hMem, hOld);
-    zqtest::SaveBitmapShot(hBitmap, pszName);
-    DeleteObject(hBitmap);
-    DeleteDC(hMem);
-    ReleaseDC(hWnd, hWndDC);
-}
-
-std::string Hex(COLORREF c) {
-    char text[16];
-    wsprintfA(text, "%06lX", (unsigned long)c);
-    return text;
-}
-#define EXPECT_COLOR(expected, actual) EXPECT_EQ(Hex(expected), Hex(actual))
+#define EXPECT_COLOR(expected, actual) EXPECT_EQ(zqtest::ColorText(expected), zqtest::ColorText(actual))
 
 TEST(PaintHookerSetup, PatchesAreInstalledAtLoad) {
     EXPECT_EQ(1, QueryVersion_VER_CONTROLS());
@@ -246,7 +169,7 @@ TEST_F(PaintHookerTest, UnhookedWindowsPaintDirectly) {
                 break;
             }
     EXPECT_TRUE(bButtonDrawn);
-    SaveSurfaceShot(hTop, L"controls_hook_unhooked");
+    zqtest::SaveClientShot(hTop, L"controls_hook_unhooked");
 }
 
 TEST_F(PaintHookerTest, HookedChildShowsParentPixels) {
@@ -270,7 +193,7 @@ TEST_F(PaintHookerTest, HookedChildShowsParentPixels) {
     EXPECT_COLOR(kRed, shot.At(5, 5));      // parent x 65: left half
     EXPECT_COLOR(kBlue, shot.At(75, 55));   // parent x 135: right half
     EXPECT_COLOR(kGreen, shot.At(40, 30));  // the child's own drawing
-    SaveSurfaceShot(hParent, L"controls_hook_child_over_parent");
+    zqtest::SaveClientShot(hParent, L"controls_hook_child_over_parent");
 
     W(hParent).left = kYellow;
     W(hParent).right = kBlack;

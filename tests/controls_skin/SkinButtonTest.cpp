@@ -342,9 +342,9 @@ TEST_F(SkinButtonTest, HoverNoticeToTheParent) {
     EXPECT_TRUE(button.IsHovering());
     button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(6, 5));  // still hovering: no second notice
     DropMouseLeave(button.m_hWnd);
-    Drain(m_Parent.m_hWnd);
+    zqtest::DrainMessages(m_Parent.m_hWnd);
     button.SendMessage(WM_MOUSELEAVE);
-    Drain(m_Parent.m_hWnd);
+    zqtest::DrainMessages(m_Parent.m_hWnd);
     EXPECT_EQ((std::vector<std::wstring>{L"WM_USER+7 1 1", L"WM_USER+7 0 0"}), TakeLog());
 }
 

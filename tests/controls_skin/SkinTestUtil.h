@@ -14,72 +14,13 @@ namespace skintest {
 
 inline HINSTANCE ControlsModule() { return ::GetModuleHandleW(L"Controls.dll"); }
 
-// A top-down 32-bit DIB section; its pixels (B, G, R, x) in *ppBits.
-inline HBITMAP CreateDib32(int cx, int cy, DWORD** ppBits) {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = cx;
-    bi.bmiHeader.biHeight = -cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* pBits = nullptr;
-    HBITMAP h = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    *ppBits = static_cast<DWORD*>(pBits);
-    return h;
-}
+using zqtest::CreateDib32;
 
-// A top-down 32-bit DIB selected into its own memory DC.
-class Surface {
+// The shared surface, with the framework DC the skin classes draw on.
+class Surface : public zqtest::Surface {
 public:
-    Surface(int cx, int cy, COLORREF crFill = RGB(0, 0, 0)) : m_cx(cx), m_cy(cy) {
-        m_hBitmap = CreateDib32(cx, cy, &m_pBits);
-        m_dc.CreateCompatibleDC(nullptr);
-        m_hOld = ::SelectObject(m_dc.m_hDC, m_hBitmap);
-        Fill(crFill);
-    }
-    ~Surface() {
-        ::SelectObject(m_dc.m_hDC, m_hOld);
-        m_dc.DeleteDC();
-        ::DeleteObject(m_hBitmap);
-    }
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
-
-    CDC* dc() { return &m_dc; }
-    HDC hdc() { return m_dc.m_hDC; }
-    HBITMAP bitmap() const { return m_hBitmap; }
-    int width() const { return m_cx; }
-    int height() const { return m_cy; }
-
-    void Fill(COLORREF cr) {
-        ::GdiFlush();
-        for (int i = 0; i < m_cx * m_cy; ++i) m_pBits[i] = ToPixel(cr);
-    }
-    void Set(int x, int y, COLORREF cr) {
-        ::GdiFlush();
-        m_pBits[y * m_cx + x] = ToPixel(cr);
-    }
-    // The pixel as a COLORREF (the high byte dropped).
-    COLORREF At(int x, int y) const {
-        ::GdiFlush();
-        const DWORD p = m_pBits[y * m_cx + x];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-    DWORD Raw(int x, int y) const {
-        ::GdiFlush();
-        return m_pBits[y * m_cx + x];
-    }
-    static DWORD ToPixel(COLORREF cr) {
-        return ((DWORD)GetRValue(cr) << 16) | ((DWORD)GetGValue(cr) << 8) | GetBValue(cr);
-    }
-
-private:
-    int m_cx, m_cy;
-    HBITMAP m_hBitmap;
-    DWORD* m_pBits;
-    HGDIOBJ m_hOld;
-    CDC m_dc;
+    using zqtest::Surface::Surface;
+    CDC* dc() { return CDC::FromHandle(hdc()); }
 };
 
 // Writes a 24-bit bottom-up BMP file with the colour of each pixel.
@@ -121,7 +62,7 @@ inline HBITMAP MakeBitmap(int cx, int cy, const std::function<COLORREF(int, int)
     DWORD* p = nullptr;
     HBITMAP h = CreateDib32(cx, cy, &p);
     for (int y = 0; y < cy; ++y)
-        for (int x = 0; x < cx; ++x) p[y * cx + x] = Surface::ToPixel(pixel(x, y));
+        for (int x = 0; x < cx; ++x) p[y * cx + x] = zqtest::PixelOf(pixel(x, y));
     return h;
 }
 
@@ -138,32 +79,9 @@ inline int FrameOf(COLORREF cr) {
     return -1;
 }
 
-// Messages recorded in order, as short texts.
-inline std::vector<std::wstring>& Log() {
-    static std::vector<std::wstring> log;
-    return log;
-}
-inline void Record(const wchar_t* fmt, ...) {
-    wchar_t line[256];
-    va_list args;
-    va_start(args, fmt);
-    _vsnwprintf(line, 255, fmt, args);
-    va_end(args);
-    line[255] = 0;
-    Log().push_back(line);
-}
-inline std::vector<std::wstring> TakeLog() {
-    std::vector<std::wstring> out;
-    out.swap(Log());
-    return out;
-}
-inline void Drain(HWND hWnd) {
-    MSG msg;
-    while (::PeekMessageW(&msg, hWnd, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
+using zqtest::Log;
+using zqtest::Record;
+using zqtest::TakeLog;
 
 // A framework top-level window that records the WM_COMMANDs and the
 // messages at or above WM_USER it receives; children draw through its
