@@ -8,6 +8,25 @@
 #include "controls/SkinButton.h"
 #include "controls/SkinWndObject.h"
 
+// The message handlers CSkinDialog and CSkinFrameWnd share, around their
+// CSkinWndObject.
+#define SKIN_WND_HANDLER_DECLS()                                             \
+    afx_msg void OnPaint();                                                  \
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);                                     \
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);         \
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);  \
+    afx_msg void OnActivateApp(BOOL bActive, DWORD dwThreadID);              \
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);                     \
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);                   \
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);                     \
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);                 \
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);                   \
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);                     \
+    afx_msg void OnRButtonDblClk(UINT nFlags, CPoint point);                 \
+    afx_msg void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);          \
+    afx_msg void OnWindowPosChanged(WINDOWPOS* lpwndpos);                    \
+    afx_msg LRESULT OnSetTextMessage(WPARAM wParam, LPARAM lParam);
+
 class CONTROLS_CLASS CSkinDialog : public CDialog, public CSkinWndObject {
 public:
     CSkinDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
@@ -16,21 +35,7 @@ public:
     BOOL OnInitDialog() override;
 
 protected:
-    afx_msg void OnPaint();
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
-    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
-    afx_msg void OnActivateApp(BOOL bActive, DWORD dwThreadID);
-    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
-    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
-    afx_msg void OnRButtonDblClk(UINT nFlags, CPoint point);
-    afx_msg void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
-    afx_msg void OnWindowPosChanged(WINDOWPOS* lpwndpos);
-    afx_msg LRESULT OnSetTextMessage(WPARAM wParam, LPARAM lParam);
+    SKIN_WND_HANDLER_DECLS()
     DECLARE_MESSAGE_MAP()
 };
 
@@ -58,23 +63,11 @@ public:
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
-    afx_msg void OnPaint();
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
-    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
-    afx_msg void OnActivateApp(BOOL bActive, DWORD dwThreadID);
-    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
-    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
-    afx_msg void OnRButtonDblClk(UINT nFlags, CPoint point);
-    afx_msg void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
-    afx_msg void OnWindowPosChanged(WINDOWPOS* lpwndpos);
-    afx_msg LRESULT OnSetTextMessage(WPARAM wParam, LPARAM lParam);
+    SKIN_WND_HANDLER_DECLS()
     DECLARE_MESSAGE_MAP()
 };
+
+#undef SKIN_WND_HANDLER_DECLS
 
 class CONTROLS_CLASS CRgnDialog : public CDialog {
 public:
