@@ -20,6 +20,11 @@ std::wstring SaveWindowShot(HWND hWnd, const wchar_t* name);
 // Saves a bitmap as PNG under build/screenshots.
 std::wstring SaveBitmapShot(HBITMAP hBitmap, const wchar_t* name);
 
+// Runs a command line (in folder, or this folder when null) and waits up to
+// ms for its end; its exit code, or -1000 when it did not start or had to be
+// stopped.
+int RunProgram(const std::wstring& commandLine, const wchar_t* folder = nullptr, DWORD ms = 20000);
+
 // Pumps this thread's messages until pred() is true or ms run out.
 template <class Pred> bool PumpUntil(Pred pred, DWORD ms) {
     DWORD start = GetTickCount();

@@ -9,22 +9,8 @@ namespace {
 
 // Runs the probe of a test program folder; its exit code, or -1000.
 int Probe(const std::wstring& folder, const std::wstring& arguments) {
-    std::wstring command = L"\"" + folder + L"VersionGuardProbe.exe\" " + arguments;
-    std::vector<wchar_t> line(command.begin(), command.end());
-    line.push_back(0);
-    STARTUPINFOW si = {sizeof(si)};
-    PROCESS_INFORMATION pi = {};
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
-        return -1000;
-    DWORD code = (DWORD)-1000;
-    if (WaitForSingleObject(pi.hProcess, 20000) == WAIT_OBJECT_0)
-        GetExitCodeProcess(pi.hProcess, &code);
-    else
-        TerminateProcess(pi.hProcess, 1);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return (int)code;
+    return zqtest::RunProgram(L"\"" + folder + L"VersionGuardProbe.exe\" " + arguments, folder.c_str());
 }
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
