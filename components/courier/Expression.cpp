@@ -53,7 +53,8 @@ void CExpression::InitExpressItem() {
     if (g_bItemsReady) return;
     for (WORD i = 0; i < kItemCount; i++) {
         wchar_t szCode[12];
-        swprintf(szCode, 12, L"/:%02d", i + 1);
+        _snwprintf(szCode, 11, L"/:%02d", i + 1);
+        szCode[11] = 0;
         m_ExpreesionItem[i].InitExpressItem(L"", szCode);
     }
     g_bItemsReady = true;
@@ -109,7 +110,8 @@ void CExpression::DrawItem(CDC* pDC, int nXPos, int nYPos, bool bHot) {
     if (bHot) pDC->Draw3dRect(x, y, kCell, kCell, kHotFrame, kHotFrame);
 
     wchar_t szFile[MAX_PATH + 32];
-    swprintf(szFile, MAX_PATH + 32, L"%s\\Face\\%d.gif", m_szPath, nIndex);
+    _snwprintf(szFile, MAX_PATH + 31, L"%s\\Face\\%d.gif", m_szPath, nIndex);
+    szFile[MAX_PATH + 31] = 0;
     CImage Picture;
     if (FAILED(Picture.Load(szFile)) || Picture.IsNull()) return;
     int cx = Picture.GetWidth() < kPicture ? Picture.GetWidth() : kPicture;
