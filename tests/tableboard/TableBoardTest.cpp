@@ -3,6 +3,7 @@
 // pictures, the "PK 桌" label and the interface versions.
 #include <gtest/gtest.h>
 #include "support/TestSupport.h"
+#include "controls_skin/SkinTestUtil.h"
 #include "components/tableboard/TableBoard.h"
 #include "framework/framework.h"
 #include <string>
@@ -15,34 +16,9 @@ const COLORREF kPlayingSpe = RGB(0, 160, 0);
 const COLORREF kNormalSpe = RGB(0, 0, 180);
 const COLORREF kBack = RGB(90, 90, 90);
 
-// A 24-bit bitmap file of one colour.
+// A bitmap file of one colour.
 void WriteBitmap(const std::wstring& path, int cx, int cy, COLORREF cr) {
-    int row = (cx * 3 + 3) & ~3;
-    BITMAPFILEHEADER file = {};
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof(info);
-    info.biWidth = cx;
-    info.biHeight = cy;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biSizeImage = row * cy;
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof(file) + sizeof(info);
-    file.bfSize = file.bfOffBits + info.biSizeImage;
-    std::vector<BYTE> pixels(info.biSizeImage, 0);
-    for (int y = 0; y < cy; y++)
-        for (int x = 0; x < cx; x++) {
-            pixels[y * row + x * 3] = GetBValue(cr);
-            pixels[y * row + x * 3 + 1] = GetGValue(cr);
-            pixels[y * row + x * 3 + 2] = GetRValue(cr);
-        }
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, h);
-    DWORD n = 0;
-    WriteFile(h, &file, sizeof(file), &n, nullptr);
-    WriteFile(h, &info, sizeof(info), &n, nullptr);
-    WriteFile(h, pixels.data(), (DWORD)pixels.size(), &n, nullptr);
-    CloseHandle(h);
+    ASSERT_TRUE(skintest::WriteBmp24(path, cx, cy, [cr](int, int) { return cr; }));
 }
 
 void WriteText(const std::wstring& path, const char* text) {

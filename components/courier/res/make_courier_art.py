@@ -15,24 +15,13 @@ import sys
 
 from PIL import Image, ImageDraw
 
-KEY = (255, 0, 255)
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "controls", "res"))
+from make_skin_art import KEY, lerp, rounded_body, vgrad  # noqa: E402  the skin's shapes
+from make_skin_art import CAPTION_BOTTOM as SKIN_BOTTOM, CAPTION_RIM as SKIN_RIM, CAPTION_TOP as SKIN_TOP  # noqa: E402
+
 FACE_KEY = (0, 255, 1)
-
-SKIN_TOP = (104, 166, 232)
-SKIN_BOTTOM = (38, 100, 184)
-SKIN_RIM = (26, 74, 142)
-
-
-def lerp(a, b, t):
-    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
-
-
-def vgrad(w, h, top, bottom):
-    img = Image.new("RGB", (w, h))
-    d = ImageDraw.Draw(img)
-    for y in range(h):
-        d.line((0, y, w - 1, y), fill=lerp(top, bottom, y / max(1, h - 1)))
-    return img
 
 
 # ---------------------------------------------------------------------------
@@ -119,16 +108,6 @@ def hint_piece(w, part):
     d.line((0, 0, w - 1, 0), fill=(160, 205, 246, 255))
     d.line((0, HINT_H - 1, w - 1, HINT_H - 1), fill=SKIN_RIM + (255,))
     return img
-
-
-def rounded_body(w, h, top, bottom, border, radius):
-    body = vgrad(w, h, top, bottom)
-    mask = Image.new("L", (w, h), 0)
-    ImageDraw.Draw(mask).rounded_rectangle((0, 0, w - 1, h - 1), radius=radius, fill=255)
-    out = Image.new("RGB", (w, h), KEY)
-    out.paste(body, (0, 0), mask)
-    ImageDraw.Draw(out).rounded_rectangle((0, 0, w - 1, h - 1), radius=radius, outline=border)
-    return out
 
 
 def answer_strip():
