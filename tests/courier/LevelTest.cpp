@@ -321,9 +321,17 @@ TEST(NameCard, DrawsAvatarLinesAndLevel) {
     EXPECT_EQ(std::vector<std::wstring>{L"face 0,6 3 1001 2 offline=0 framed=0"}, zqtest::TakeLog());
     EXPECT_EQ(0, InkIn(zqtest::Capture(card), 5, 17, back));
 
-    // Without an avatar view the card still draws.
+    // Without an avatar view the card still draws; a nick name filling its
+    // field without a terminator is cut, and a missing user draws nothing.
+    user.cbMemberOrder = 1;
+    for (int i = 0; i < 32; i++) user.szNickName[i] = L'名';
     ConstructNameCard(&user, &card, 0, 0, nullptr, nullptr);
+    EXPECT_GT(InkIn(zqtest::Capture(card), 5, 17, back), 0);
     EXPECT_GT(InkIn(zqtest::Capture(card), 65, 77, back), 0);
+    CImage untouched;
+    ConstructNameCard(nullptr, &untouched, 0, 0, &avatars, nullptr);
+    EXPECT_TRUE(untouched.IsNull());
+    EXPECT_TRUE(zqtest::TakeLog().empty());
 }
 
 TEST(NameCard, EachLevelFolderKeepsItsOwnTitles) {
