@@ -6,7 +6,7 @@ Usage: make_table_art.py GAME_FOLDER
 GAME_FOLDER (the game's "ZaJinHua" folder in the program folder) receives
 TablePlayingEx.bmp and TableNormalEx.bmp (tables with the special rule) and
 TablePlayingSpe.bmp and TableNormalSpe.bmp (tables of game rule 2), 160 x 130:
-a round green table top seen from above, with a rim in the rule's colour and
+a round green table top seen from above on the room's floor, with a rim in the rule's colour and
 cards dealt on it while playing. Everything is drawn here.
 """
 import os
@@ -14,14 +14,18 @@ import sys
 
 from PIL import Image, ImageDraw
 
-KEY = (255, 0, 255)
+FLOOR = (52, 74, 96)
+FLOOR_LINE = (60, 84, 108)
 SIZE = (160, 130)
 RIMS = {"Ex": (196, 140, 40), "Spe": (70, 110, 200)}
 
 
 def table(rule, playing):
-    img = Image.new("RGB", SIZE, KEY)
+    # The whole cell is the picture: the room's floor round the table.
+    img = Image.new("RGB", SIZE, FLOOR)
     d = ImageDraw.Draw(img)
+    for x in range(0, SIZE[0], 8):
+        d.line((x, 0, x, SIZE[1] - 1), fill=FLOOR_LINE)
     rim = RIMS[rule]
     d.ellipse((14, 20, 146, 112), fill=rim, outline=(40, 30, 20))
     d.ellipse((24, 30, 136, 102), fill=(30, 120, 60) if playing else (44, 146, 80))
