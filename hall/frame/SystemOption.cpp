@@ -1,0 +1,209 @@
+#include "hall/frame/SystemOption.h"
+#include "hall/frame/GlobalUnits.h"
+#include "shared/baselib/BaseLib.h"
+#include "components/courier/Courier.h"
+#include <limits.h>
+
+CSystemOption g_SystemOption;
+
+namespace {
+
+const wchar_t* const OPTION_SECTION = L"GlobalOption";
+const wchar_t* const AUTO_RUN_KEY = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+const wchar_t* const AUTO_RUN_VALUE = L"ZQTavLobby";
+
+int ReadInt(const wchar_t* pszSection, const wchar_t* pszKey, int nDefault) {
+    CWinApp* pApp = AfxGetApp();
+    return pApp != nullptr ? (int)pApp->GetProfileInt(pszSection, pszKey, nDefault) : nDefault;
+}
+bool ReadBool(const wchar_t* pszSection, const wchar_t* pszKey, bool bDefault) {
+    return ReadInt(pszSection, pszKey, bDefault ? 1 : 0) != 0;
+}
+void WriteInt(const wchar_t* pszSection, const wchar_t* pszKey, int nValue) {
+    CWinApp* pApp = AfxGetApp();
+    if (pApp != nullptr) pApp->WriteProfileInt(pszSection, pszKey, nValue);
+}
+
+}  // namespace
+
+tagKindOption::tagKindOption()
+    : wKindID(0), pListKind(nullptr), lMaxScore(INT_MAX), lLessScore(INT_MIN + 2), bLimitScore(false),
+      wFleeRate(5000), bLimitFlee(false), wWinRate(0), bLimitWin(false) {
+    szKindName[0] = 0;
+}
+
+tagServerOption::tagServerOption() : wServerID(0), pListServer(nullptr), bPassword(false) { szPassword[0] = 0; }
+
+CSystemOption::CSystemOption()
+    : m_bExpandedList(true), m_nAcountsRule(2), m_bCommandLineLogon(false), m_bWndTopMost(false),
+      m_bAutoRun(false), m_bHideToTaryIcon(false), m_bLimitDetest(true), m_bCheckSameIP(false),
+      m_bSaveWisper(true), m_bShowInOutMessage(true), m_bOnlyFriendMessage(false), m_bHideDetestMessage(true),
+      m_bAutoSit(true), m_wEnterGameKind(0), m_nInviteMode(1), m_nChatTX(0), m_nMsgNormal(0), m_nServerListTX(0),
+      m_crServerListBK(RGB(200, 200, 200)) {
+    m_szCommandLineAccounts[0] = 0;
+    m_szCommandLinePassword[0] = 0;
+}
+
+CSystemOption::~CSystemOption() {
+    for (int i = 0; i < m_KindOptionArray.GetCount(); i++) {
+        AssertCode(m_KindOptionArray[i] != nullptr, L"SystemOption.cpp", __LINE__);
+        delete m_KindOptionArray[i];
+    }
+    for (int i = 0; i < m_ServerOptionArray.GetCount(); i++) {
+        AssertCode(m_ServerOptionArray[i] != nullptr, L"SystemOption.cpp", __LINE__);
+        delete m_ServerOptionArray[i];
+    }
+    m_KindOptionArray.RemoveAll();
+    m_ServerOptionArray.RemoveAll();
+}
+
+void CSystemOption::LoadOptions() {
+    m_bAutoRun = ReadBool(OPTION_SECTION, L"AutoRun", m_bAutoRun);
+    m_bWndTopMost = ReadBool(OPTION_SECTION, L"WndTopMost", m_bWndTopMost);
+    m_bHideToTaryIcon = ReadBool(OPTION_SECTION, L"HideToTaryIcon", m_bHideToTaryIcon);
+    m_bExpandedList = ReadBool(OPTION_SECTION, L"ExpandedList", m_bExpandedList);
+    m_nAcountsRule = ReadInt(OPTION_SECTION, L"AcountsRule", m_nAcountsRule);
+    m_bLimitDetest = ReadBool(OPTION_SECTION, L"LimitDetest", m_bLimitDetest);
+    m_bCheckSameIP = ReadBool(OPTION_SECTION, L"CheckSameIP", m_bCheckSameIP);
+    m_bSaveWisper = ReadBool(OPTION_SECTION, L"SaveWisper", m_bSaveWisper);
+    m_bShowInOutMessage = ReadBool(OPTION_SECTION, L"ShowInOutMessage", m_bShowInOutMessage);
+    m_bOnlyFriendMessage = ReadBool(OPTION_SECTION, L"OnlyFriendMessage", m_bOnlyFriendMessage);
+    m_bHideDetestMessage = ReadBool(OPTION_SECTION, L"HideDetestMessage", m_bHideDetestMessage);
+    m_bAutoSit = ReadBool(OPTION_SECTION, L"AutoSit", m_bAutoSit);
+    m_nInviteMode = ReadInt(OPTION_SECTION, L"InviteMode", m_nInviteMode);
+
+    // The plaza starts afresh: no advertisement shown yet, no kind entered.
+    CIniFile IniFile;
+    IniFile.SetIniFilePath(g_GlobalUnits.GetConfigDirectory(), L"ButtonInfo.ini");
+    IniFile.ReadInt(L"PLAZA_SYS_AD", L"ShowCount", 0);
+    m_wEnterGameKind = 0;
+    wchar_t szCount[16];
+    _snwprintf(szCount, 15, L"%ld", 0L);
+    szCount[15] = 0;
+    IniFile.WriteString(L"PLAZA_SYS_AD", L"ShowCount", szCount);
+
+    m_nChatTX = ReadInt(OPTION_SECTION, L"ChatTX", m_nChatTX);
+    m_nMsgNormal = ReadInt(OPTION_SECTION, L"MsgNormal", m_nMsgNormal);
+    m_nServerListTX = ReadInt(OPTION_SECTION, L"ServerListTX", m_nServerListTX);
+    m_crServerListBK = (COLORREF)ReadInt(OPTION_SECTION, L"ServerListBK", (int)m_crServerListBK);
+
+    for (int i = 0; i < m_KindOptionArray.GetCount(); i++) {
+        AssertCode(m_KindOptionArray[i] != nullptr, L"SystemOption.cpp", __LINE__);
+        if (m_KindOptionArray[i] != nullptr) LoadKindOption(m_KindOptionArray[i]);
+    }
+    for (int i = 0; i < m_ServerOptionArray.GetCount(); i++)
+        AssertCode(m_ServerOptionArray[i] != nullptr, L"SystemOption.cpp", __LINE__);
+    ApplyAutoRun();
+}
+
+void CSystemOption::SaveOptions() {
+    WriteInt(OPTION_SECTION, L"AutoRun", m_bAutoRun);
+    WriteInt(OPTION_SECTION, L"WndTopMost", m_bWndTopMost);
+    WriteInt(OPTION_SECTION, L"HideToTaryIcon", m_bHideToTaryIcon);
+    WriteInt(OPTION_SECTION, L"ExpandedList", m_bExpandedList);
+    WriteInt(OPTION_SECTION, L"AcountsRule", m_nAcountsRule);
+    WriteInt(OPTION_SECTION, L"LimitDetest", m_bLimitDetest);
+    WriteInt(OPTION_SECTION, L"CheckSameIP", m_bCheckSameIP);
+    WriteInt(OPTION_SECTION, L"SaveWisper", m_bSaveWisper);
+    WriteInt(OPTION_SECTION, L"ShowInOutMessage", m_bShowInOutMessage);
+    WriteInt(OPTION_SECTION, L"OnlyFriendMessage", m_bOnlyFriendMessage);
+    WriteInt(OPTION_SECTION, L"HideDetestMessage", m_bHideDetestMessage);
+    WriteInt(OPTION_SECTION, L"AutoSit", m_bAutoSit);
+    WriteInt(OPTION_SECTION, L"InviteMode", m_nInviteMode);
+    WriteInt(OPTION_SECTION, L"EnterGameKind", m_wEnterGameKind);
+    WriteInt(OPTION_SECTION, L"ChatTX", m_nChatTX);
+    WriteInt(OPTION_SECTION, L"MsgNormal", m_nMsgNormal);
+    WriteInt(OPTION_SECTION, L"ServerListTX", m_nServerListTX);
+    WriteInt(OPTION_SECTION, L"ServerListBK", (int)m_crServerListBK);
+    for (int i = 0; i < m_KindOptionArray.GetCount(); i++) {
+        AssertCode(m_KindOptionArray[i] != nullptr, L"SystemOption.cpp", __LINE__);
+        if (m_KindOptionArray[i] != nullptr) SaveKindOption(m_KindOptionArray[i]);
+    }
+    ApplyAutoRun();
+}
+
+void CSystemOption::LoadKindOption(tagKindOption* pKindOption) {
+    const wchar_t* pszSection = pKindOption->szKindName;
+    if (pszSection[0] == 0) return;
+    pKindOption->bLimitScore = ReadBool(pszSection, L"LimitScore", pKindOption->bLimitScore);
+    pKindOption->lMaxScore = ReadInt(pszSection, L"MaxScore", pKindOption->lMaxScore);
+    pKindOption->lLessScore = ReadInt(pszSection, L"LessScore", pKindOption->lLessScore);
+    pKindOption->wFleeRate = (WORD)ReadInt(pszSection, L"FleeRate", pKindOption->wFleeRate);
+    pKindOption->bLimitFlee = ReadBool(pszSection, L"LimitFlee", pKindOption->bLimitFlee);
+    pKindOption->wWinRate = (WORD)ReadInt(pszSection, L"WinRate", pKindOption->wWinRate);
+    pKindOption->bLimitWin = ReadBool(pszSection, L"LimitWin", pKindOption->bLimitWin);
+}
+
+void CSystemOption::SaveKindOption(tagKindOption* pKindOption) {
+    const wchar_t* pszSection = pKindOption->szKindName;
+    if (pszSection[0] == 0) return;
+    WriteInt(pszSection, L"LimitScore", pKindOption->bLimitScore);
+    WriteInt(pszSection, L"MaxScore", pKindOption->lMaxScore);
+    WriteInt(pszSection, L"LessScore", pKindOption->lLessScore);
+    WriteInt(pszSection, L"FleeRate", pKindOption->wFleeRate);
+    WriteInt(pszSection, L"LimitFlee", pKindOption->bLimitFlee);
+    WriteInt(pszSection, L"WinRate", pKindOption->wWinRate);
+    WriteInt(pszSection, L"LimitWin", pKindOption->bLimitWin);
+}
+
+tagKindOption* CSystemOption::GetKindOption(CListKind* pListKind, WORD wKindID, const wchar_t* pszKindName) {
+    AssertCode(pListKind != nullptr, L"SystemOption.cpp", __LINE__);
+    for (int i = 0; i < m_KindOptionArray.GetCount(); i++) {
+        tagKindOption* pKindOption = m_KindOptionArray[i];
+        if (pKindOption != nullptr && pKindOption->wKindID == wKindID) return pKindOption;
+    }
+    tagKindOption* pKindOption = nullptr;
+    try {
+        pKindOption = new tagKindOption();
+        pKindOption->wKindID = wKindID;
+        pKindOption->pListKind = pListKind;
+        if (pszKindName != nullptr) {
+            wcsncpy(pKindOption->szKindName, pszKindName, 31);
+            pKindOption->szKindName[31] = 0;
+        }
+        LoadKindOption(pKindOption);
+        m_KindOptionArray.Add(pKindOption);
+        return pKindOption;
+    } catch (...) {
+    }
+    delete pKindOption;
+    return nullptr;
+}
+
+tagServerOption* CSystemOption::GetServerOption(CListServer* pListServer, WORD wServerID) {
+    AssertCode(pListServer != nullptr, L"SystemOption.cpp", __LINE__);
+    for (int i = 0; i < m_ServerOptionArray.GetCount(); i++) {
+        tagServerOption* pServerOption = m_ServerOptionArray[i];
+        if (pServerOption != nullptr && pServerOption->wServerID == wServerID) return pServerOption;
+    }
+    tagServerOption* pServerOption = nullptr;
+    try {
+        pServerOption = new tagServerOption();
+        pServerOption->wServerID = wServerID;
+        pServerOption->pListServer = pListServer;
+        m_ServerOptionArray.Add(pServerOption);
+        return pServerOption;
+    } catch (...) {
+    }
+    delete pServerOption;
+    return nullptr;
+}
+
+void CSystemOption::ApplyAutoRun() {
+    HKEY hKey = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, AUTO_RUN_KEY, 0, KEY_WRITE, &hKey) != ERROR_SUCCESS) return;
+    if (m_bAutoRun) {
+        wchar_t szPath[MAX_PATH] = L"";
+        wchar_t szValue[MAX_PATH + 2] = L"";
+        DWORD dwLength = GetModuleFileNameW(nullptr, szPath, MAX_PATH);
+        if (dwLength > 0 && dwLength < MAX_PATH) {
+            _snwprintf(szValue, MAX_PATH + 1, L"\"%s\"", szPath);
+            szValue[MAX_PATH + 1] = 0;
+            RegSetValueExW(hKey, AUTO_RUN_VALUE, 0, REG_SZ, reinterpret_cast<const BYTE*>(szValue),
+                           (DWORD)((wcslen(szValue) + 1) * sizeof(wchar_t)));
+        }
+    } else {
+        RegDeleteValueW(hKey, AUTO_RUN_VALUE);
+    }
+    RegCloseKey(hKey);
+}
