@@ -2,7 +2,7 @@
 // text over an animated strip and a cancel button. Cancel tells the owner
 // (WM_STATUS_CANCEL with the code); the owner stops waiting and hides it.
 #pragma once
-#include "framework.h"
+#include "framework/framework.h"
 #include "controls/SkinButton.h"
 #include "controls/SkinImage.h"
 

@@ -2,7 +2,7 @@
 // user, the lobby's components and the services many windows need) and
 // g_GlobalAgent (the status pop-up).
 #pragma once
-#include "framework.h"
+#include "framework/framework.h"
 #include "ComponentLoader.h"
 #include "hall/frame/PendingComponentInterfaces.h"
 #include "hall/frame/DlgStatus.h"

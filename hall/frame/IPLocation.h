@@ -3,7 +3,7 @@
 // redirections). One object looks an address up when it is built and again
 // for every SetIPAddress; the file is opened for each lookup only.
 #pragma once
-#include "framework.h"
+#include "framework/framework.h"
 
 // The message box shown when the database cannot be opened (replaceable for
 // tests and tools).

@@ -4,7 +4,7 @@
 // profile under the kind's name) and per game server (the table password,
 // kept only while the lobby runs).
 #pragma once
-#include "framework.h"
+#include "framework/framework.h"
 #include "ArrayTemplate.h"
 
 class CListKind;
@@ -76,8 +76,8 @@ public:
     int m_nMsgNormal;
     int m_nServerListTX;
     COLORREF m_crServerListBK;
-    CArrayTemplate<tagKindOption*> m_KindOptionArray;
-    CArrayTemplate<tagServerOption*> m_ServerOptionArray;
+    CArrayTemplate<tagKindOption*, tagKindOption*> m_KindOptionArray;
+    CArrayTemplate<tagServerOption*, tagServerOption*> m_ServerOptionArray;
 };
 
 extern CSystemOption g_SystemOption;

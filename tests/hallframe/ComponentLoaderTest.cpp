@@ -148,7 +148,7 @@ TEST(ComponentLoader, ErrorTextCutAt255Characters) {
     CComponentLoader<IAvatarView> Loader(kTestDll, strProc.c_str(), &IID_IAvatarView, VER_IAvatarView);
     EXPECT_FALSE(Loader.LoadComponent());
     EXPECT_EQ(255u, wcslen(Loader.m_szErrorDescribe));
-    EXPECT_EQ(0, wcsncmp(Loader.m_szErrorDescribe, L"LobbyTestComponents.dll 组件创建函数 PPP", 35));
+    EXPECT_EQ(0, wcsncmp(Loader.m_szErrorDescribe, L"LobbyTestComponents.dll 组件创建函数 PPP", 34));
 }
 
 TEST(ComponentLoader, PlainFileNames) {

@@ -71,7 +71,9 @@ TEST(DescribeReader, WalksTheTail) {
             const void* pData = Reader.GetNextDescribe(&Head);
             size_t nOffset = pData != nullptr ? static_cast<const BYTE*>(pData) - pTail : 0;
             Got.push_back({Head.cbDataDescribe, Head.wDataSize, pData != nullptr, nOffset});
-            if (pData == nullptr && Head.cbDataDescribe == 0) EXPECT_EQ(0, Head.cbReserved);
+            if (pData == nullptr && Head.cbDataDescribe == 0) {
+                EXPECT_EQ(0, Head.cbReserved);
+            }
         }
         EXPECT_EQ(Case.Steps, Got);
     }
