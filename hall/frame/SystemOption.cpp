@@ -24,6 +24,26 @@ void WriteInt(const wchar_t* pszSection, const wchar_t* pszKey, int nValue) {
     if (pApp != nullptr) pApp->WriteProfileInt(pszSection, pszKey, nValue);
 }
 
+// The first record whose key member equals wKey, else a new record with
+// the defaults, set up by Prepare and appended; null when it cannot be made.
+template <class Record, class Prepare>
+Record* FindOrAddRecord(CArrayTemplate<Record*, Record*>& Records, WORD Record::*pKey, WORD wKey, Prepare Setup) {
+    for (int i = 0; i < Records.GetCount(); i++) {
+        if (Records[i] != nullptr && Records[i]->*pKey == wKey) return Records[i];
+    }
+    Record* pRecord = nullptr;
+    try {
+        pRecord = new Record();
+        pRecord->*pKey = wKey;
+        Setup(pRecord);
+        Records.Add(pRecord);
+        return pRecord;
+    } catch (...) {
+    }
+    delete pRecord;
+    return nullptr;
+}
+
 }  // namespace
 
 tagKindOption::tagKindOption()
@@ -148,45 +168,20 @@ void CSystemOption::SaveKindOption(tagKindOption* pKindOption) {
 
 tagKindOption* CSystemOption::GetKindOption(CListKind* pListKind, WORD wKindID, const wchar_t* pszKindName) {
     AssertCode(pListKind != nullptr, L"SystemOption.cpp", __LINE__);
-    for (int i = 0; i < m_KindOptionArray.GetCount(); i++) {
-        tagKindOption* pKindOption = m_KindOptionArray[i];
-        if (pKindOption != nullptr && pKindOption->wKindID == wKindID) return pKindOption;
-    }
-    tagKindOption* pKindOption = nullptr;
-    try {
-        pKindOption = new tagKindOption();
-        pKindOption->wKindID = wKindID;
+    return FindOrAddRecord(m_KindOptionArray, &tagKindOption::wKindID, wKindID, [&](tagKindOption* pKindOption) {
         pKindOption->pListKind = pListKind;
         if (pszKindName != nullptr) {
             wcsncpy(pKindOption->szKindName, pszKindName, 31);
             pKindOption->szKindName[31] = 0;
         }
         LoadKindOption(pKindOption);
-        m_KindOptionArray.Add(pKindOption);
-        return pKindOption;
-    } catch (...) {
-    }
-    delete pKindOption;
-    return nullptr;
+    });
 }
 
 tagServerOption* CSystemOption::GetServerOption(CListServer* pListServer, WORD wServerID) {
     AssertCode(pListServer != nullptr, L"SystemOption.cpp", __LINE__);
-    for (int i = 0; i < m_ServerOptionArray.GetCount(); i++) {
-        tagServerOption* pServerOption = m_ServerOptionArray[i];
-        if (pServerOption != nullptr && pServerOption->wServerID == wServerID) return pServerOption;
-    }
-    tagServerOption* pServerOption = nullptr;
-    try {
-        pServerOption = new tagServerOption();
-        pServerOption->wServerID = wServerID;
-        pServerOption->pListServer = pListServer;
-        m_ServerOptionArray.Add(pServerOption);
-        return pServerOption;
-    } catch (...) {
-    }
-    delete pServerOption;
-    return nullptr;
+    return FindOrAddRecord(m_ServerOptionArray, &tagServerOption::wServerID, wServerID,
+                           [&](tagServerOption* pServerOption) { pServerOption->pListServer = pListServer; });
 }
 
 void CSystemOption::ApplyAutoRun() {

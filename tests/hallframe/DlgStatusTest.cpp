@@ -52,7 +52,8 @@ TEST(DlgStatus, OwnerRulesOfShowAndHide) {
     EXPECT_EQ(&First, Status.GetStatusOwner());
     EXPECT_STREQ(L"正在连接服务器，请稍候...", Status.GetStatusText());
     zqtest::DrainMessages();
-    zqtest::SaveWindowShot(Status.GetSafeHwnd(), L"LobbyStatusPopup");
+    Status.UpdateWindow();
+    zqtest::SaveClientShot(Status.GetSafeHwnd(), L"LobbyStatusPopup");
 
     // A second owner takes it over; the first may no longer hide it.
     EXPECT_EQ(1, g_GlobalAgent.ShowStatusMessage(L"正在进入房间...", &Second, &First, 2));
