@@ -56,6 +56,8 @@ TEST(ComponentLoader, LoadCasesAndTheirErrorTexts) {
          L"LobbyTestComponents.dll 组件创建函数 CreateMissing 不存在，错误代码：127 ！"},
         {kTestDll, L"CreateRefusing", VER_IAvatarView, false, true,
          L"LobbyTestComponents.dll 组件创建函数 CreateRefusing 创建组件失败 ！"},
+        {kTestDll, L"CreateThrowing", VER_IAvatarView, false, true,
+         L"LobbyTestComponents.dll 组件创建函数 CreateThrowing 发生了异常错误 ！"},
         // A sub version above the implemented one.
         {kTestDll, L"CreateAvatarView", ZQ_INTERFACE_VERSION(1, 2), false, true,
          L"LobbyTestComponents.dll 组件创建函数 CreateAvatarView 创建组件失败 ！"},

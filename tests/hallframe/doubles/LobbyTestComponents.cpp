@@ -1,6 +1,6 @@
 // Stand-ins of the lobby's components for the tests: an avatar view, a rank
-// manager and a hall resource that record their lives, and a factory that
-// refuses every request.
+// manager and a hall resource that record their lives, a factory that refuses
+// every request and one that throws.
 #include "hall/frame/PendingComponentInterfaces.h"
 
 namespace {
@@ -79,6 +79,8 @@ TEST_EXPORT void* CreateHallResource(const GUID& Guid, DWORD dwVer) {
     return ZQCreateComponent<CTestHallResource>(Guid, dwVer);
 }
 TEST_EXPORT void* CreateRefusing(const GUID&, DWORD) { return nullptr; }
+// Breaks the factory convention: an exception leaves it.
+TEST_EXPORT void* CreateThrowing(const GUID&, DWORD) { throw L"factory fault"; }
 // Objects alive now, and made since the library was loaded.
 TEST_EXPORT LONG LiveTestComponents() { return g_lLiveObjects; }
 TEST_EXPORT LONG CreatedTestComponents() { return g_lCreated; }
