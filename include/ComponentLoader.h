@@ -70,13 +70,14 @@ public:
 
     virtual ~CComponentLoader() { FreeComponent(); }
 
-    // The loader keeps its own copy of the name (cut at COMPONENT_NAME_MAX -
-    // 1 characters); the caller's buffer may go away.
+    // The loader keeps its own copy of the name; the caller's buffer may go
+    // away. A cut copy is never loaded: names of COMPONENT_NAME_MAX
+    // characters and more are refused anyway.
     void SetModuleName(const wchar_t* pszModuleName) {
         m_szModuleNameCopy[0] = 0;
         if (pszModuleName != nullptr) {
-            wcsncpy(m_szModuleNameCopy, pszModuleName, COMPONENT_NAME_MAX - 1);
-            m_szModuleNameCopy[COMPONENT_NAME_MAX - 1] = 0;
+            wcsncpy(m_szModuleNameCopy, pszModuleName, MAX_PATH - 1);
+            m_szModuleNameCopy[MAX_PATH - 1] = 0;
         }
         m_pszModuleName = m_szModuleNameCopy;
     }
@@ -171,5 +172,5 @@ public:
     wchar_t m_szErrorDescribe[256];  // why the last load failed
 
 private:
-    wchar_t m_szModuleNameCopy[COMPONENT_NAME_MAX];
+    wchar_t m_szModuleNameCopy[MAX_PATH];
 };

@@ -153,6 +153,20 @@ TEST(ComponentLoader, ErrorTextCutAt255Characters) {
     EXPECT_EQ(0, wcsncmp(Loader.m_szErrorDescribe, L"LobbyTestComponents.dll 组件创建函数 PPP", 34));
 }
 
+TEST(ComponentLoader, OverlongLibraryNamesAreRefused) {
+    for (size_t nLength : {200u, 300u}) {
+        std::wstring strName(nLength - 4, L'n');
+        strName += L".dll";
+        CComponentLoader<IAvatarView> Loader(strName.c_str(), L"CreateAvatarView", &IID_IAvatarView,
+                                             VER_IAvatarView);
+        EXPECT_FALSE(Loader.LoadComponent());
+        EXPECT_EQ(nullptr, Loader.m_hDllInstance);
+        std::wstring strError = Loader.m_szErrorDescribe;
+        EXPECT_LE(strError.size(), 255u);
+        EXPECT_EQ(0u, strError.find(std::wstring(150, L'n')));
+    }
+}
+
 TEST(ComponentLoader, PlainFileNames) {
     struct {
         const wchar_t* pszName;

@@ -54,6 +54,20 @@ TEST(DlgStatus, OwnerRulesOfShowAndHide) {
     zqtest::DrainMessages();
     Status.UpdateWindow();
     zqtest::SaveClientShot(Status.GetSafeHwnd(), L"LobbyStatusPopup");
+    // The text: white with its dark outline, from x = 85 on the line at y = 30.
+    {
+        zqtest::Capture Shot(Status.GetSafeHwnd());
+        int nWhite = 0, nOutline = 0;
+        for (int y = 28; y < 46; y++)
+            for (int x = 80; x < 260; x++) {
+                COLORREF cr = Shot.At(x, y);
+                if (cr == RGB(255, 255, 255)) nWhite++;
+                if (cr == RGB(30, 45, 40)) nOutline++;
+            }
+        EXPECT_GT(nWhite, 20);
+        EXPECT_GT(nOutline, 20);
+        EXPECT_NE(RGB(255, 255, 255), Shot.At(40, 30));  // nothing left of the text
+    }
 
     // A second owner takes it over; the first may no longer hide it.
     EXPECT_EQ(1, g_GlobalAgent.ShowStatusMessage(L"正在进入房间...", &Second, &First, 2));
