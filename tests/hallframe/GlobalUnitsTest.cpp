@@ -322,6 +322,21 @@ TEST_F(GlobalUnitsTest, CookiesSetAndExpired) {
     EXPECT_EQ(std::wstring::npos, All.find(L"UserID=77")) << U8(All.c_str());
 }
 
+TEST(GlobalUnitsClipboard, PutsUnicodeText) {
+    CGlobalUnits Units;
+    Units.CopyToClipboard(L"房间号 12345");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE hData = GetClipboardData(CF_UNICODETEXT);
+    std::wstring Text;
+    if (hData != nullptr) {
+        const wchar_t* psz = static_cast<const wchar_t*>(GlobalLock(hData));
+        if (psz != nullptr) Text = psz;
+        GlobalUnlock(hData);
+    }
+    CloseClipboard();
+    EXPECT_EQ(L"房间号 12345", Text);
+}
+
 TEST(GlobalUnitsComponents, LoadedFromTheProgramFolderAndReleased) {
     CGlobalUnits Units;
     EXPECT_STREQ(L"AvatarView.dll", Units.m_AvatarViewModule.m_pszModuleName);
