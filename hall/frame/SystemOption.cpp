@@ -44,6 +44,52 @@ Record* FindOrAddRecord(CArrayTemplate<Record*, Record*>& Records, WORD Record::
     return nullptr;
 }
 
+
+// The options of "GlobalOption" in the order they are read and written: a
+// boolean or an integer member each.
+struct tagOptionItem {
+    const wchar_t* pszKey;
+    bool CSystemOption::*pbValue;
+    int CSystemOption::*pnValue;
+};
+const tagOptionItem g_LeadingOptions[] = {
+    {L"AutoRun", &CSystemOption::m_bAutoRun, nullptr},
+    {L"WndTopMost", &CSystemOption::m_bWndTopMost, nullptr},
+    {L"HideToTaryIcon", &CSystemOption::m_bHideToTaryIcon, nullptr},
+    {L"ExpandedList", &CSystemOption::m_bExpandedList, nullptr},
+    {L"AcountsRule", nullptr, &CSystemOption::m_nAcountsRule},
+    {L"LimitDetest", &CSystemOption::m_bLimitDetest, nullptr},
+    {L"CheckSameIP", &CSystemOption::m_bCheckSameIP, nullptr},
+    {L"SaveWisper", &CSystemOption::m_bSaveWisper, nullptr},
+    {L"ShowInOutMessage", &CSystemOption::m_bShowInOutMessage, nullptr},
+    {L"OnlyFriendMessage", &CSystemOption::m_bOnlyFriendMessage, nullptr},
+    {L"HideDetestMessage", &CSystemOption::m_bHideDetestMessage, nullptr},
+    {L"AutoSit", &CSystemOption::m_bAutoSit, nullptr},
+    {L"InviteMode", nullptr, &CSystemOption::m_nInviteMode},
+};
+const tagOptionItem g_TrailingOptions[] = {
+    {L"ChatTX", nullptr, &CSystemOption::m_nChatTX},
+    {L"MsgNormal", nullptr, &CSystemOption::m_nMsgNormal},
+    {L"ServerListTX", nullptr, &CSystemOption::m_nServerListTX},
+};
+
+template <size_t N>
+void ReadOptions(CSystemOption& Options, const tagOptionItem (&Items)[N]) {
+    for (const tagOptionItem& Item : Items) {
+        if (Item.pbValue != nullptr)
+            Options.*Item.pbValue = ReadBool(OPTION_SECTION, Item.pszKey, Options.*Item.pbValue);
+        else
+            Options.*Item.pnValue = ReadInt(OPTION_SECTION, Item.pszKey, Options.*Item.pnValue);
+    }
+}
+
+template <size_t N>
+void WriteOptions(const CSystemOption& Options, const tagOptionItem (&Items)[N]) {
+    for (const tagOptionItem& Item : Items)
+        WriteInt(OPTION_SECTION, Item.pszKey,
+                 Item.pbValue != nullptr ? (int)(Options.*Item.pbValue) : Options.*Item.pnValue);
+}
+
 }  // namespace
 
 tagKindOption::tagKindOption()
@@ -77,20 +123,9 @@ CSystemOption::~CSystemOption() {
     m_ServerOptionArray.RemoveAll();
 }
 
+
 void CSystemOption::LoadOptions() {
-    m_bAutoRun = ReadBool(OPTION_SECTION, L"AutoRun", m_bAutoRun);
-    m_bWndTopMost = ReadBool(OPTION_SECTION, L"WndTopMost", m_bWndTopMost);
-    m_bHideToTaryIcon = ReadBool(OPTION_SECTION, L"HideToTaryIcon", m_bHideToTaryIcon);
-    m_bExpandedList = ReadBool(OPTION_SECTION, L"ExpandedList", m_bExpandedList);
-    m_nAcountsRule = ReadInt(OPTION_SECTION, L"AcountsRule", m_nAcountsRule);
-    m_bLimitDetest = ReadBool(OPTION_SECTION, L"LimitDetest", m_bLimitDetest);
-    m_bCheckSameIP = ReadBool(OPTION_SECTION, L"CheckSameIP", m_bCheckSameIP);
-    m_bSaveWisper = ReadBool(OPTION_SECTION, L"SaveWisper", m_bSaveWisper);
-    m_bShowInOutMessage = ReadBool(OPTION_SECTION, L"ShowInOutMessage", m_bShowInOutMessage);
-    m_bOnlyFriendMessage = ReadBool(OPTION_SECTION, L"OnlyFriendMessage", m_bOnlyFriendMessage);
-    m_bHideDetestMessage = ReadBool(OPTION_SECTION, L"HideDetestMessage", m_bHideDetestMessage);
-    m_bAutoSit = ReadBool(OPTION_SECTION, L"AutoSit", m_bAutoSit);
-    m_nInviteMode = ReadInt(OPTION_SECTION, L"InviteMode", m_nInviteMode);
+    ReadOptions(*this, g_LeadingOptions);
 
     // The plaza starts afresh: no advertisement shown yet, no kind entered.
     CIniFile IniFile;
@@ -102,9 +137,7 @@ void CSystemOption::LoadOptions() {
     szCount[15] = 0;
     IniFile.WriteString(L"PLAZA_SYS_AD", L"ShowCount", szCount);
 
-    m_nChatTX = ReadInt(OPTION_SECTION, L"ChatTX", m_nChatTX);
-    m_nMsgNormal = ReadInt(OPTION_SECTION, L"MsgNormal", m_nMsgNormal);
-    m_nServerListTX = ReadInt(OPTION_SECTION, L"ServerListTX", m_nServerListTX);
+    ReadOptions(*this, g_TrailingOptions);
     m_crServerListBK = (COLORREF)ReadInt(OPTION_SECTION, L"ServerListBK", (int)m_crServerListBK);
 
     for (int i = 0; i < m_KindOptionArray.GetCount(); i++) {
@@ -117,23 +150,9 @@ void CSystemOption::LoadOptions() {
 }
 
 void CSystemOption::SaveOptions() {
-    WriteInt(OPTION_SECTION, L"AutoRun", m_bAutoRun);
-    WriteInt(OPTION_SECTION, L"WndTopMost", m_bWndTopMost);
-    WriteInt(OPTION_SECTION, L"HideToTaryIcon", m_bHideToTaryIcon);
-    WriteInt(OPTION_SECTION, L"ExpandedList", m_bExpandedList);
-    WriteInt(OPTION_SECTION, L"AcountsRule", m_nAcountsRule);
-    WriteInt(OPTION_SECTION, L"LimitDetest", m_bLimitDetest);
-    WriteInt(OPTION_SECTION, L"CheckSameIP", m_bCheckSameIP);
-    WriteInt(OPTION_SECTION, L"SaveWisper", m_bSaveWisper);
-    WriteInt(OPTION_SECTION, L"ShowInOutMessage", m_bShowInOutMessage);
-    WriteInt(OPTION_SECTION, L"OnlyFriendMessage", m_bOnlyFriendMessage);
-    WriteInt(OPTION_SECTION, L"HideDetestMessage", m_bHideDetestMessage);
-    WriteInt(OPTION_SECTION, L"AutoSit", m_bAutoSit);
-    WriteInt(OPTION_SECTION, L"InviteMode", m_nInviteMode);
+    WriteOptions(*this, g_LeadingOptions);
     WriteInt(OPTION_SECTION, L"EnterGameKind", m_wEnterGameKind);
-    WriteInt(OPTION_SECTION, L"ChatTX", m_nChatTX);
-    WriteInt(OPTION_SECTION, L"MsgNormal", m_nMsgNormal);
-    WriteInt(OPTION_SECTION, L"ServerListTX", m_nServerListTX);
+    WriteOptions(*this, g_TrailingOptions);
     WriteInt(OPTION_SECTION, L"ServerListBK", (int)m_crServerListBK);
     for (int i = 0; i < m_KindOptionArray.GetCount(); i++) {
         AssertCode(m_KindOptionArray[i] != nullptr, L"SystemOption.cpp", __LINE__);
