@@ -54,23 +54,11 @@ public:
         }
         return ReadText(dwOffset, strArea, nullptr);
     }
-    // Country and area of the place data at P.
-    bool ReadPlace(DWORD dwOffset, CString& strCountry, CString& strArea) const {
+    // Country and area at a position: byte 2 redirects the country (the area
+    // follows the redirection), otherwise both are inline.
+    bool ReadCountryAndArea(DWORD dwOffset, CString& strCountry, CString& strArea) const {
         DWORD dwMode = 0;
         if (!ReadNumber(dwOffset, 1, dwMode)) return false;
-        if (dwMode == 1) {
-            DWORD dwTarget = 0;
-            if (!ReadNumber(dwOffset + 1, 3, dwTarget)) return false;
-            DWORD dwInner = 0;
-            if (!ReadNumber(dwTarget, 1, dwInner)) return false;
-            if (dwInner == 2) {
-                DWORD dwCountry = 0;
-                if (!ReadNumber(dwTarget + 1, 3, dwCountry)) return false;
-                return ReadText(dwCountry, strCountry, nullptr) && ReadArea(dwTarget + 4, strArea);
-            }
-            DWORD dwLength = 0;
-            return ReadText(dwTarget, strCountry, &dwLength) && ReadArea(dwTarget + dwLength + 1, strArea);
-        }
         if (dwMode == 2) {
             DWORD dwCountry = 0;
             if (!ReadNumber(dwOffset + 1, 3, dwCountry)) return false;
@@ -78,6 +66,17 @@ public:
         }
         DWORD dwLength = 0;
         return ReadText(dwOffset, strCountry, &dwLength) && ReadArea(dwOffset + dwLength + 1, strArea);
+    }
+    // Country and area of the place data at P; byte 1 moves both elsewhere.
+    bool ReadPlace(DWORD dwOffset, CString& strCountry, CString& strArea) const {
+        DWORD dwMode = 0;
+        if (!ReadNumber(dwOffset, 1, dwMode)) return false;
+        if (dwMode == 1) {
+            DWORD dwTarget = 0;
+            if (!ReadNumber(dwOffset + 1, 3, dwTarget)) return false;
+            return ReadCountryAndArea(dwTarget, strCountry, strArea);
+        }
+        return ReadCountryAndArea(dwOffset, strCountry, strArea);
     }
 
 private:
