@@ -61,7 +61,7 @@ private:
 bool LoadTablePicture(CPngImage& Image, UINT uIndex) {
     IHallResource* pResource = g_GlobalUnits.m_HallResourceModule.m_pInterface;
     if (pResource == nullptr) return false;
-    DWORD_PTR dwEntry = g_GlobalUnits.m_HallResourceTable.dwResource[uIndex];
+    DWORD_PTR dwEntry = g_GlobalUnits.m_HallResourceTable.uResource[uIndex];
     if (dwEntry < 0x10000) return false;
     return Image.LoadImageW(pResource->GetResInstance(), reinterpret_cast<const wchar_t*>(dwEntry));
 }
@@ -129,7 +129,7 @@ BOOL CDlgStatus::OnInitDialog() {
     SetWindowPos(nullptr, 0, 0, nWidth, nHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_btCancel.SubclassDlgItem(IDC_STATUS_CANCEL, this);
     IHallResource* pResource = g_GlobalUnits.m_HallResourceModule.m_pInterface;
-    DWORD_PTR dwCancel = g_GlobalUnits.m_HallResourceTable.dwResource[RES_STATUS_CANCEL];
+    DWORD_PTR dwCancel = g_GlobalUnits.m_HallResourceTable.uResource[RES_STATUS_CANCEL];
     if (pResource != nullptr && dwCancel != 0 && dwCancel < 0x10000)
         m_btCancel.SetButtonImage((UINT)dwCancel, pResource->GetResInstance(), true, true, RGB(255, 0, 255));
     CRect rcButton;

@@ -4,7 +4,9 @@
 #pragma once
 #include "framework/framework.h"
 #include "ComponentLoader.h"
-#include "hall/frame/PendingComponentInterfaces.h"
+#include "components/avatarview/IAvatarView.h"
+#include "components/courier/GameRankManager.h"
+#include "components/hallres/HallResource.h"
 #include "hall/frame/DlgStatus.h"
 
 #define LOBBY_VERSION 10

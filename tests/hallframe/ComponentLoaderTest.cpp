@@ -2,7 +2,8 @@
 // creates through the factory, reports why a load failed, releases the
 // component before it frees the library.
 #include "ComponentLoader.h"
-#include "hall/frame/PendingComponentInterfaces.h"
+#include "components/avatarview/IAvatarView.h"
+#include "components/hallres/HallResource.h"
 #include "support/TestSupport.h"
 #include "LobbyTestUtil.h"
 #include <gtest/gtest.h>

@@ -361,8 +361,8 @@ TEST(GlobalUnitsComponents, LoadedFromTheProgramFolderAndReleased) {
     ASSERT_NE(nullptr, Units.m_GameRankManagerModule.m_pInterface);
     ASSERT_NE(nullptr, Units.m_HallResourceModule.m_pInterface);
     EXPECT_EQ(48, Units.m_AvatarViewModule.m_pInterface->GetFaceWidth());
-    EXPECT_EQ(5000u, Units.m_HallResourceTable.dwResource[0]);
-    EXPECT_EQ(5149u, Units.m_HallResourceTable.dwResource[149]);
+    EXPECT_EQ(5000u, Units.m_HallResourceTable.uResource[0]);
+    EXPECT_EQ(5149u, Units.m_HallResourceTable.uResource[149]);
     SetCurrentDirectoryW(szCurrent);
 
     // A missing component fails the start.

@@ -1,7 +1,9 @@
 // Stand-ins of the lobby's components for the tests: an avatar view, a rank
 // manager and a hall resource that record their lives, a factory that refuses
 // every request and one that throws.
-#include "hall/frame/PendingComponentInterfaces.h"
+#include "components/avatarview/IAvatarView.h"
+#include "components/courier/GameRankManager.h"
+#include "components/hallres/HallResource.h"
 
 namespace {
 
@@ -43,6 +45,15 @@ public:
         ZQ_QUERYINTERFACE_IZQUNKNOWN(IGameRankManager, Guid, dwQueryVer);
         return nullptr;
     }
+    bool IsLevelLoaded() override { return false; }
+    WORD GetLevelCount() override { return 0; }
+    bool LoadLevelFile(const wchar_t*, bool) override { return false; }
+    bool UnloadLevels() override { return true; }
+    const wchar_t* GetLevelName(INT64) override { return L""; }
+    void FreeLevelItems() override {}
+    WORD CopyLevelItems(tagLevelItem*, WORD) override { return 0; }
+    bool SetLevelItems(const tagLevelItem*, WORD) override { return false; }
+    const wchar_t* GetLevelDirectory() override { return L""; }
 };
 
 HINSTANCE g_hInstance = nullptr;
@@ -58,7 +69,7 @@ public:
     // Entry i = 5000 + i: recognisable, and bitmap ids (no PNG names).
     bool FillResourceTable(tagHallResourceTable* pTable) override {
         if (pTable == nullptr) return false;
-        for (int i = 0; i < HALL_RESOURCE_COUNT; i++) pTable->dwResource[i] = 5000 + i;
+        for (int i = 0; i < HALL_RESOURCE_COUNT; i++) pTable->uResource[i] = 5000 + i;
         return true;
     }
     HCURSOR GetHallCursor() override { return nullptr; }
