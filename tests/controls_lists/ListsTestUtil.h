@@ -3,6 +3,7 @@
 #pragma once
 #include "controls_skin/SkinTestUtil.h"
 #include "controls/SkinResourceManager.h"
+#include <ostream>
 
 namespace liststest {
 
@@ -40,3 +41,8 @@ inline std::vector<std::wstring> Lines(std::initializer_list<const wchar_t*> lis
 }
 
 }  // namespace liststest
+
+// gtest prints rectangles by their values.
+inline void PrintTo(const CRect& r, std::ostream* os) {
+    *os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+}
