@@ -115,20 +115,16 @@ LRESULT CSkinHeaderCtrl::OnLayout(WPARAM wParam, LPARAM lParam) {
 }
 
 void CSkinHeaderCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
-    Default();
-    if (m_pIHeaderCtrlSink != nullptr) m_pIHeaderCtrlSink->OnHeaderLButtonDown(this, nFlags, point);
+    MouseToSink<CSkinHeaderCtrl>(m_pIHeaderCtrlSink, &IHeaderCtrlSink::OnHeaderLButtonDown, nFlags, point);
 }
 void CSkinHeaderCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
-    Default();
-    if (m_pIHeaderCtrlSink != nullptr) m_pIHeaderCtrlSink->OnHeaderLButtonUp(this, nFlags, point);
+    MouseToSink<CSkinHeaderCtrl>(m_pIHeaderCtrlSink, &IHeaderCtrlSink::OnHeaderLButtonUp, nFlags, point);
 }
 void CSkinHeaderCtrl::OnRButtonDown(UINT nFlags, CPoint point) {
-    Default();
-    if (m_pIHeaderCtrlSink != nullptr) m_pIHeaderCtrlSink->OnHeaderRButtonDown(this, nFlags, point);
+    MouseToSink<CSkinHeaderCtrl>(m_pIHeaderCtrlSink, &IHeaderCtrlSink::OnHeaderRButtonDown, nFlags, point);
 }
 void CSkinHeaderCtrl::OnRButtonUp(UINT nFlags, CPoint point) {
-    Default();
-    if (m_pIHeaderCtrlSink != nullptr) m_pIHeaderCtrlSink->OnHeaderRButtonUp(this, nFlags, point);
+    MouseToSink<CSkinHeaderCtrl>(m_pIHeaderCtrlSink, &IHeaderCtrlSink::OnHeaderRButtonUp, nFlags, point);
 }
 
 void CSkinHeaderCtrl::OnPaint() {
@@ -239,37 +235,48 @@ void CSkinHeaderCtrl::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
 // ---------------------------------------------------------------------------
 // CSkinListCtrl
 
-BEGIN_MESSAGE_MAP(CSkinListCtrl, CListCtrl)
+BEGIN_MESSAGE_MAP(CListCore, CListCtrl)
     ON_WM_CREATE()
-    ON_WM_ERASEBKGND()
     ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-CSkinListCtrl::CSkinListCtrl() {}
-CSkinListCtrl::~CSkinListCtrl() {}
-
-void CSkinListCtrl::AttachHeader() {
-    AttachListHeader(*this, m_SkinHeaderCtrl);
-    if (m_hWnd != nullptr) SetExtendedStyle(LIST_EX_STYLE);
+void CListCore::AttachHeader() {
+    if (m_pHeader != nullptr) AttachListHeader(*this, *m_pHeader);
 }
 
-void CSkinListCtrl::PreSubclassWindow() {
+void CListCore::SetUpList() {
+    AttachHeader();
+    SetExtendedStyle(LIST_EX_STYLE);
+    if (m_bHooked) CPaintHooker::Hook(m_hWnd);
+}
+
+void CListCore::PreSubclassWindow() {
     CListCtrl::PreSubclassWindow();
-    AttachHeader();
+    SetUpList();
 }
 
-int CSkinListCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+int CListCore::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CListCtrl::OnCreate(lpCreateStruct) == -1) return -1;
-    AttachHeader();
+    SetUpList();
     return 0;
 }
 
+void CListCore::OnSize(UINT nType, int cx, int cy) { CListCtrl::OnSize(nType, cx, cy); }
+
+// ---------------------------------------------------------------------------
+// CSkinListCtrl
+
+BEGIN_MESSAGE_MAP(CSkinListCtrl, CListCore)
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+CSkinListCtrl::CSkinListCtrl() : CListCore(&m_SkinHeaderCtrl, false) {}
+CSkinListCtrl::~CSkinListCtrl() {}
+
 BOOL CSkinListCtrl::OnEraseBkgnd(CDC* pDC) {
-    if (m_SkinHeaderCtrl.m_hWnd == nullptr) return CListCtrl::OnEraseBkgnd(pDC);
+    if (m_SkinHeaderCtrl.m_hWnd == nullptr) return CListCore::OnEraseBkgnd(pDC);
     return EraseBelowHeader(*this, m_SkinHeaderCtrl, pDC);
 }
-
-void CSkinListCtrl::OnSize(UINT nType, int cx, int cy) { CListCtrl::OnSize(nType, cx, cy); }
 
 // ---------------------------------------------------------------------------
 // CTransHeaderCtrl
@@ -335,20 +342,16 @@ void CTransHeaderCtrl::OnEndTrack(NMHDR*, LRESULT* pResult) {
 }
 
 void CTransHeaderCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
-    Default();
-    if (m_pITransHeaderCtrlSink != nullptr) m_pITransHeaderCtrlSink->OnHeaderLButtonDown(this, nFlags, point);
+    MouseToSink<CTransHeaderCtrl>(m_pITransHeaderCtrlSink, &ITransHeaderCtrlSink::OnHeaderLButtonDown, nFlags, point);
 }
 void CTransHeaderCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
-    Default();
-    if (m_pITransHeaderCtrlSink != nullptr) m_pITransHeaderCtrlSink->OnHeaderLButtonUp(this, nFlags, point);
+    MouseToSink<CTransHeaderCtrl>(m_pITransHeaderCtrlSink, &ITransHeaderCtrlSink::OnHeaderLButtonUp, nFlags, point);
 }
 void CTransHeaderCtrl::OnRButtonDown(UINT nFlags, CPoint point) {
-    Default();
-    if (m_pITransHeaderCtrlSink != nullptr) m_pITransHeaderCtrlSink->OnHeaderRButtonDown(this, nFlags, point);
+    MouseToSink<CTransHeaderCtrl>(m_pITransHeaderCtrlSink, &ITransHeaderCtrlSink::OnHeaderRButtonDown, nFlags, point);
 }
 void CTransHeaderCtrl::OnRButtonUp(UINT nFlags, CPoint point) {
-    Default();
-    if (m_pITransHeaderCtrlSink != nullptr) m_pITransHeaderCtrlSink->OnHeaderRButtonUp(this, nFlags, point);
+    MouseToSink<CTransHeaderCtrl>(m_pITransHeaderCtrlSink, &ITransHeaderCtrlSink::OnHeaderRButtonUp, nFlags, point);
 }
 
 void CTransHeaderCtrl::OnPaint() {
@@ -422,45 +425,23 @@ void CTransHeaderCtrl::DrawTextString(CDC* pDC, const wchar_t* pszText, COLORREF
 // ---------------------------------------------------------------------------
 // CTransListCtrl
 
-BEGIN_MESSAGE_MAP(CTransListCtrl, CListCtrl)
-    ON_WM_CREATE()
+BEGIN_MESSAGE_MAP(CTransListCtrl, CListCore)
     ON_WM_ERASEBKGND()
-    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-CTransListCtrl::CTransListCtrl() {}
+CTransListCtrl::CTransListCtrl() : CListCore(&m_TransHeaderCtrl, true) {}
 CTransListCtrl::~CTransListCtrl() {}
 
-void CTransListCtrl::AttachHeader() {
-    AttachListHeader(*this, m_TransHeaderCtrl);
-    if (m_hWnd != nullptr) SetExtendedStyle(LIST_EX_STYLE);
-}
-
-void CTransListCtrl::PreSubclassWindow() {
-    CListCtrl::PreSubclassWindow();
-    AttachHeader();
-    CPaintHooker::Hook(m_hWnd);
-}
-
-int CTransListCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-    if (CListCtrl::OnCreate(lpCreateStruct) == -1) return -1;
-    AttachHeader();
-    CPaintHooker::Hook(m_hWnd);
-    return 0;
-}
-
 BOOL CTransListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-    if (!CListCtrl::Create(dwStyle, rect, pParentWnd, nID)) return FALSE;
-    AttachListHeader(*this, m_TransHeaderCtrl);
+    if (!CListCore::Create(dwStyle, rect, pParentWnd, nID)) return FALSE;
+    AttachHeader();
     return TRUE;
 }
 
 BOOL CTransListCtrl::CreateEx(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
-    if (!CListCtrl::CreateEx(dwExStyle, dwStyle, rect, pParentWnd, nID)) return FALSE;
-    AttachListHeader(*this, m_TransHeaderCtrl);
+    if (!CListCore::CreateEx(dwExStyle, dwStyle, rect, pParentWnd, nID)) return FALSE;
+    AttachHeader();
     return TRUE;
 }
 
 BOOL CTransListCtrl::OnEraseBkgnd(CDC*) { return TRUE; }
-
-void CTransListCtrl::OnSize(UINT nType, int cx, int cy) { CListCtrl::OnSize(nType, cx, cy); }

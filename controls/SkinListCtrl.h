@@ -45,13 +45,41 @@ struct tagHeaderCtrlAttr {
     const wchar_t* pszDivider;
 };
 
-// What both headers share: item text and hit tests.
+// What both headers share: item text, hit tests, mouse calls to the sink.
 class CONTROLS_CLASS CHeaderCore : public CHeaderCtrl {
 public:
     // The item's text, or "" when the index is at or beyond the item count.
     wchar_t* GetItemText(int nIndex, wchar_t* pszBuffer, int nSize);
     // The first item whose rectangle holds the point, or -1.
     int PointToColIndex(CPoint point);
+
+protected:
+    // Default handling, then the sink's slot of the same name.
+    template <class THeader, class TSink>
+    void MouseToSink(TSink* pSink, void (TSink::*pfnSlot)(THeader*, UINT, CPoint), UINT nFlags, CPoint point) {
+        Default();
+        if (pSink != nullptr) (pSink->*pfnSlot)(static_cast<THeader*>(this), nFlags, point);
+    }
+};
+
+// What both lists share: the header taken over at subclassing and creation,
+// the extended styles, and for a transparent list the paint hook.
+class CONTROLS_CLASS CListCore : public CListCtrl {
+public:
+    CListCore(CHeaderCtrl* pHeader, bool bHooked) : m_pHeader(pHeader), m_bHooked(bHooked) {}
+
+protected:
+    void PreSubclassWindow() override;
+    void SetUpList();
+    void AttachHeader();
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+
+    CHeaderCtrl* m_pHeader;
+    bool m_bHooked;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 class CONTROLS_CLASS CSkinHeaderCtrl : public CHeaderCore {
@@ -86,7 +114,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CONTROLS_CLASS CSkinListCtrl : public CListCtrl {
+class CONTROLS_CLASS CSkinListCtrl : public CListCore {
 public:
     CSkinListCtrl();
     ~CSkinListCtrl() override;
@@ -100,12 +128,7 @@ public:
     }
 
 protected:
-    void PreSubclassWindow() override;
-    void AttachHeader();
-
-    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg void OnSize(UINT nType, int cx, int cy);
 
     CSkinHeaderCtrl m_SkinHeaderCtrl;
 
@@ -150,7 +173,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CONTROLS_CLASS CTransListCtrl : public CListCtrl {
+class CONTROLS_CLASS CTransListCtrl : public CListCore {
 public:
     CTransListCtrl();
     ~CTransListCtrl() override;
@@ -163,12 +186,7 @@ public:
     ITransHeaderCtrlSink* GetSinkSink() const { return m_TransHeaderCtrl.GetHeaderCtrlSink(); }
 
 protected:
-    void PreSubclassWindow() override;
-    void AttachHeader();
-
-    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg void OnSize(UINT nType, int cx, int cy);
 
     CTransHeaderCtrl m_TransHeaderCtrl;
 
