@@ -193,17 +193,8 @@ END_MESSAGE_MAP()
 
 TEST(ControlsDemoTest, EveryControlOnOneDialog) {
     LoadSkinOnce();
-    CSkinEditAttribute& ex = *CSkinEditEX::GetSkinAttribute();
-    ex.m_crFocusText = RGB(0, 0, 0);
-    ex.m_crNormalText = RGB(40, 40, 40);
-    ex.m_crFocusBack = RGB(255, 250, 230);
-    ex.m_crNormalBack = RGB(250, 246, 236);
-    ex.m_crBorder = RGB(0x55, 0x84, 0xAE);
-    ex.m_crDisable = RGB(125, 125, 125);
-    ex.m_brFocus.DeleteObject();
-    ex.m_brNormal.DeleteObject();
-    ex.m_brFocus.CreateSolidBrush(ex.m_crFocusBack);
-    ex.m_brNormal.CreateSolidBrush(ex.m_crNormalBack);
+    FillEditAttribute(*CSkinEditEX::GetSkinAttribute(), RGB(0, 0, 0), RGB(255, 250, 230), RGB(40, 40, 40),
+                      RGB(250, 246, 236), RGB(125, 125, 125), RGB(0x55, 0x84, 0xAE));
 
     ::SetCursorPos(1200, 900);
     CControlsDemo demo;

@@ -34,6 +34,22 @@ public:
     HWND m_hExpectedBar = nullptr;
 };
 
+// Fills an edit attribute (the second one is left empty by the load) with
+// its colours and the two brushes.
+inline void FillEditAttribute(CSkinEditAttribute& a, COLORREF crFocusText, COLORREF crFocusBack,
+                              COLORREF crNormalText, COLORREF crNormalBack, COLORREF crDisable, COLORREF crBorder) {
+    a.m_crFocusText = crFocusText;
+    a.m_crFocusBack = crFocusBack;
+    a.m_crNormalText = crNormalText;
+    a.m_crNormalBack = crNormalBack;
+    a.m_crDisable = crDisable;
+    a.m_crBorder = crBorder;
+    a.m_brFocus.DeleteObject();
+    a.m_brNormal.DeleteObject();
+    a.m_brFocus.CreateSolidBrush(crFocusBack);
+    a.m_brNormal.CreateSolidBrush(crNormalBack);
+}
+
 inline std::vector<std::wstring> Lines(std::initializer_list<const wchar_t*> list) {
     std::vector<std::wstring> v;
     for (const wchar_t* p : list) v.push_back(p);

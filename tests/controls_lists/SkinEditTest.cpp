@@ -59,17 +59,8 @@ TEST(SkinEditTest, ColoursFollowTheFocus) {
 
 TEST(SkinEditTest, SecondAttributeColoursWithoutTouchingTheMode) {
     LoadSkinOnce();
-    CSkinEditAttribute& a = *CSkinEditEX::GetSkinAttribute();
-    a.m_crFocusText = RGB(200, 0, 0);
-    a.m_crFocusBack = RGB(0, 200, 0);
-    a.m_crNormalText = RGB(0, 0, 200);
-    a.m_crNormalBack = RGB(9, 9, 9);
-    a.m_crDisable = RGB(90, 90, 90);
-    a.m_crBorder = RGB(30, 30, 30);
-    a.m_brFocus.DeleteObject();
-    a.m_brNormal.DeleteObject();
-    a.m_brFocus.CreateSolidBrush(a.m_crFocusBack);
-    a.m_brNormal.CreateSolidBrush(a.m_crNormalBack);
+    FillEditAttribute(*CSkinEditEX::GetSkinAttribute(), RGB(200, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200),
+                      RGB(9, 9, 9), RGB(90, 90, 90), RGB(30, 30, 30));
     CSinkWnd parent;
     ASSERT_TRUE(parent.CreateSink());
     CSkinEditEX edit;
