@@ -255,6 +255,22 @@ void CTransEdit::OnWindowPosChanging(WINDOWPOS* lpwndpos) {
     Default();
 }
 
+int CTransEdit::TextEndX(const CString& strText) {
+    // The caret is there while the edit has the focus; otherwise the caret
+    // belongs to another window: measure past the last character.
+    if (::GetFocus() == m_hWnd) return GetCaretPos().x;
+    const int nLength = strText.GetLength();
+    if (nLength == 0) return 0;
+    const CPoint ptLast = PosFromChar((UINT)(nLength - 1));
+    HDC hDC = ::GetDC(m_hWnd);
+    HGDIOBJ hOld = ::SelectObject(hDC, (HGDIOBJ)SendMessage(WM_GETFONT));
+    SIZE sz = {0, 0};
+    ::GetTextExtentPoint32W(hDC, (const wchar_t*)strText + nLength - 1, 1, &sz);
+    ::SelectObject(hDC, hOld);
+    ::ReleaseDC(m_hWnd, hDC);
+    return ptLast.x + sz.cx;
+}
+
 void CTransEdit::DrawEditText(CDC* pDC) {
     const int nLength = GetWindowTextLength();
     if (nLength <= 0) return;
@@ -268,7 +284,7 @@ void CTransEdit::DrawEditText(CDC* pDC) {
         CRect rcSel = rcFormat;
         const int xStart = PosFromChar((UINT)nStart).x;
         if (xStart > rcSel.left) rcSel.left = xStart;
-        const int xEnd = nEnd >= nLength ? GetCaretPos().x : PosFromChar((UINT)nEnd).x;
+        const int xEnd = nEnd >= nLength ? TextEndX(strText) : PosFromChar((UINT)nEnd).x;
         if (xEnd < rcSel.right) rcSel.right = xEnd;
         if (rcSel.right > rcSel.left) ::FillRect(pDC->m_hDC, &rcSel, ::GetSysColorBrush(COLOR_HIGHLIGHT));
     }

@@ -80,6 +80,8 @@ protected:
     // The client rectangle less the margins, never inverted.
     CRect InnerRect();
     void DrawEditText(CDC* pDC);
+    // The x just after the text's last character.
+    int TextEndX(const CString& strText);
 
     afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
     afx_msg void OnPaint();

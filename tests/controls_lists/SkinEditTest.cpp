@@ -188,3 +188,37 @@ TEST(SkinEditTest, ReleaseOnTheButtonSendsTheMessage) {
         EXPECT_EQ(expected, got) << c.ptDown.x << " -> " << c.ptUp.x;
     }
 }
+
+namespace {
+// Its creation handler sets the margins (as CTransEdit::OnCreate does).
+class TestTransEdit : public CEditWithButton {
+public:
+    using CTransEdit::DrawEditText;
+};
+}  // namespace
+
+// Its own text painting: nothing for an empty text; a selection that starts
+// before the first visible character is lit from the formatting rectangle's
+// left edge.
+TEST(SkinEditTest, TransparentEditPaintsTextAndSelection) {
+    LoadSkinOnce();
+    CSinkWnd parent;
+    ASSERT_TRUE(parent.CreateSink());
+    TestTransEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(0, 0, 100, 20), &parent, 10));
+    const COLORREF crHighlight = ::GetSysColor(COLOR_HIGHLIGHT);
+
+    Surface empty(100, 20, RGB(255, 255, 255));
+    edit.DrawEditText(empty.dc());
+    for (int x = 0; x < 100; x += 3) EXPECT_EQ(RGB(255, 255, 255), empty.At(x, 10)) << x;
+
+    edit.SetWindowText(L"一二三四五六七八九十一二三四五六七八九十");
+    edit.SetSel(40, 40);   // scrolled to the end
+    edit.SetSel(0, -1);
+    CRect rcFormat;
+    edit.GetRect(&rcFormat);
+    Surface lit(100, 20, RGB(255, 255, 255));
+    edit.DrawEditText(lit.dc());
+    EXPECT_EQ(zqtest::ColorText(crHighlight), zqtest::ColorText(lit.At(rcFormat.left, 10)));
+    EXPECT_EQ(zqtest::ColorText(RGB(255, 255, 255)), zqtest::ColorText(lit.At(rcFormat.left - 1, 10)));
+}
