@@ -400,6 +400,28 @@ bool CGameLogic::SplitHand(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[]
 
 namespace {
 
+// Every held tile other than the wildcard ends in a meld or the pair, and one
+// of them holds at most three held tiles lying within a chow's reach of each
+// other (one kind for honours): the number of melds and pairs the held
+// tiles need at the least. Flowers join none (a large number).
+template <class Count> int MeldsNeeded(const Count* counts, int nWild) {
+    int nNeeded = 0, nRun = 0, nLast = -10;
+    for (int i = 0; i < MAX_INDEX; i++) {
+        if (i == nWild || counts[i] <= 0) continue;
+        if (i >= MAX_HAND_INDEX) return 99;
+        bool bJoins = i < 27 && i / 9 == nLast / 9 && i - nLast <= 2;
+        if (!bJoins) nNeeded += (nRun + 2) / 3, nRun = 0;
+        if (i >= 27) {
+            nNeeded += (counts[i] + 2) / 3;
+            nLast = -10;
+            continue;
+        }
+        nRun += counts[i];
+        nLast = i;
+    }
+    return nNeeded + (nRun + 2) / 3;
+}
+
 struct tagGroup {
     BYTE Index[3];
     BYTE Count;
@@ -466,6 +488,7 @@ struct CSplitSearch {
             return nAvail >= nNeed;
         }
         if (x >= MAX_HAND_INDEX) return false;
+        if (MeldsNeeded(Real, Wild) > nNeed + (bPair ? 0 : 1)) return false;
         if (!bPair) {
             Protected[x] = true;
             if (Real[x] >= 2) {
@@ -507,26 +530,7 @@ bool CGameLogic::CanSplit(const BYTE cbCounts[MAX_INDEX]) const {
     if (nSum < 2 || nSum > MAX_COUNT || (nSum - 2) % 3 != 0) return false;
     const int nNeed = (nSum - 2) / 3;
 
-    // Every held tile other than the wildcard ends in a meld or the pair, and
-    // one of them holds at most three held tiles lying within a chow's reach
-    // of each other (one tile for honours): a hand whose clusters need more
-    // melds than it has cannot split. Flowers join no meld.
-    int nGroupsNeeded = 0, nRun = 0, nLast = -10;
-    for (int i = 0; i < MAX_INDEX; i++) {
-        if (i == WildIndex || cbCounts[i] == 0) continue;
-        if (i >= MAX_HAND_INDEX) return false;
-        bool bJoins = i < 27 && i / 9 == nLast / 9 && i - nLast <= 2;
-        if (!bJoins) nGroupsNeeded += (nRun + 2) / 3, nRun = 0;
-        if (i >= 27) {
-            nGroupsNeeded += (cbCounts[i] + 2) / 3;
-            nLast = -10;
-            continue;
-        }
-        nRun += cbCounts[i];
-        nLast = i;
-    }
-    nGroupsNeeded += (nRun + 2) / 3;
-    if (nGroupsNeeded > nNeed + 1) return false;
+    if (MeldsNeeded(cbCounts, HasWild() ? WildIndex : MAX_INDEX) > nNeed + 1) return false;
 
     CSplitSearch search;
     search.Wild = HasWild() ? WildIndex : (BYTE)(MAX_INDEX + 1);

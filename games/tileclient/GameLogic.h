@@ -123,6 +123,10 @@ private:
     bool SpecialHands(const BYTE full[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, BYTE cbTile,
                       CFanMask* pFans, bool bSearch) const;
 
+    // The counts with the declared melds' tiles added (invalid ones left out).
+    static void CountWithMelds(const BYTE counts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount,
+                               int total[MAX_INDEX]);
+
     // Fan checks.
     void SplitFans(const tagHandSplit& split, const BYTE full[MAX_INDEX], const tagMeld melds[],
                    BYTE cbMeldCount, BYTE cbTile, CFanMask& fans) const;

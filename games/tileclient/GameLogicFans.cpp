@@ -31,6 +31,17 @@ bool Steps(int* v, int n, int d) {
 
 }  // namespace
 
+void CGameLogic::CountWithMelds(const BYTE counts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount,
+                                int total[MAX_INDEX]) {
+    for (int i = 0; i < MAX_INDEX; i++) total[i] = counts[i];
+    for (BYTE k = 0; k < cbMeldCount; k++) {
+        BYTE t[4];
+        BYTE n = KnownKind(melds[k].MeldKind) ? MeldTiles(melds[k].MeldKind, melds[k].CentreTile, t) : 0;
+        for (BYTE j = 0; j < n; j++)
+            if (IsTileValid(t[j])) total[TileToIndex(t[j])]++;
+    }
+}
+
 void CGameLogic::SplitFans(const tagHandSplit& sp, const BYTE full[MAX_INDEX], const tagMeld melds[],
                            BYTE cbMeldCount, BYTE cbTile, CFanMask& fans) const {
     const BYTE* kind = sp.MeldKind;
@@ -261,13 +272,7 @@ void CGameLogic::SplitFans(const tagHandSplit& sp, const BYTE full[MAX_INDEX], c
     }
     {
         int total[MAX_INDEX];
-        for (int i = 0; i < MAX_INDEX; i++) total[i] = full[i];
-        for (BYTE k = 0; k < cbMeldCount; k++) {
-            BYTE t[4];
-            BYTE n = KnownKind(melds[k].MeldKind) ? MeldTiles(melds[k].MeldKind, melds[k].CentreTile, t) : 0;
-            for (BYTE j = 0; j < n; j++)
-                if (IsTileValid(t[j])) total[TileToIndex(t[j])]++;
-        }
+        CountWithMelds(full, melds, cbMeldCount, total);
         for (BYTE k = 0; k < cbMeldCount; k++)
             if (melds[k].MeldKind == ACT_KONG && IsTileValid(melds[k].CentreTile) &&
                 total[TileToIndex(melds[k].CentreTile)] == 4)
@@ -341,14 +346,8 @@ void CGameLogic::WinFans(const BYTE counts[MAX_INDEX], const tagMeld melds[], BY
 
     {
         int total[MAX_INDEX];
-        for (int i = 0; i < MAX_INDEX; i++) total[i] = counts[i];
+        CountWithMelds(counts, melds, cbMeldCount, total);
         total[TileToIndex(cbTile)]++;
-        for (BYTE k = 0; k < cbMeldCount; k++) {
-            BYTE t[4];
-            BYTE n = KnownKind(melds[k].MeldKind) ? MeldTiles(melds[k].MeldKind, melds[k].CentreTile, t) : 0;
-            for (BYTE j = 0; j < n; j++)
-                if (IsTileValid(t[j])) total[TileToIndex(t[j])]++;
-        }
         static const BYTE kAllowed[] = {0x21, 0x22, 0x23, 0x24, 0x25, 0x28, 0x29, 0x12,
                                         0x14, 0x15, 0x16, 0x18, 0x19, 0x37};
         bool bOk = true;

@@ -139,13 +139,7 @@ bool CGameLogic::IsKnittedStraight(const BYTE full[MAX_INDEX], const tagMeld mel
 
 bool CGameLogic::IsThreeSuitDragons(const BYTE full[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount) const {
     int work[MAX_INDEX];
-    for (int i = 0; i < MAX_INDEX; i++) work[i] = full[i];
-    for (BYTE k = 0; k < cbMeldCount; k++) {
-        BYTE tiles[4];
-        BYTE n = IsTileValid(melds[k].CentreTile) ? MeldTiles(melds[k].MeldKind, melds[k].CentreTile, tiles) : 0;
-        for (BYTE j = 0; j < n; j++)
-            if (IsTileValid(tiles[j])) work[TileToIndex(tiles[j])]++;
-    }
+    CountWithMelds(full, melds, cbMeldCount, work);
     int nFiveSuit = -1;
     for (int s = 0; s < 3; s++) {
         if (work[s * 9 + 4] == 0) continue;
