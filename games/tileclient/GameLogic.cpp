@@ -120,16 +120,11 @@ bool CGameLogic::RemoveTiles(BYTE cbTiles[], BYTE cbCount, const BYTE cbRemove[]
         AssertCode(false, SOURCE_NAME, __LINE__);
         return false;
     }
-    BYTE cbWork[MAX_COUNT];
-    memcpy(cbWork, cbTiles, cbCount);
+    bool bRemoved[MAX_COUNT] = {};
     for (BYTE r = 0; r < cbRemoveCount; r++) {
         bool bFound = false;
-        for (BYTE i = 0; i < cbCount; i++) {
-            if (cbWork[i] != 0 && cbWork[i] == cbRemove[r]) {
-                cbWork[i] = 0;
-                bFound = true;
-                break;
-            }
+        for (BYTE i = 0; i < cbCount && !bFound; i++) {
+            if (!bRemoved[i] && cbTiles[i] == cbRemove[r]) bRemoved[i] = bFound = true;
         }
         if (!bFound) {
             AssertCode(false, SOURCE_NAME, __LINE__);
@@ -138,7 +133,7 @@ bool CGameLogic::RemoveTiles(BYTE cbTiles[], BYTE cbCount, const BYTE cbRemove[]
     }
     BYTE cbOut = 0;
     for (BYTE i = 0; i < cbCount; i++)
-        if (cbWork[i] != 0) cbTiles[cbOut++] = cbWork[i];
+        if (!bRemoved[i]) cbTiles[cbOut++] = cbTiles[i];
     return true;
 }
 
