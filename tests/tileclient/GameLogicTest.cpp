@@ -267,6 +267,12 @@ bool HasSplit(const CHandSplitArray& splits, BYTE meldCount, BYTE pair, BYTE pai
     return false;
 }
 
+// The splits of a hand with its declared melds, in a list emptied first.
+bool Split(const CGameLogic& logic, const Hand& h, CHandSplitArray& splits) {
+    splits.RemoveAll();
+    return logic.SplitHand(h.Counts, h.Melds, h.MeldCount, splits);
+}
+
 }  // namespace
 
 TEST(SplitHand, WithoutWildcard) {
@@ -275,7 +281,7 @@ TEST(SplitHand, WithoutWildcard) {
     ASSERT_TRUE(logic.SetWildIndex(NO_WILD_INDEX));
     Hand h({0x01, 0x01, 0x02, 0x03, 0x04, 0x11, 0x11, 0x11, 0x21, 0x22, 0x23, 0x35, 0x35, 0x35});
     CHandSplitArray splits;
-    ASSERT_TRUE(logic.SplitHand(h.Counts, h.Melds, 0, splits));
+    ASSERT_TRUE(Split(logic, h, splits));
     EXPECT_EQ(1, splits.GetCount());
     EXPECT_TRUE(HasSplit(splits, 0, 0x01, 0,
                          {{ACT_CHOW_LOW, 0x02, {0x02, 0x03, 0x04}},
@@ -285,8 +291,7 @@ TEST(SplitHand, WithoutWildcard) {
     // 111 222 333 splits as three pungs and as three chows.
     Hand twice({0x01, 0x01, 0x01, 0x02, 0x02, 0x02, 0x03, 0x03, 0x03, 0x09, 0x09});
     twice.Meld(ACT_PUNG, 0x31);
-    splits.RemoveAll();
-    ASSERT_TRUE(logic.SplitHand(twice.Counts, twice.Melds, 1, splits));
+    ASSERT_TRUE(Split(logic, twice, splits));
     EXPECT_EQ(ACT_PUNG, splits[0].MeldKind[0]);
     EXPECT_EQ(0x31, splits[0].CentreTile[0]);
     EXPECT_EQ(0, memcmp(splits[0].Tiles[0], "\x31\x31\x31", 3));
@@ -300,12 +305,11 @@ TEST(SplitHand, WithoutWildcard) {
                           {ACT_CHOW_LOW, 0x01, {0x01, 0x02, 0x03}}}));
     // Thirteen tiles do not split; two equal tiles with four melds do.
     Hand thirteen({0x01, 0x01, 0x02, 0x03, 0x04, 0x11, 0x11, 0x11, 0x21, 0x22, 0x23, 0x35, 0x35});
-    splits.RemoveAll();
-    EXPECT_FALSE(logic.SplitHand(thirteen.Counts, thirteen.Melds, 0, splits));
+    EXPECT_FALSE(Split(logic, thirteen, splits));
     ExpectReports(1, "thirteen tiles");
     Hand pair({0x29, 0x29});
     pair.Meld(ACT_PUNG, 0x01).Meld(ACT_PUNG, 0x02).Meld(ACT_KONG, 0x03, 0).Meld(ACT_CHOW_HIGH, 0x15);
-    ASSERT_TRUE(logic.SplitHand(pair.Counts, pair.Melds, 4, splits));
+    ASSERT_TRUE(Split(logic, pair, splits));
     ASSERT_EQ(1, splits.GetCount());
     EXPECT_EQ(0x29, splits[0].PairTile);
     EXPECT_EQ(0, splits[0].PairIsWild);
@@ -319,14 +323,13 @@ TEST(SplitHand, WithWildcards) {
     // One wildcard: 0x01 0x02 and the wildcard make 0x01 0x02 0x03.
     Hand one({0x01, 0x02, 0x37, 0x15, 0x15});
     one.Meld(ACT_PUNG, 0x31).Meld(ACT_PUNG, 0x32).Meld(ACT_PUNG, 0x33);
-    ASSERT_TRUE(logic.SplitHand(one.Counts, one.Melds, 3, splits));
+    ASSERT_TRUE(Split(logic, one, splits));
     EXPECT_EQ(1, splits.GetCount());
     EXPECT_TRUE(HasSplit(splits, 3, 0x15, 0, {{ACT_CHOW_LOW, 0x01, {0x01, 0x02, 0x03}}}));
     // Two: one fills the chow's gap, one completes the pair.
     Hand two({0x01, 0x03, 0x37, 0x37, 0x15});
     two.Meld(ACT_PUNG, 0x31).Meld(ACT_PUNG, 0x32).Meld(ACT_PUNG, 0x33);
-    splits.RemoveAll();
-    ASSERT_TRUE(logic.SplitHand(two.Counts, two.Melds, 3, splits));
+    ASSERT_TRUE(Split(logic, two, splits));
     for (int s = 0; s < splits.GetCount(); s++) {
         EXPECT_EQ(0x15, splits[s].PairTile);
         EXPECT_EQ(1, splits[s].PairIsWild);
@@ -335,20 +338,17 @@ TEST(SplitHand, WithWildcards) {
     // Two that fit nowhere.
     Hand apart({0x01, 0x05, 0x37, 0x37, 0x15});
     apart.Meld(ACT_PUNG, 0x31).Meld(ACT_PUNG, 0x32).Meld(ACT_PUNG, 0x33);
-    splits.RemoveAll();
-    EXPECT_FALSE(logic.SplitHand(apart.Counts, apart.Melds, 3, splits));
+    EXPECT_FALSE(Split(logic, apart, splits));
     // Four equal tiles and two wildcards: a second pung of the same tile.
     Hand four({0x03, 0x03, 0x03, 0x03, 0x37, 0x37, 0x11, 0x11});
     four.Meld(ACT_PUNG, 0x31).Meld(ACT_PUNG, 0x32);
-    splits.RemoveAll();
-    ASSERT_TRUE(logic.SplitHand(four.Counts, four.Melds, 2, splits));
+    ASSERT_TRUE(Split(logic, four, splits));
     EXPECT_TRUE(HasSplit(splits, 2, 0x11, 0,
                          {{ACT_PUNG, 0x03, {0x03, 0x03, 0x03}}, {ACT_PUNG, 0x03, {0x03, 0x03, 0x03}}}));
     // Four wildcards: every split's melds read as real melds, or all wild.
     Hand many({0x37, 0x37, 0x37, 0x37, 0x01, 0x09, 0x19, 0x19});
     many.Meld(ACT_PUNG, 0x31).Meld(ACT_PUNG, 0x32);
-    splits.RemoveAll();
-    ASSERT_TRUE(logic.SplitHand(many.Counts, many.Melds, 2, splits));
+    ASSERT_TRUE(Split(logic, many, splits));
     EXPECT_TRUE(HasSplit(splits, 2, 0x19, 0,
                          {{ACT_PUNG, 0x01, {0x01, 0x01, 0x01}}, {ACT_PUNG, 0x09, {0x09, 0x09, 0x09}}}));
     EXPECT_TRUE(HasSplit(splits, 2, 0x19, 0,
@@ -365,8 +365,7 @@ TEST(SplitHand, WithWildcards) {
     // Two wildcards alone as the pair: the first index takes them.
     Hand wildPair({0x37, 0x37});
     wildPair.Meld(ACT_PUNG, 0x31).Meld(ACT_PUNG, 0x32).Meld(ACT_PUNG, 0x33).Meld(ACT_PUNG, 0x34);
-    splits.RemoveAll();
-    ASSERT_TRUE(logic.SplitHand(wildPair.Counts, wildPair.Melds, 4, splits));
+    ASSERT_TRUE(Split(logic, wildPair, splits));
     EXPECT_EQ(0x01, splits[0].PairTile);
     EXPECT_EQ(1, splits[0].PairIsWild);
 }
@@ -377,19 +376,17 @@ TEST(SplitHand, WildcardStandsForItself) {
     CHandSplitArray splits;
     Hand h({0x04, 0x05, 0x06, 0x11, 0x11});
     h.Meld(ACT_PUNG, 0x31).Meld(ACT_PUNG, 0x32).Meld(ACT_PUNG, 0x33);
-    ASSERT_TRUE(logic.SplitHand(h.Counts, h.Melds, 3, splits));
+    ASSERT_TRUE(Split(logic, h, splits));
     EXPECT_TRUE(HasSplit(splits, 3, 0x11, 0, {{ACT_CHOW_LOW, 0x04, {0x04, 0x05, 0x06}}}));
     // A pung of the wildcard tile itself.
     Hand pung({0x05, 0x05, 0x05, 0x29, 0x29});
     pung.Meld(ACT_PUNG, 0x31).Meld(ACT_PUNG, 0x32).Meld(ACT_PUNG, 0x33);
-    splits.RemoveAll();
-    ASSERT_TRUE(logic.SplitHand(pung.Counts, pung.Melds, 3, splits));
+    ASSERT_TRUE(Split(logic, pung, splits));
     EXPECT_TRUE(HasSplit(splits, 3, 0x29, 0, {{ACT_PUNG, 0x05, {0x05, 0x05, 0x05}}}));
     // The wildcard pair as itself.
     Hand pair({0x05, 0x05, 0x12, 0x13, 0x14});
     pair.Meld(ACT_PUNG, 0x31).Meld(ACT_PUNG, 0x32).Meld(ACT_PUNG, 0x33);
-    splits.RemoveAll();
-    ASSERT_TRUE(logic.SplitHand(pair.Counts, pair.Melds, 3, splits));
+    ASSERT_TRUE(Split(logic, pair, splits));
     EXPECT_TRUE(HasSplit(splits, 3, 0x05, 1, {{ACT_CHOW_LOW, 0x12, {0x12, 0x13, 0x14}}}));
 }
 
