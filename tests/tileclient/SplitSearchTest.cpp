@@ -95,3 +95,36 @@ TEST(SplitSearch, OddCountsAgree) {
         EXPECT_EQ(logic.SplitHand(h.Counts, h.Melds, 0, splits), logic.CanSplit(h.Counts)) << Describe(h, c.Wild);
     }
 }
+
+// Seeded counts without the wall's limits: tiles from a narrow band (so that
+// they meet in melds), up to six of a kind, up to five wildcards, now and
+// then a flower.
+TEST(SplitSearch, VerdictsAgreeOnUnboundedCounts) {
+    HandMaker maker(31337);
+    CGameLogic logic;
+    int nSplits = 0;
+    for (int n = 0; n < 400; n++) {
+        BYTE wild = n % 7 == 0 ? NO_WILD_INDEX : (BYTE)maker.Next(34);
+        ASSERT_TRUE(logic.SetWildIndex(wild));
+        Hand h;
+        const int sum = 2 + 3 * maker.Next(5);
+        const int band = maker.Next(30);
+        int wilds = wild < 34 ? maker.Next(6) : 0;
+        if (wilds > sum) wilds = sum;
+        if (wild < 34) h.Counts[wild] = (BYTE)wilds;
+        for (int t = wilds; t < sum; t++) {
+            int idx = maker.Next(20) == 0 ? 34 + maker.Next(8) : band + maker.Next(5);
+            if (idx == wild || h.Counts[idx] >= 6) {
+                t--;
+                continue;
+            }
+            h.Counts[idx]++;
+        }
+        CHandSplitArray splits;
+        bool bSplit = logic.SplitHand(h.Counts, h.Melds, (BYTE)(4 - (sum - 2) / 3), splits);
+        ASSERT_EQ(bSplit, logic.CanSplit(h.Counts)) << Describe(h, wild);
+        nSplits += bSplit;
+    }
+    EXPECT_GT(nSplits, 40);
+    EXPECT_LT(nSplits, 360);
+}
