@@ -1,0 +1,139 @@
+// CGameLogic: tile codes and indices, count arrays, melds, the split of a hand
+// into four melds and a pair with the help of the wildcard, the win test and
+// the listen test of the mahjong client.
+#pragma once
+#include <winsock2.h>
+#include <windows.h>
+#include "include/ArrayTemplate.h"
+#include "games/tileclient/FanMask.h"
+
+// Tile indices: 0-26 suits, 27-33 honours, 34-41 flowers.
+#define MAX_INDEX 42
+#define MAX_HAND_INDEX 34
+// WildIndex when the round has no wildcard.
+#define NO_WILD_INDEX 42
+#define MAX_COUNT 14
+
+// Action bits: meld kinds, offered and chosen operations, test results.
+#define ACT_NULL 0x00
+#define ACT_CHOW_LOW 0x01
+#define ACT_CHOW_MID 0x02
+#define ACT_CHOW_HIGH 0x04
+#define ACT_PUNG 0x08
+#define ACT_KONG 0x10
+#define ACT_LISTEN 0x20
+#define ACT_WIN 0x40
+#define ACT_FLOWER 0x80
+#define ACT_MASK_CHOW 0x07
+#define ACT_MASK_PUNG 0x18
+
+#pragma pack(push, 1)
+// One declared meld of a player.
+struct tagMeld {
+    BYTE MeldKind;
+    BYTE CentreTile;
+    BYTE Exposed;
+    WORD ProviderChair;
+    BYTE Tiles[4];
+};
+
+// One way of splitting a winning hand: declared melds first, then the melds
+// found in the hand.
+struct tagHandSplit {
+    BYTE PairTile;
+    BYTE PairIsWild;
+    BYTE MeldKind[4];
+    BYTE CentreTile[4];
+    BYTE Tiles[4][4];
+};
+
+struct tagKongChoice {
+    BYTE Count;
+    BYTE Tiles[4];
+};
+#pragma pack(pop)
+
+typedef CArrayTemplate<tagHandSplit, const tagHandSplit&> CHandSplitArray;
+
+class CGameLogic {
+public:
+    CGameLogic();
+    virtual ~CGameLogic();
+
+    // The wildcard's tile index (33 after construction, 42 for none). An index
+    // outside 0-33 other than 42 is reported and refused (false).
+    bool SetWildIndex(BYTE cbWildIndex);
+    BYTE GetWildIndex() const { return WildIndex; }
+
+    // Tile helpers.
+    static bool IsTileValid(BYTE cbTile);
+    static BYTE TileToIndex(BYTE cbTile);
+    static BYTE IndexToTile(BYTE cbIndex);
+    static BYTE PreviousTile(BYTE cbTile);
+    bool IsWildTile(BYTE cbTile) const;
+    static bool SortTiles(BYTE cbTiles[], BYTE cbCount);
+    static void ShuffleTiles(const BYTE cbSource[], BYTE cbCount, BYTE cbTarget[]);
+
+    // Conversions and removals. Invalid tiles are reported and never counted
+    // or taken; TilesToCounts returns the number of tiles it counted.
+    static BYTE TilesToCounts(const BYTE cbTiles[], BYTE cbCount, BYTE cbCounts[MAX_INDEX]);
+    BYTE CountsToTiles(const BYTE cbCounts[MAX_INDEX], BYTE cbTiles[MAX_COUNT]) const;
+    static bool RemoveTiles(BYTE cbTiles[], BYTE cbCount, const BYTE cbRemove[], BYTE cbRemoveCount);
+    static bool TakeTile(BYTE cbCounts[MAX_INDEX], BYTE cbTile);
+    static bool TakeTiles(BYTE cbCounts[MAX_INDEX], const BYTE cbTiles[], BYTE cbCount);
+    static BYTE MeldTiles(BYTE cbKind, BYTE cbCentre, BYTE cbTiles[4]);
+    BYTE FindKongs(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount,
+                   tagKongChoice& choice) const;
+
+    // Analysis. SplitHand, SearchWin and SearchListen are the exhaustive
+    // search; TestWin answers its verdict through the pruned search and runs
+    // the exhaustive one only on a winning hand, for the fans; CanWin and
+    // TestListen give the same verdicts without fans.
+    bool SplitHand(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount,
+                   CHandSplitArray& splits) const;
+    BYTE TestWin(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, BYTE cbTile,
+                 CFanMask& fans) const;
+    BYTE TestListen(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount) const;
+    BYTE CanWin(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, BYTE cbTile) const;
+    bool CanSplit(const BYTE cbCounts[MAX_INDEX]) const;
+    BYTE SearchWin(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, BYTE cbTile,
+                   CFanMask& fans) const;
+    BYTE SearchListen(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount) const;
+
+private:
+    struct tagCandidate {
+        BYTE Kind;
+        BYTE Centre;
+        BYTE Index[3];
+    };
+    enum { MAX_CANDIDATES = 82 };
+
+    bool HasWild() const { return WildIndex < MAX_HAND_INDEX; }
+    int BuildCandidates(const BYTE cbCounts[MAX_INDEX], tagCandidate candidates[MAX_CANDIDATES]) const;
+    bool CheckWinArguments(BYTE cbMeldCount, BYTE cbTile) const;
+    BYTE ListenBy(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, bool bSearch) const;
+
+    // Special hands on the full counts (the tile included); each sets its fan.
+    bool IsSevenPairs(const BYTE full[MAX_INDEX], BYTE cbMeldCount) const;
+    bool IsLinkedSevenPairs(const BYTE full[MAX_INDEX], BYTE cbMeldCount, BYTE cbTile) const;
+    bool IsThirteenOrphans(const BYTE full[MAX_INDEX], BYTE cbMeldCount) const;
+    bool IsKnitted(const BYTE full[MAX_INDEX], BYTE cbMeldCount, bool bAllHonours) const;
+    bool IsKnittedStraight(const BYTE full[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, bool bSearch) const;
+    bool IsThreeSuitDragons(const BYTE full[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount) const;
+    bool SpecialHands(const BYTE full[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, BYTE cbTile,
+                      CFanMask* pFans, bool bSearch) const;
+
+    // The counts with the declared melds' tiles added (invalid ones left out).
+    static void CountWithMelds(const BYTE counts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount,
+                               int total[MAX_INDEX]);
+
+    // Fan checks.
+    void SplitFans(const tagHandSplit& split, const BYTE full[MAX_INDEX], const tagMeld melds[],
+                   BYTE cbMeldCount, BYTE cbTile, CFanMask& fans) const;
+    void SplitListFans(const BYTE counts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, BYTE cbTile,
+                       CFanMask& fans) const;
+    void WinFans(const BYTE counts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, BYTE cbTile,
+                 CFanMask& fans) const;
+
+    BYTE WildIndex;
+};
