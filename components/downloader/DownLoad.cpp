@@ -234,13 +234,13 @@ void CDownLoad::OnSocketDataMain(void* pData, WORD wDataSize) {
     }
     WORD wDecoded = 0;
     CChunkDecoder::enResult Result = m_ChunkDecoder.Decode(pcbData, wDataSize, &wDecoded);
-    if (Result == CChunkDecoder::ChunkBad) {
-        FailDownLoad(0);
-        return;
-    }
+    // The chunks before a framing fault are delivered, as they would be had
+    // the fault come in a later read.
     const DWORD dwSerial = m_dwSerial;
     DeliverBody(pcbData, wDecoded);
-    if (dwSerial == m_dwSerial && Result == CChunkDecoder::ChunkDone) CompleteDownLoad();
+    if (dwSerial != m_dwSerial) return;
+    if (Result == CChunkDecoder::ChunkBad) FailDownLoad(0);
+    else if (Result == CChunkDecoder::ChunkDone) CompleteDownLoad();
 }
 
 void CDownLoad::DeliverBody(BYTE* pcbData, WORD wDataSize) {

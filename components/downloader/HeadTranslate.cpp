@@ -78,17 +78,20 @@ void CHeadTranslate::SetHeadData(BYTE* pcbHead, WORD wHeadSize) {
             // The quoted value; without its closing quote the tag is refused.
             m_szEntityTag[0] = 0;
             if (pcbLine[wLength - 1] != '"' || wLength < 8) continue;
-            char szTag[33] = "";
             WORD wTag = (WORD)(wLength - 8);
             if (wTag > 32) wTag = 32;
-            memcpy(szTag, pcbLine + 7, wTag);
-            int nChars = MultiByteToWideChar(CP_ACP, 0, szTag, wTag, m_szEntityTag, 31);
+            WCHAR szTag[33] = L"";
+            int nChars = wTag == 0 ? 0 : MultiByteToWideChar(CP_ACP, 0, (const char*)pcbLine + 7, wTag, szTag, 33);
+            if (nChars > 31) nChars = 31;
+            memcpy(m_szEntityTag, szTag, (nChars > 0 ? nChars : 0) * sizeof(WCHAR));
             m_szEntityTag[nChars > 0 ? nChars : 0] = 0;
         } else if (wLength > 16 && StartsWith(pcbLine, wLength, "Content-Length: ")) {
             // Digits only, and no more than a DWORD holds.
+            // One space, then digits; anything else is no length line.
+            if (!IsDigit(pcbLine[16])) continue;
             DWORD dwValue = 0;
             WORD wAt = 16;
-            bool bGood = IsDigit(pcbLine[wAt]);
+            bool bGood = true;
             for (; bGood && wAt < wLength && IsDigit(pcbLine[wAt]); wAt++) {
                 DWORD dwDigit = (DWORD)(pcbLine[wAt] - '0');
                 if (dwValue > (0xFFFFFFFFu - dwDigit) / 10) bGood = false;

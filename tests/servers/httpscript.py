@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""Scripted HTTP servers and proxies on 127.0.0.1 for the download tests.
+
+    httpscript.py --scenario s.json --log server.log [--port-file p]
+
+Scenario: {"timeout": seconds (at most 300), "connections": [[step, ...], ...]};
+the n-th accepted connection plays the n-th list. A scripted proxy plays its
+handshake and then answers the tunnelled request itself. Steps:
+
+    {"recv": n}                     exactly n bytes
+    {"recv_head": {}}               bytes up to and including CR LF CR LF
+    {"send": "text"}                text (Latin-1) as it stands
+    {"hex": "0501"}                 bytes
+    {"fill": n}                     n bytes 00 01 02 ...
+        any send step may carry "split": [sizes] and "pause_ms": n
+    {"wait_ms": n}
+    {"expect_close": {"ms": n}}     the client closes
+    {"close": {}}                   the server closes (also after the last step)
+
+Log lines as zqserver.py writes them: listen, conn <n> open, conn <n> raw
+<hex>, conn <n> error <text>, conn <n> closed client|server, done errors=<n>.
+Every loop is bounded in count and time; the server binds loopback only.
+"""
+
+import argparse
+import json
+import os
+import socket
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import zqserver  # noqa: E402
+
+MAX_STEPS = 1000
+MAX_HEAD = 65536
+
+
+class HttpLink(zqserver.Link):
+    def read_until(self, done, ms=5000):
+        """Reads until done(buffer) gives a length; returns those bytes."""
+        end = time.monotonic() + self._remaining(ms)
+        for _ in range(100000):
+            n = done(self.buffer)
+            if n is not None:
+                data = bytes(self.buffer[:n])
+                del self.buffer[:n]
+                return data
+            if self.closed:
+                raise zqserver.ScenarioError("the client closed")
+            left = end - time.monotonic()
+            if left <= 0:
+                raise zqserver.ScenarioError("nothing more came")
+            self.sock.settimeout(min(left, 0.5))
+            try:
+                chunk = self.sock.recv(zqserver.RECV_CHUNK)
+            except socket.timeout:
+                continue
+            except OSError:
+                self._close("client")
+                continue
+            if not chunk:
+                self._close("client")
+                continue
+            self._log("raw " + chunk.hex().upper())
+            self.buffer += chunk
+        raise zqserver.ScenarioError("read loop ran out")
+
+    def wait_close(self, ms=5000):
+        end = time.monotonic() + self._remaining(ms)
+        for _ in range(100000):
+            if self.closed:
+                return self.peer_closed
+            left = end - time.monotonic()
+            if left <= 0:
+                return False
+            self.sock.settimeout(min(left, 0.5))
+            try:
+                chunk = self.sock.recv(zqserver.RECV_CHUNK)
+            except socket.timeout:
+                continue
+            except OSError:
+                self._close("client")
+                continue
+            if not chunk:
+                self._close("client")
+            else:
+                self._log("raw " + chunk.hex().upper())
+        return False
+
+
+def _head_end(buffer):
+    at = buffer.find(b"\r\n\r\n")
+    if at >= 0:
+        return at + 4
+    if len(buffer) > MAX_HEAD:
+        raise zqserver.ScenarioError("head too long")
+    return None
+
+
+def _payload(step):
+    if "send" in step:
+        return step["send"].encode("latin-1")
+    if "hex" in step:
+        return bytes.fromhex(step["hex"])
+    return bytes(i & 0xFF for i in range(int(step["fill"])))
+
+
+def play(link, steps):
+    try:
+        for step in steps[:MAX_STEPS]:
+            if "recv" in step:
+                count = int(step["recv"])
+                link.read_until(lambda b: count if len(b) >= count else None, step.get("ms", 5000))
+            elif "recv_head" in step:
+                link.read_until(_head_end, step["recv_head"].get("ms", 5000))
+            elif "send" in step or "hex" in step or "fill" in step:
+                link.send_raw(_payload(step), step.get("split"), step.get("pause_ms", 0))
+            elif "wait_ms" in step:
+                time.sleep(min(float(step["wait_ms"]), 10000) / 1000.0)
+            elif "expect_close" in step:
+                if not link.wait_close(step["expect_close"].get("ms", 5000)):
+                    raise zqserver.ScenarioError("the client did not close")
+            elif "close" in step:
+                link.close()
+            else:
+                raise zqserver.ScenarioError("unknown step %r" % step)
+    except (zqserver.ScenarioError, OSError) as e:
+        link.log.write("conn %d error %s" % (link.number, e))
+    link.close()
+
+
+def serve_scenario(scenario, log, port_file=None):
+    connections = scenario.get("connections", [])[:zqserver.MAX_CONNECTIONS]
+    server = zqserver.Server(log, 0, float(scenario.get("timeout", 30)), port_file)
+    try:
+        for steps in connections:
+            link = server.accept()
+            if link is None:
+                log.write("error no connection came")
+                break
+            link.__class__ = HttpLink
+            play(link, steps)
+    finally:
+        server.close()
+        log.write("done errors=%d" % log.errors)
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--scenario", required=True)
+    parser.add_argument("--log")
+    parser.add_argument("--port-file")
+    args = parser.parse_args(argv)
+    with open(args.scenario, encoding="utf-8") as f:
+        scenario = json.load(f)
+    log = zqserver.ServerLog(args.log)
+    try:
+        serve_scenario(scenario, log, args.port_file)
+    finally:
+        log.close()
+    return 0 if log.errors == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
