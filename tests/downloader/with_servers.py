@@ -33,6 +33,10 @@ SOCKS_PASSWORD = "zqpass"
 CONNECT_USER = "zqproxy"
 CONNECT_PASSWORD = "zqsecret"
 SMALL_FILE_SIZE = 300000
+# Started from a Windows program under Wine, this script may get neither its
+# own path nor the system's search path.
+PYTHON = sys.executable or os.path.realpath("/proc/self/exe")
+os.environ["PATH"] = os.environ.get("PATH", "") + ":/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
 
 
 class Servers:
@@ -102,7 +106,9 @@ class Servers:
                     return port
                 time.sleep(0.05)
             self.stop_one(process)
-        raise RuntimeError("%s did not start (logs in %s)" % (name, self.folder))
+        with open(log.name, "rb") as f:
+            text = f.read()[-2000:].decode("utf-8", "replace")
+        raise RuntimeError("%s did not start: %s" % (name, text))
 
     def write(self, name, text):
         path = os.path.join(self.folder, name)
@@ -134,7 +140,7 @@ class Servers:
         self.prepare_files()
         www = os.path.join(self.folder, "www")
         self.env["ZQ_HTTP_PORT"] = str(self.start(
-            "http", lambda p: [sys.executable, "-m", "http.server", "--bind", HOST, "--directory", www, str(p)]))
+            "http", lambda p: [PYTHON, "-m", "http.server", "--bind", HOST, "--directory", www, str(p)]))
         self.env["ZQ_SOCKS_PORT"] = str(self.start("danted", self.danted))
         self.env["ZQ_SOCKS5_AUTH_PORT"] = str(self.start(
             "microsocks", lambda p: ["microsocks", "-i", HOST, "-p", str(p), "-u", SOCKS_USER, "-P", SOCKS_PASSWORD]))
@@ -222,6 +228,12 @@ def main():
         return subprocess.call(command, env=env)
     finally:
         servers.stop_all()
+        if args.serve:
+            for path in (args.serve, args.serve + ".stop"):
+                try:
+                    os.remove(path)
+                except OSError:
+                    pass
 
 
 if __name__ == "__main__":
