@@ -384,7 +384,10 @@ bool CWEBSocket::ReadOnce() {
 }
 
 LRESULT CWEBSocket::OnSocketNotifyRead(WPARAM wParam, LPARAM lParam) {
-    ReadOnce();
+    // Several reads of at most 4096 bytes each while data is waiting, so a
+    // fast sender costs one notification per WEB_READS_PER_NOTIFY reads.
+    for (int nRead = 0; nRead < WEB_READS_PER_NOTIFY && ReadOnce(); nRead++) {
+    }
     return 1;
 }
 

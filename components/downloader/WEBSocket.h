@@ -15,6 +15,8 @@
 // The head buffer; one byte of it stays free for a terminator.
 #define WEB_HEAD_BUFFER 1024
 #define WEB_READ_BUFFER 4096
+// Reads one read notification makes at most while data is waiting.
+#define WEB_READS_PER_NOTIFY 16
 
 // Proxy types of SetProxyServerInfo.
 #define PROXY_NONE 0
