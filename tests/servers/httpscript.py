@@ -37,6 +37,25 @@ MAX_HEAD = 65536
 
 
 class HttpLink(zqserver.Link):
+    def _receive(self, end):
+        """One receive into the buffer until end; False when time ran out."""
+        left = end - time.monotonic()
+        if left <= 0:
+            return False
+        self.sock.settimeout(min(left, 0.5))
+        try:
+            chunk = self.sock.recv(zqserver.RECV_CHUNK)
+        except socket.timeout:
+            return True
+        except OSError:
+            chunk = b""
+        if not chunk:
+            self._close("client")
+        else:
+            self._log("raw " + chunk.hex().upper())
+            self.buffer += chunk
+        return True
+
     def read_until(self, done, ms=5000):
         """Reads until done(buffer) gives a length; returns those bytes."""
         end = time.monotonic() + self._remaining(ms)
@@ -48,22 +67,8 @@ class HttpLink(zqserver.Link):
                 return data
             if self.closed:
                 raise zqserver.ScenarioError("the client closed")
-            left = end - time.monotonic()
-            if left <= 0:
+            if not self._receive(end):
                 raise zqserver.ScenarioError("nothing more came")
-            self.sock.settimeout(min(left, 0.5))
-            try:
-                chunk = self.sock.recv(zqserver.RECV_CHUNK)
-            except socket.timeout:
-                continue
-            except OSError:
-                self._close("client")
-                continue
-            if not chunk:
-                self._close("client")
-                continue
-            self._log("raw " + chunk.hex().upper())
-            self.buffer += chunk
         raise zqserver.ScenarioError("read loop ran out")
 
     def wait_close(self, ms=5000):
@@ -71,21 +76,8 @@ class HttpLink(zqserver.Link):
         for _ in range(100000):
             if self.closed:
                 return self.peer_closed
-            left = end - time.monotonic()
-            if left <= 0:
+            if not self._receive(end):
                 return False
-            self.sock.settimeout(min(left, 0.5))
-            try:
-                chunk = self.sock.recv(zqserver.RECV_CHUNK)
-            except socket.timeout:
-                continue
-            except OSError:
-                self._close("client")
-                continue
-            if not chunk:
-                self._close("client")
-            else:
-                self._log("raw " + chunk.hex().upper())
         return False
 
 
