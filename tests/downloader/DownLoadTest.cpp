@@ -161,6 +161,12 @@ TEST(DownLoad, ScriptedServers) {
          {"status 0", "error 0"},
          "",
          {Request("/nowhere")}},
+        {L"DlLocationTooLong",
+         {{kRecvHead, Send("HTTP/1.1 302 Found\r\nLocation: /" + std::string(259, 'x') + "\r\n\r\n"), kExpectClose}},
+         "/far",
+         {"status 0", "error 0"},
+         "",
+         {Request("/far")}},
         {L"DlNoLength",
          {{kRecvHead, Send("HTTP/1.0 200 OK\r\n\r\n"), Fill(3000), kClose}},
          "/n.bin",
@@ -275,6 +281,79 @@ TEST(DownLoad, RefusedUrlsAndCalls) {
     CRecordingOwner NotASocketSink;
     EXPECT_FALSE(Socket.SetWEBSocketSink(&NotASocketSink));
     EXPECT_TRUE(Socket.SetWEBSocketSink(nullptr));
+}
+
+TEST(DownLoad, RefusedConnection) {
+    // A port nobody listens on: the attempt starts, then fails with code 1.
+    SOCKET hProbe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    ASSERT_NE(INVALID_SOCKET, hProbe);
+    sockaddr_in Address = {};
+    Address.sin_family = AF_INET;
+    Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int nLength = sizeof(Address);
+    ASSERT_EQ(0, bind(hProbe, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)));
+    ASSERT_EQ(0, getsockname(hProbe, reinterpret_cast<sockaddr*>(&Address), &nLength));
+    closesocket(hProbe);
+    CDownLoad DownLoad;
+    CRecordingOwner Owner;
+    EXPECT_TRUE(RunDownLoad(DownLoad, Owner, Url(ntohs(Address.sin_port), "/x")));
+    EXPECT_EQ((Events{"status 0", "error 1"}), Owner.m_Events);
+}
+
+// The socket on its own: its sink calls in order, and a read notification
+// that finds nothing to read.
+class CSocketRecorder : public IWEBSocketSink {
+public:
+    std::vector<std::string> m_Events;
+    bool Release() override { return true; }
+    bool IsValid() override { return true; }
+    void* QueryInterface(const IID& Guid, DWORD dwQueryVer) override {
+        ZQ_QUERYINTERFACE(IWEBSocketSink, Guid, dwQueryVer);
+        ZQ_QUERYINTERFACE_IZQUNKNOWN(IWEBSocketSink, Guid, dwQueryVer);
+        return nullptr;
+    }
+    bool OnSocketLink(int nErrorCode) override {
+        m_Events.push_back("link " + std::to_string(nErrorCode));
+        return true;
+    }
+    bool OnSocketShut(BYTE cbReason) override {
+        m_Events.push_back("shut " + std::to_string(cbReason));
+        return true;
+    }
+    void OnSocketDataMain(void* pData, WORD wSize) override {
+        m_Events.push_back("main " + std::string(static_cast<char*>(pData), wSize));
+    }
+    void OnSocketDataHead(void* pHead, WORD wSize, int nStatus) override {
+        m_Events.push_back("head " + std::to_string(wSize) + " " + std::to_string(nStatus));
+    }
+};
+
+class CSpySocket : public CWEBSocket {
+public:
+    SOCKET Handle() const { return m_hSocket; }
+};
+
+TEST(WEBSocket, SinkCallsAndAnEmptyReadNotification) {
+    CScriptedServer Server;
+    const std::string Head = "HTTP/1.1 200 OK\r\n\r\n";
+    ASSERT_TRUE(Server.Start(Scenario({{Recv(4), {R"({"wait_ms": 800})"}, Send(Head + "body"), kClose}}),
+                             L"DlSocket", "httpscript.py"));
+    CSocketRecorder Recorder;
+    CSpySocket Socket;
+    ASSERT_TRUE(Socket.SetWEBSocketSink(&Recorder));
+    ASSERT_EQ(0, Socket.ConnectServer(L"127.0.0.1", Server.GetPort()));
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return !Recorder.m_Events.empty(); }, 10000));
+    EXPECT_EQ(4, Socket.SendRequestData((void*)"ping", 4));
+    // What Wine may post when nothing is there: the socket stays open.
+    ::PostMessageW(Socket.GetSafeHwnd(), WM_WEB_SOCKET_NOTIFY, (WPARAM)Socket.Handle(), WSAMAKESELECTREPLY(FD_READ, 0));
+    zqtest::Pump(200);
+    EXPECT_EQ(Events{"link 0"}, Recorder.m_Events);
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return Recorder.m_Events.size() >= 4; }, 10000));
+    EXPECT_EQ((Events{"link 0", "head " + std::to_string(Head.size()) + " 200", "main body", "shut 2"}),
+              Recorder.m_Events);
+    EXPECT_EQ(nullptr, Socket.GetSafeHwnd()) << "the window goes with the connection";
+    EXPECT_TRUE(Server.WaitDone());
+    EXPECT_EQ("ping", Text(Server.RawBytes(1)));
 }
 
 TEST(DownLoad, CloseDuringTransferAndStartWhileBusy) {
