@@ -65,7 +65,6 @@ std::string Request(const std::string& Path) {
 }
 
 std::string Text(const std::vector<BYTE>& Bytes) { return std::string(Bytes.begin(), Bytes.end()); }
-std::vector<BYTE> Bytes(const std::string& Text) { return std::vector<BYTE>(Text.begin(), Text.end()); }
 std::string FromHex(const std::string& HexText) {
     std::string Out;
     for (size_t i = 0; i + 1 < HexText.size(); i += 2) Out += (char)strtoul(HexText.substr(i, 2).c_str(), nullptr, 16);
