@@ -22,8 +22,6 @@ Log lines as zqserver.py writes them: listen, conn <n> open, conn <n> raw
 Every loop is bounded in count and time; the server binds loopback only.
 """
 
-import argparse
-import json
 import os
 import socket
 import sys
@@ -99,6 +97,7 @@ def _payload(step):
 
 
 def play(link, steps):
+    link.__class__ = HttpLink
     try:
         for step in steps[:MAX_STEPS]:
             if "recv" in step:
@@ -122,37 +121,5 @@ def play(link, steps):
     link.close()
 
 
-def serve_scenario(scenario, log, port_file=None):
-    connections = scenario.get("connections", [])[:zqserver.MAX_CONNECTIONS]
-    server = zqserver.Server(log, 0, float(scenario.get("timeout", 30)), port_file)
-    try:
-        for steps in connections:
-            link = server.accept()
-            if link is None:
-                log.write("error no connection came")
-                break
-            link.__class__ = HttpLink
-            play(link, steps)
-    finally:
-        server.close()
-        log.write("done errors=%d" % log.errors)
-
-
-def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--scenario", required=True)
-    parser.add_argument("--log")
-    parser.add_argument("--port-file")
-    args = parser.parse_args(argv)
-    with open(args.scenario, encoding="utf-8") as f:
-        scenario = json.load(f)
-    log = zqserver.ServerLog(args.log)
-    try:
-        serve_scenario(scenario, log, args.port_file)
-    finally:
-        log.close()
-    return 0 if log.errors == 0 else 1
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(zqserver.main(player=play))
