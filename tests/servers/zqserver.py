@@ -321,7 +321,8 @@ def play(link, steps):
     link.close()
 
 
-def serve_scenario(scenario, log, port=0, port_file=None):
+def serve_scenario(scenario, log, port=0, port_file=None, player=None):
+    """Plays each connection's steps with player (default: play)."""
     connections = scenario.get("connections", [])[:MAX_CONNECTIONS]
     server = Server(log, port, float(scenario.get("timeout", 30)), port_file)
     try:
@@ -330,13 +331,13 @@ def serve_scenario(scenario, log, port=0, port_file=None):
             if link is None:
                 log.write("error no connection came")
                 break
-            play(link, steps)
+            (player or play)(link, steps)
     finally:
         server.close()
         log.write("done errors=%d" % log.errors)
 
 
-def main(argv=None):
+def main(argv=None, player=None):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--scenario", required=True)
     parser.add_argument("--log")
@@ -348,7 +349,7 @@ def main(argv=None):
         scenario = json.load(f)
     log = ServerLog(args.log, args.echo)
     try:
-        serve_scenario(scenario, log, args.port, args.port_file)
+        serve_scenario(scenario, log, args.port, args.port_file, player)
     finally:
         log.close()
     return 0 if log.errors == 0 else 1
