@@ -379,7 +379,17 @@ HRESULT COleControlSite::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtR
         }
         case VT_I4 | VT_BYREF: V_I4REF(&v) = va_arg(argList, long*); break;
         case VT_BOOL | VT_BYREF: V_BOOLREF(&v) = va_arg(argList, VARIANT_BOOL*); break;
-        case VT_VARIANT | VT_BYREF: V_VARIANTREF(&v) = va_arg(argList, VARIANT*); break;
+        case VT_VARIANT | VT_BYREF: {
+            VARIANT* p = va_arg(argList, VARIANT*);
+            if (p != nullptr) {
+                V_VARIANTREF(&v) = p;
+            } else {
+                // A null pointer leaves the optional parameter out.
+                V_VT(&v) = VT_ERROR;
+                V_ERROR(&v) = DISP_E_PARAMNOTFOUND;
+            }
+            break;
+        }
         default:
             for (size_t j = 0; j < n; j++)
                 if (V_VT(&args[j]) == VT_BSTR) ::SysFreeString(V_BSTR(&args[j]));
