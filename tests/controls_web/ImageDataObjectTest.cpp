@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "controls/ImageDataObject.h"
 #include "support/TestSupport.h"
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -15,6 +16,24 @@ public:
     ~CCountedImageData() override { s_nAlive--; }
 };
 int CCountedImageData::s_nAlive = 0;
+
+DWORD CALLBACK WriteRtf(DWORD_PTR cookie, LPBYTE buf, LONG cb, LONG* pcb) {
+    ((std::string*)cookie)->append((const char*)buf, cb);
+    *pcb = cb;
+    return 0;
+}
+struct RtfReader {
+    const std::string* s;
+    size_t pos;
+};
+DWORD CALLBACK ReadRtf(DWORD_PTR cookie, LPBYTE buf, LONG cb, LONG* pcb) {
+    RtfReader* r = (RtfReader*)cookie;
+    LONG n = (LONG)std::min((size_t)cb, r->s->size() - r->pos);
+    memcpy(buf, r->s->data() + r->pos, n);
+    r->pos += n;
+    *pcb = n;
+    return 0;
+}
 
 HBITMAP MakePicture(int cx, int cy, COLORREF cr) {
     DWORD* pBits = nullptr;
@@ -105,7 +124,34 @@ TEST(ImageDataObject, PicturesGoIntoARichEdit) {
     EXPECT_EQ((DWORD)DVASPECT_CONTENT, reo.dvaspect);
     ASSERT_NE(nullptr, reo.poleobj);
     reo.poleobj->Release();
+    // The control draws the picture after the text.
+    edit.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    zqtest::Capture cap(edit.m_hWnd);
+    int nRed = 0;
+    for (int y = 0; y < cap.Height(); y++)
+        for (int x = 0; x < cap.Width(); x++)
+            if (cap.At(x, y) == RGB(250, 0, 0)) nRed++;
+    EXPECT_EQ(16 * 16, nRed);
     zqtest::SaveClientShot(edit.m_hWnd, L"rich_edit_static_picture");
+
+    // RTF keeps the text (the picture only where the platform's rich edit
+    // writes OLE objects, which Wine's does not).
+    std::string rtf;
+    EDITSTREAM es = { (DWORD_PTR)&rtf, 0, WriteRtf };
+    edit.StreamOut(SF_RTF, es);
+    CRichEditCtrl again;
+    ASSERT_TRUE(again.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 280, 180), &top, 6));
+    CRichEditOleCallback callback2;
+    again.SetOLECallback(&callback2);
+    RtfReader reader = { &rtf, 0 };
+    EDITSTREAM in = { (DWORD_PTR)&reader, 0, ReadRtf };
+    again.StreamIn(SF_RTF, in);
+    IRichEditOle* pOle2 = again.GetIRichEditOle();
+    ASSERT_NE(nullptr, pOle2);
+    EXPECT_LE(pOle2->GetObjectCount(), 1);
+    again.SetSel(0, 2);
+    EXPECT_STREQ(L"看图", again.GetSelText());
+    pOle2->Release();
 
     pOle->Release();
     top.DestroyWindow();
