@@ -487,7 +487,7 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
             lResult = DefaultAfterFault(hWnd, nMsg, wParam, lParam);
         }
     }
-    if (nMsg == WM_DESTROY && pWnd->m_pCtrlCont != nullptr) {
+    if (nMsg == WM_DESTROY && CWnd::FromHandlePermanent(hWnd) == pWnd && pWnd->m_pCtrlCont != nullptr) {
         // The controls close before Windows destroys their windows.
         COleControlContainer* pCont = pWnd->m_pCtrlCont;
         pWnd->m_pCtrlCont = nullptr;
