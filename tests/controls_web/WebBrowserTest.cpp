@@ -187,6 +187,22 @@ TEST_F(WebHost, ControlThatCannotBeMadeLeavesThePlaceholder) {
     TakeLog();
 }
 
+// The platform's own control: here (no browser engine) it is made or not,
+// and its navigation fails; the placeholder stays either way.
+TEST_F(WebHost, PlatformControlWithoutAnEngineLeavesThePlaceholder) {
+    std::wstring png = PicturePng(20, 10);
+    ASSERT_FALSE(png.empty());
+    m_pHost->SetBackgroundImage(png.c_str());
+    m_pHost->Navigate(L"about:blank");
+    zqtest::Pump(300);
+    EXPECT_NE(BROWSER_STATUS_COMPLETE, m_pHost->GetBrowserStatus());
+    if (m_pHost->GetWebBrowser()->GetSafeHwnd() != nullptr) EXPECT_EQ(CSize(0, 0), ControlSize());
+    EXPECT_EQ(zqtest::ColorText(kPicture), zqtest::ColorText(Pixel(100, 60)));
+    EXPECT_EQ(zqtest::ColorText(kBack), zqtest::ColorText(Pixel(5, 5)));
+    m_pHost.reset();
+    zqtest::Pump(100);
+}
+
 TEST_F(WebHost, PlaceholderIsCentredOnTheFlatBackground) {
     Register();
     std::wstring png = PicturePng(20, 10);
