@@ -114,3 +114,29 @@ function(zq_bench name)
     target_link_libraries(${name} PRIVATE ${A_LIBS})
   endif()
 endfunction()
+
+# Pictures drawn at build time by a committed art script (python3 with PIL):
+# SCRIPT runs with ARGS and makes OUTPUTS before the target builds. RC, when
+# given, joins the target's sources and is compiled with RC_DIR on its include
+# path, rebuilt when the outputs or RC_DEPENDS change.
+function(zq_art target)
+  cmake_parse_arguments(A "" "SCRIPT;RC;RC_DIR" "ARGS;OUTPUTS;DEPENDS;RC_DEPENDS" ${ARGN})
+  find_program(ZQ_ART_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  if(NOT ZQ_ART_PYTHON)
+    find_program(ZQ_ART_PYTHON NAMES python3 REQUIRED)
+  endif()
+  get_filename_component(_name ${A_SCRIPT} NAME_WE)
+  add_custom_command(OUTPUT ${A_OUTPUTS}
+    COMMAND ${ZQ_ART_PYTHON} ${A_SCRIPT} ${A_ARGS}
+    DEPENDS ${A_SCRIPT} ${A_DEPENDS}
+    COMMENT "Drawing the pictures of ${target} (${_name})"
+    VERBATIM)
+  add_custom_target(${target}_${_name} DEPENDS ${A_OUTPUTS})
+  add_dependencies(${target} ${target}_${_name})
+  if(A_RC)
+    target_sources(${target} PRIVATE ${A_RC})
+    set_source_files_properties(${A_RC} PROPERTIES
+      OBJECT_DEPENDS "${A_OUTPUTS};${A_RC_DEPENDS}"
+      COMPILE_OPTIONS "--include-dir=${A_RC_DIR}")
+  endif()
+endfunction()

@@ -1,0 +1,243 @@
+#!/usr/bin/env python3
+"""Draws the pictures, the cursor and the icons of HallRes.dll and writes the
+resource script that lists them.
+
+Usage: make_hallres_art.py OUTPUT_FOLDER
+
+OUTPUT_FOLDER receives one file per picture (png_<NAME>.png, bmp_<id>.bmp),
+hand.cur, icon_128.ico, icon_205.ico, icon_206.ico and hallres_art.rc, which
+HallRes.rc includes. Every picture is drawn here in the skin's colours;
+nothing is taken from elsewhere. Bitmaps are drawn with magenta
+(255, 0, 255) outside their shapes, the colour key the lobby draws them with.
+Sizes not fixed by the windows that draw them are chosen in the tables below.
+"""
+import os
+import struct
+import sys
+
+from PIL import Image, ImageDraw
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "controls", "res"))
+import make_skin_art as skin  # noqa: E402  the skin's colours and shapes
+
+KEY = skin.KEY
+
+# PNG pictures: name -> (kind, width, height, frames). Kinds: "panel" a
+# background, "strip" button frames side by side, "vstrip" frames stacked,
+# "mark" a small emblem, "digits" ten digits side by side, "bar" a progress
+# piece.
+PNGS = {
+    "LOBBY_FRAME_TITLE": ("panel", 300, 40, 1),
+    "LOBBY_FRAME_BT_1": ("strip", 65, 56, 5), "LOBBY_FRAME_BT_2": ("strip", 65, 56, 5),
+    "LOBBY_FRAME_BT_3": ("strip", 65, 56, 5), "LOBBY_FRAME_BT_4": ("strip", 65, 56, 5),
+    "LOBBY_FRAME_BT_5": ("strip", 65, 56, 5), "LOBBY_FRAME_BT_6": ("strip", 65, 56, 5),
+    "LOBBY_PLAZA_ENTER_ROOM_FLAG": ("mark", 16, 16, 1),
+    "LOBBY_PLAZA_BT_GAME_KIND_UNKNOW": ("strip", 120, 90, 5),
+    "LOBBY_PLAZA_PLAZA_BACK": ("panel", 720, 460, 1),
+    "LOBBY_PLAZA_SERVER_ITEM_NORMAL": ("panel", 220, 60, 1),
+    "LOBBY_PLAZA_SERVER_ITEM_HORVER": ("panel", 220, 60, 1),
+    "LOBBY_PLAZA_GAME_KIND_TITLE_UNKNOW": ("panel", 200, 40, 1),
+    "LOBBY_PLAZA_ABOUT_BACK": ("panel", 400, 260, 1),
+    "LOBBY_PLAZA_SERVER_HEAD_NORMAL": ("mark", 40, 40, 1),
+    "LOBBY_PLAZA_SERVER_HEAD_MATCH": ("mark", 40, 40, 1),
+    "LOBBY_PLAZA_SCROLL_SERVER_TIP": ("panel", 300, 24, 1),
+    "LOBBY_LOGON_BACK": ("panel", 480, 340, 1),
+    "LOBBY_LOGON_REG_HINT_FRAME_T": ("panel", 200, 8, 1),
+    "LOBBY_LOGON_REG_HINT_FRAME_M": ("panel", 200, 4, 1),
+    "LOBBY_LOGON_REG_HINT_FRAME_B": ("panel", 200, 8, 1),
+    "LOBBY_LOGON_REG_ERROR": ("mark", 16, 16, 1),
+    "LOBBY_LOGON_REG_INPUT": ("mark", 16, 16, 1),
+    "LOBBY_LOGON_REG_RIGHT": ("mark", 16, 16, 1),
+    "LOBBY_LOGON_REG_BACK": ("panel", 560, 480, 1),
+    "LOBBY_LOGON_REG_SAFE_LEVEL": ("vstrip", 120, 12, 4),
+    "LOBBY_QUIT_BACK": ("panel", 360, 200, 1),
+    "LOBBY_ROOM_RIGHT_VIEW": ("panel", 220, 400, 1),
+    "LOBBY_STATUS_EFFECT": ("bar", 240, 12, 1),
+    "LOBBY_STATUS_BACK": ("panel", 400, 180, 1),
+    "LOBBY_STATUS_FRAME_BACK": ("panel", 300, 20, 1),
+    "LOBBY_STATUS_LOGO": ("mark", 64, 64, 1),
+    "LOBBY_TABLE_READY": ("mark", 20, 20, 1),
+    "LOBBY_TABLE_LOCK": ("mark", 20, 20, 1),
+    "LOBBY_TABLE_MOUSE_MOVE_STATUS": ("panel", 60, 60, 1),
+    "LOBBY_SERVICE_BT_CHECK": ("strip", 13, 13, 5),
+    "LOBBY_SERVICE_BT_RADIO": ("strip", 14, 13, 5),
+    "LOBBY_SERVICE_OPTION_SELF_BACK": ("panel", 520, 360, 1),
+    "LOBBY_SERVICE_OPTION_SYSTEM_BACK": ("panel", 520, 360, 1),
+    "LOBBY_SERVICE_USER_STATUS": ("strip", 16, 16, 8),
+    "LOBBY_SERVICE_SAFE_HINT_TAG": ("mark", 24, 24, 1),
+    "LOBBY_SERVICE_SAFE_HINT_BACK": ("panel", 400, 60, 1),
+    "LOBBY_MATCH_BACK": ("panel", 400, 80, 1),
+    "LOBBY_MATCH_RATE": ("bar", 380, 4, 1),
+    "LOBBY_MATCH_RATE_MUMBER1": ("digits", 10, 14, 10),
+    "LOBBY_MATCH_RATE_MUMBER2": ("digits", 8, 11, 10),
+    "LOBBY_MATCH_LINE_STATUS": ("bar", 60, 10, 1),
+    "LOBBY_DOWN_LOAD_PROCESS_L": ("bar", 4, 12, 1),
+    "LOBBY_DOWN_LOAD_PROCESS_M": ("bar", 8, 12, 1),
+    "LOBBY_DOWN_LOAD_PROCESS_R": ("bar", 4, 12, 1),
+    "LOBBY_GAME_TASK_ITEM_BACK": ("panel", 240, 120, 1),
+}
+
+# Bitmaps: id -> (kind, width, height, frames); the ones not listed are push
+# button strips of five 61 x 22 frames.
+BITMAPS = {
+    1166: ("strip", 23, 20, 5),      # the chat window's expression button
+    1178: ("strip", 22, 22, 5), 1179: ("strip", 22, 22, 5),
+    1200: ("strip", 61, 22, 5),      # the status window's cancel button
+    1230: ("panel", 200, 30, 1),
+    1242: ("panel", 600, 60, 1),     # a list window's head
+    1244: ("vstrip", 600, 24, 3),    # its rows: normal, hot, selected
+    1243: ("panel", 600, 20, 1),
+    1245: ("strip", 16, 16, 4),
+    1234: ("panel", 160, 130, 1), 1237: ("panel", 160, 130, 1),   # tables: playing, normal
+    1235: ("strip", 32, 32, 4), 1238: ("strip", 32, 32, 4), 1236: ("panel", 160, 130, 1),
+    1189: ("panel", 600, 30, 1), 1190: ("panel", 600, 30, 1),
+}
+BITMAP_IDS = [
+    1043, 1074, 1078, 1080, 1088, 1108, 1109, 1107, 1110, 1116, 1227, 1226, 1225, 1117, 1119, 1120,
+    1121, 1122, 1228, 1246, 1233, 1229, 1256, 1155, 1156, 1157, 1158, 1159, 1160, 1161, 1162, 1163,
+    1164, 1165, 1230, 1209, 1206, 1207, 1208, 1166, 1167, 1168, 1169, 1171, 1172, 1173, 1174, 1175,
+    1176, 1177, 1200, 1178, 1179, 1180, 1181, 1182, 1183, 1184, 1185, 1234, 1237, 1235, 1238, 1236,
+    1189, 1190, 1192, 1193, 1241, 1239, 1240, 1247, 1195, 1216, 1217, 1218, 1219, 1257, 1196, 1224,
+    1198, 1199, 1221, 1197, 1222, 1242, 1244, 1243, 1245, 1231, 1232, 1223, 1253, 1254, 1249, 1250,
+    1252, 1251, 1248,
+]
+
+BUTTON_LOOKS = [
+    ((252, 253, 255), (212, 224, 238), skin.BUTTON_BORDER),
+    ((196, 210, 228), (228, 236, 246), (60, 84, 104)),
+    ((255, 243, 206), (246, 204, 128), (176, 120, 40)),
+    ((255, 255, 255), (190, 222, 252), skin.MENU_SELECT_BORDER),
+    ((238, 238, 238), (220, 220, 220), (170, 170, 170)),
+]
+
+
+def panel(w, h, seed):
+    tops = [(226, 233, 240), (104, 166, 232), (236, 242, 248), (214, 224, 236)]
+    top = tops[seed % len(tops)]
+    img = skin.vgrad(w, h, top, skin.BACK_GROUND)
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 0, w - 1, h - 1), outline=skin.INSIDE_BORDER)
+    if w > 8 and h > 8:
+        d.line((1, 1, w - 2, 1), fill=skin.BACK_FRAME)
+    return img
+
+
+def strip(fw, fh, frames, vertical=False, back=KEY):
+    img = Image.new("RGB", (fw, fh * frames) if vertical else (fw * frames, fh), back)
+    for k in range(frames):
+        top, bottom, border = BUTTON_LOOKS[k % len(BUTTON_LOOKS)]
+        body = skin.rounded_body(fw, fh, top, bottom, border, min(4, fw // 4, fh // 4), back)
+        img.paste(body, (0, fh * k) if vertical else (fw * k, 0))
+    return img
+
+
+def mark(w, h, seed):
+    colours = [(214, 48, 40), (40, 150, 60), (30, 110, 210), (240, 170, 20)]
+    c = colours[seed % len(colours)]
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.ellipse((0, 0, w - 1, h - 1), fill=c + (255,), outline=(40, 40, 40, 255))
+    d.ellipse((w // 4, h // 4, w * 3 // 4, h * 3 // 4), fill=(255, 255, 255, 230))
+    return img
+
+
+def bar(w, h):
+    return skin.vgrad(w, h, (120, 210, 120), (30, 140, 50))
+
+
+def digits(fw, fh):
+    img = Image.new("RGBA", (fw * 10, fh), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    for k in range(10):
+        d.text((fw * k + max(0, (fw - 6) // 2), max(0, (fh - 11) // 2)), str(k), fill=(255, 230, 80, 255))
+    return img
+
+
+def draw(kind, w, h, frames, seed, png):
+    if kind == "panel":
+        return panel(w, h, seed)
+    if kind == "strip":
+        return strip(w, h, frames, back=skin.BACK_GROUND if png else KEY)
+    if kind == "vstrip":
+        return strip(w, h, frames, vertical=True, back=skin.BACK_GROUND if png else KEY)
+    if kind == "mark":
+        return mark(w, h, seed)
+    if kind == "digits":
+        return digits(w, h)
+    return bar(w, h)
+
+
+# ---------------------------------------------------------------------------
+# Icons: 32-bit images with an AND mask, written as .ico files.
+
+def icon_image(size, badge):
+    img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    r = max(2, size // 6)
+    d.rounded_rectangle((0, 0, size - 1, size - 1), radius=r, fill=(38, 100, 184, 255), outline=(26, 74, 142, 255))
+    m = size // 2
+    q = max(2, size * 3 // 8)
+    d.polygon([(m, m - q), (m + q, m), (m, m + q), (m - q, m)], fill=(214, 48, 40, 255))
+    if badge:
+        b = max(3, size // 3)
+        d.ellipse((size - b - 1, 0, size - 1, b), fill=(250, 210, 40, 255), outline=(120, 80, 0, 255))
+    return img
+
+
+def write_icon(path, images):
+    entries, blobs = [], []
+    offset = 6 + 16 * len(images)
+    for img in images:
+        w, h = img.size
+        xor = bytearray()
+        for y in range(h - 1, -1, -1):
+            for x in range(w):
+                r, g, b, a = img.getpixel((x, y))
+                xor += bytes((b, g, r, a))
+        row = ((w + 31) // 32) * 4
+        mask = bytearray()
+        for y in range(h - 1, -1, -1):
+            bits = bytearray(row)
+            for x in range(w):
+                if img.getpixel((x, y))[3] == 0:
+                    bits[x // 8] |= 0x80 >> (x % 8)
+            mask += bits
+        header = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
+        blob = header + bytes(xor) + bytes(mask)
+        entries.append(struct.pack("<BBBBHHII", w % 256, h % 256, 0, 0, 1, 32, len(blob), offset))
+        blobs.append(blob)
+        offset += len(blob)
+    with open(path, "wb") as f:
+        f.write(struct.pack("<HHH", 0, 1, len(images)) + b"".join(entries) + b"".join(blobs))
+
+
+def main():
+    if len(sys.argv) != 2:
+        raise SystemExit("usage: make_hallres_art.py OUTPUT_FOLDER")
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    if len(PNGS) != 51 or len(set(BITMAP_IDS)) != 99:
+        raise SystemExit("the table holds 51 PNG images and 99 bitmaps")
+
+    lines = ["// Drawn by make_hallres_art.py; included by HallRes.rc.", ""]
+    for seed, (name, (kind, w, h, frames)) in enumerate(sorted(PNGS.items())):
+        img = draw(kind, w, h, frames, seed, True)
+        img.save(os.path.join(out, "png_%s.png" % name), "PNG")
+        lines.append('%-40s PNG    "png_%s.png"' % (name, name))
+    for seed, rid in enumerate(BITMAP_IDS):
+        kind, w, h, frames = BITMAPS.get(rid, ("strip", 61, 22, 5))
+        img = draw(kind, w, h, frames, seed, False)
+        img.convert("RGB").save(os.path.join(out, "bmp_%d.bmp" % rid), "BMP")
+        lines.append('%-40d BITMAP "bmp_%d.bmp"' % (rid, rid))
+    skin.write_cursor(os.path.join(out, "hand.cur"))
+    write_icon(os.path.join(out, "icon_128.ico"), [icon_image(s, False) for s in (16, 20, 24, 32, 48, 64)])
+    write_icon(os.path.join(out, "icon_206.ico"), [icon_image(16, False)])
+    write_icon(os.path.join(out, "icon_205.ico"), [icon_image(16, True), icon_image(32, True)])
+    with open(os.path.join(out, "hallres_art.rc"), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,8 @@
+// Resource identifiers of HallRes.dll besides the pictures of the lobby's
+// resource table (drawn and listed by make_hallres_art.py).
+#pragma once
+
+#define IDI_HALL_MAIN     128   // the program icon, six images
+#define IDI_HALL_MESSAGE  205   // the new-message icon, two images
+#define IDI_HALL_TRAY     206   // the tray icon
+#define IDC_HALL_HAND     1042  // the lobby's hand cursor

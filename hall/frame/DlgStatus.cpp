@@ -1,0 +1,206 @@
+#include "hall/frame/DlgStatus.h"
+#include "hall/frame/GlobalUnits.h"
+#include <vector>
+
+namespace {
+
+// Pixel size of the window when the lobby's pictures are missing.
+const int STATUS_WIDTH = 320;
+const int STATUS_HEIGHT = 90;
+
+// Entries of the lobby's resource table.
+const UINT RES_STATUS_CANCEL = 78;
+const UINT RES_STATUS_EFFECT = 79;
+const UINT RES_STATUS_BACK = 80;
+const UINT RES_STATUS_FRAME = 81;
+const UINT RES_STATUS_LOGO = 82;
+
+// The dialog's template: a borderless pop-up with the cancel button.
+class CStatusTemplate {
+public:
+    CStatusTemplate() {
+        DLGTEMPLATE Dialog = {};
+        Dialog.style = WS_POPUP | WS_CLIPCHILDREN | DS_MODALFRAME;
+        Dialog.dwExtendedStyle = WS_EX_TOOLWINDOW;
+        Dialog.cdit = 1;
+        Dialog.cx = 213;
+        Dialog.cy = 60;
+        Append(&Dialog, sizeof(Dialog));
+        Word(0);  // menu
+        Word(0);  // class
+        Word(0);  // title
+        Align();
+        DLGITEMTEMPLATE Item = {};
+        Item.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+        Item.x = 170;
+        Item.y = 40;
+        Item.cx = 36;
+        Item.cy = 14;
+        Item.id = IDC_STATUS_CANCEL;
+        Append(&Item, sizeof(Item));
+        Word(0xFFFF);
+        Word(0x0080);  // button
+        for (const wchar_t* p = L"取消"; *p; p++) Word(*p);
+        Word(0);
+        Word(0);  // no creation data
+    }
+    LPCDLGTEMPLATE Get() const { return reinterpret_cast<LPCDLGTEMPLATE>(m_Words.data()); }
+
+private:
+    void Append(const void* p, size_t cb) {
+        const WORD* pw = static_cast<const WORD*>(p);
+        for (size_t i = 0; i < cb / 2; i++) m_Words.push_back(pw[i]);
+    }
+    void Word(WORD w) { m_Words.push_back(w); }
+    void Align() {
+        if (m_Words.size() % 2) m_Words.push_back(0);
+    }
+    std::vector<WORD> m_Words;
+};
+
+bool LoadTablePicture(CPngImage& Image, UINT uIndex) {
+    IHallResource* pResource = g_GlobalUnits.m_HallResourceModule.m_pInterface;
+    if (pResource == nullptr) return false;
+    DWORD_PTR dwEntry = g_GlobalUnits.m_HallResourceTable.uResource[uIndex];
+    if (dwEntry < 0x10000) return false;
+    return Image.LoadImageW(pResource->GetResInstance(), reinterpret_cast<const wchar_t*>(dwEntry));
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgStatus, CDialog)
+    ON_WM_TIMER()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_BN_CLICKED(IDC_STATUS_CANCEL, OnStatusCancel)
+END_MESSAGE_MAP()
+
+CDlgStatus::CDlgStatus()
+    : m_nAnimationOffset(0), m_pOwnerWnd(nullptr), m_hOwnerWnd(nullptr), m_nCode(0), m_bPicturesLoaded(false) {}
+
+CDlgStatus::~CDlgStatus() {
+    if (GetSafeHwnd() != nullptr) DestroyWindow();
+}
+
+bool CDlgStatus::ShowStatusMessage(const wchar_t* pszText, CWnd* pOwner, CWnd* pParent, int nCode) {
+    m_nCode = nCode;
+    if (GetSafeHwnd() == nullptr) {
+        static CStatusTemplate Template;
+        if (!CreateIndirect(Template.Get(), pParent)) return false;
+    }
+    SetTimer(IDT_STATUS_EFFECT, 50, nullptr);
+    m_pOwnerWnd = pOwner;
+    m_hOwnerWnd = pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr;
+    m_strMessage = pszText != nullptr ? pszText : L"";
+    Invalidate(FALSE);
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    CRect rcCenter;
+    if (pParent != nullptr && pParent->GetSafeHwnd() != nullptr && pParent->IsWindowVisible())
+        pParent->GetWindowRect(&rcCenter);
+    else
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &rcCenter, 0);
+    int nX = rcCenter.left + (rcCenter.Width() - rcWindow.Width()) / 2;
+    int nY = rcCenter.top + (rcCenter.Height() - rcWindow.Height()) / 2;
+    SetWindowPos(&wndTopMost, nX, nY, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetWindowPos(&wndNoTopMost, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    BringWindowToTop();
+    SetForegroundWindow();
+    return true;
+}
+
+bool CDlgStatus::HideStatusMessage(CWnd* pOwner) {
+    if (pOwner != nullptr && pOwner != m_pOwnerWnd) return false;
+    if (GetSafeHwnd() != nullptr) {
+        KillTimer(IDT_STATUS_EFFECT);
+        ShowWindow(SW_HIDE);
+    }
+    return true;
+}
+
+BOOL CDlgStatus::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_nAnimationOffset = 0;
+    SetWindowText(L"Korvel");
+    ModifyStyle(0, WS_SYSMENU);
+    LoadPictures();
+    int nWidth = m_ImageBack.IsNull() ? STATUS_WIDTH : m_ImageBack.GetWidth();
+    int nHeight = m_ImageBack.IsNull() ? STATUS_HEIGHT : m_ImageBack.GetHeight();
+    SetWindowPos(nullptr, 0, 0, nWidth, nHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_btCancel.SubclassDlgItem(IDC_STATUS_CANCEL, this);
+    IHallResource* pResource = g_GlobalUnits.m_HallResourceModule.m_pInterface;
+    DWORD_PTR dwCancel = g_GlobalUnits.m_HallResourceTable.uResource[RES_STATUS_CANCEL];
+    if (pResource != nullptr && dwCancel != 0 && dwCancel < 0x10000)
+        m_btCancel.SetButtonImage((UINT)dwCancel, pResource->GetResInstance(), true, true, RGB(255, 0, 255));
+    CRect rcButton;
+    m_btCancel.GetWindowRect(&rcButton);
+    m_btCancel.SetWindowPos(nullptr, nWidth - rcButton.Width() - 10, nHeight - rcButton.Height() - 8, 0, 0,
+                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return TRUE;
+}
+
+void CDlgStatus::OnCancel() { OnStatusCancel(); }
+
+void CDlgStatus::OnStatusCancel() {
+    if (m_pOwnerWnd != nullptr && m_hOwnerWnd != nullptr && ::IsWindow(m_hOwnerWnd))
+        ::PostMessageW(m_hOwnerWnd, WM_STATUS_CANCEL, (WPARAM)m_nCode, (LPARAM)m_nCode);
+}
+
+void CDlgStatus::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != IDT_STATUS_EFFECT) return;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    int nStrip = m_ImageEffect.IsNull() ? 0 : m_ImageEffect.GetWidth();
+    m_nAnimationOffset += 4;
+    if (nStrip - rcClient.Width() - m_nAnimationOffset - 4 <= 0) m_nAnimationOffset = 0;
+    Invalidate(FALSE);
+}
+
+void CDlgStatus::LoadPictures() {
+    if (m_bPicturesLoaded) return;
+    m_bPicturesLoaded = true;
+    LoadTablePicture(m_ImageBack, RES_STATUS_BACK);
+    LoadTablePicture(m_ImageEffect, RES_STATUS_EFFECT);
+    LoadTablePicture(m_ImageFrame, RES_STATUS_FRAME);
+    LoadTablePicture(m_ImageLogo, RES_STATUS_LOGO);
+}
+
+void CDlgStatus::DrawStatus(CDC* pDC, int nWidth, int nHeight) {
+    LoadPictures();
+    pDC->FillSolidRect(0, 0, nWidth, nHeight, RGB(38, 100, 184));
+    if (!m_ImageEffect.IsNull()) {
+        int nStrip = m_ImageEffect.GetWidth();
+        int nBand = nWidth - 4, nBandHeight = nHeight - 15;
+        int nDrawn = nStrip - m_nAnimationOffset;
+        if (nDrawn > nBand) nDrawn = nBand;
+        if (nDrawn > 0) m_ImageEffect.DrawImage(pDC, 2, 13, nDrawn, nBandHeight, m_nAnimationOffset, 0);
+        if (nDrawn < nBand && nDrawn >= 0)
+            m_ImageEffect.DrawImage(pDC, 2 + nDrawn, 13, nBand - nDrawn, nBandHeight, 0, 0);
+    }
+    if (!m_ImageFrame.IsNull()) m_ImageFrame.DrawImage(pDC, 0, 0);
+    if (!m_ImageLogo.IsNull()) m_ImageLogo.DrawImage(pDC, 5, -1);
+    CFont Font;
+    Font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"宋体");
+    CFont* pOldFont = pDC->SelectObject(&Font);
+    pDC->SetBkMode(TRANSPARENT);
+    CSkinButton::DrawTextString(pDC, m_strMessage, RGB(255, 255, 255), RGB(30, 45, 40), 85, 30);
+    pDC->SelectObject(pOldFont);
+}
+
+void CDlgStatus::OnPaint() {
+    CPaintDC dc(this);
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    CDC dcMemory;
+    dcMemory.CreateCompatibleDC(&dc);
+    CBitmap Bitmap;
+    Bitmap.CreateCompatibleBitmap(&dc, rcClient.Width(), rcClient.Height());
+    CBitmap* pOldBitmap = dcMemory.SelectObject(&Bitmap);
+    DrawStatus(&dcMemory, rcClient.Width(), rcClient.Height());
+    CRect rcClip;
+    dc.GetClipBox(&rcClip);
+    dc.BitBlt(rcClip.left, rcClip.top, rcClip.Width(), rcClip.Height(), &dcMemory, rcClip.left, rcClip.top,
+              SRCCOPY);
+    dcMemory.SelectObject(pOldBitmap);
+}

@@ -1,0 +1,141 @@
+// The status pop-up: who owns it, who may hide it, where it shows, and the
+// cancel message that only a live owner gets.
+#include "hall/frame/GlobalUnits.h"
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+// A top-level window standing for a lobby window that waits for a server.
+class COwnerWnd : public CWnd {
+public:
+    bool Make(bool bVisible, int x = 100, int y = 100) {
+        return CreateEx(0, nullptr, L"owner", WS_OVERLAPPED | WS_CAPTION | (bVisible ? WS_VISIBLE : 0), x, y, 400,
+                        300, nullptr, nullptr) != FALSE;
+    }
+};
+
+struct CancelPost {
+    HWND hWnd;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool operator==(const CancelPost& o) const { return hWnd == o.hWnd && wParam == o.wParam && lParam == o.lParam; }
+};
+
+// The WM_STATUS_CANCEL messages waiting in this thread's queue, taken out.
+std::vector<CancelPost> TakeCancelPosts() {
+    std::vector<CancelPost> Posts;
+    MSG msg;
+    while (PeekMessageW(&msg, (HWND)-1, WM_STATUS_CANCEL, WM_STATUS_CANCEL, PM_REMOVE))
+        Posts.push_back({msg.hwnd, msg.wParam, msg.lParam});
+    while (PeekMessageW(&msg, nullptr, WM_STATUS_CANCEL, WM_STATUS_CANCEL, PM_REMOVE))
+        Posts.push_back({msg.hwnd, msg.wParam, msg.lParam});
+    return Posts;
+}
+
+void ClickCancel(CDlgStatus& Status) {
+    Status.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_STATUS_CANCEL, BN_CLICKED),
+                       (LPARAM)::GetDlgItem(Status.GetSafeHwnd(), IDC_STATUS_CANCEL));
+}
+
+CPoint Centre(const CRect& rc) { return CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2); }
+
+TEST(DlgStatus, OwnerRulesOfShowAndHide) {
+    COwnerWnd First, Second;
+    ASSERT_TRUE(First.Make(true));
+    ASSERT_TRUE(Second.Make(true, 200, 150));
+    CDlgStatus& Status = g_GlobalAgent.GetStatusDialog();
+    EXPECT_EQ(1, g_GlobalAgent.ShowStatusMessage(L"正在连接服务器，请稍候...", &First, &First, 1));
+    ASSERT_NE(nullptr, Status.GetSafeHwnd());
+    EXPECT_TRUE(Status.IsWindowVisible());
+    EXPECT_EQ(&First, Status.GetStatusOwner());
+    EXPECT_STREQ(L"正在连接服务器，请稍候...", Status.GetStatusText());
+    zqtest::DrainMessages();
+    Status.UpdateWindow();
+    zqtest::SaveClientShot(Status.GetSafeHwnd(), L"LobbyStatusPopup");
+    // The text: white with its dark outline, from x = 85 on the line at y = 30.
+    {
+        zqtest::Capture Shot(Status.GetSafeHwnd());
+        int nWhite = 0, nOutline = 0;
+        for (int y = 28; y < 46; y++)
+            for (int x = 80; x < 260; x++) {
+                COLORREF cr = Shot.At(x, y);
+                if (cr == RGB(255, 255, 255)) nWhite++;
+                if (cr == RGB(30, 45, 40)) nOutline++;
+            }
+        EXPECT_GT(nWhite, 20);
+        EXPECT_GT(nOutline, 20);
+        EXPECT_NE(RGB(255, 255, 255), Shot.At(40, 30));  // nothing left of the text
+    }
+
+    // A second owner takes it over; the first may no longer hide it.
+    EXPECT_EQ(1, g_GlobalAgent.ShowStatusMessage(L"正在进入房间...", &Second, &First, 2));
+    EXPECT_EQ(&Second, Status.GetStatusOwner());
+    EXPECT_FALSE(g_GlobalAgent.HideStatusMessage(&First));
+    EXPECT_TRUE(Status.IsWindowVisible());
+    EXPECT_TRUE(g_GlobalAgent.HideStatusMessage(&Second));
+    EXPECT_FALSE(Status.IsWindowVisible());
+
+    // A null owner hides it whoever owns it.
+    g_GlobalAgent.ShowStatusMessage(L"请稍候", &First, &First, 3);
+    EXPECT_TRUE(Status.IsWindowVisible());
+    EXPECT_TRUE(g_GlobalAgent.HideStatusMessage(nullptr));
+    EXPECT_FALSE(Status.IsWindowVisible());
+    First.DestroyWindow();
+    Second.DestroyWindow();
+}
+
+TEST(DlgStatus, CancelReachesOnlyALiveOwner) {
+    COwnerWnd First, Second;
+    ASSERT_TRUE(First.Make(true));
+    ASSERT_TRUE(Second.Make(true));
+    CDlgStatus& Status = g_GlobalAgent.GetStatusDialog();
+    TakeCancelPosts();
+
+    g_GlobalAgent.ShowStatusMessage(L"正在连接服务器，请稍候...", &First, &First, 41);
+    ClickCancel(Status);
+    // Cancel tells the owner and leaves the pop-up to it.
+    EXPECT_TRUE(Status.IsWindowVisible());
+    g_GlobalAgent.ShowStatusMessage(L"正在连接服务器，请稍候...", &Second, &First, 42);
+    Status.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);  // Escape
+    std::vector<CancelPost> Expected = {{First.GetSafeHwnd(), 41, 41}, {Second.GetSafeHwnd(), 42, 42}};
+    EXPECT_EQ(Expected, TakeCancelPosts());
+
+    // The owner's window is gone: nothing is posted.
+    Second.DestroyWindow();
+    ClickCancel(Status);
+    EXPECT_TRUE(TakeCancelPosts().empty());
+    // No owner at all.
+    g_GlobalAgent.ShowStatusMessage(L"请稍候", nullptr, nullptr, 43);
+    ClickCancel(Status);
+    EXPECT_TRUE(TakeCancelPosts().empty());
+    g_GlobalAgent.HideStatusMessage(nullptr);
+    First.DestroyWindow();
+}
+
+TEST(DlgStatus, CentredOnAVisibleParentElseOnTheDesktop) {
+    COwnerWnd Visible, Hidden;
+    ASSERT_TRUE(Visible.Make(true, 40, 60));
+    ASSERT_TRUE(Hidden.Make(false, 300, 200));
+    CDlgStatus& Status = g_GlobalAgent.GetStatusDialog();
+
+    g_GlobalAgent.ShowStatusMessage(L"请稍候", &Visible, &Visible, 1);
+    CRect rcStatus, rcParent;
+    Status.GetWindowRect(&rcStatus);
+    Visible.GetWindowRect(&rcParent);
+    EXPECT_LE(abs(Centre(rcStatus).x - Centre(rcParent).x), 1);
+    EXPECT_LE(abs(Centre(rcStatus).y - Centre(rcParent).y), 1);
+
+    g_GlobalAgent.ShowStatusMessage(L"请稍候", &Hidden, &Hidden, 1);
+    CRect rcWork;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &rcWork, 0);
+    Status.GetWindowRect(&rcStatus);
+    EXPECT_LE(abs(Centre(rcStatus).x - Centre(rcWork).x), 1);
+    EXPECT_LE(abs(Centre(rcStatus).y - Centre(rcWork).y), 1);
+    g_GlobalAgent.HideStatusMessage(nullptr);
+    Visible.DestroyWindow();
+    Hidden.DestroyWindow();
+}
+
+}  // namespace
