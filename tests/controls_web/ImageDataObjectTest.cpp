@@ -95,7 +95,9 @@ TEST(ImageDataObject, AnswersAndCopies) {
 TEST(ImageDataObject, PicturesGoIntoARichEdit) {
     ASSERT_TRUE(AfxOleInit());
     CWnd top;
-    ASSERT_TRUE(top.CreateEx(0, nullptr, L"图片", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+    // Shown without taking the activation from other tests' windows.
+    ASSERT_TRUE(top.CreateEx(WS_EX_NOACTIVATE, nullptr, L"图片", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
+    ::ShowWindow(top.m_hWnd, SW_SHOWNOACTIVATE);
     CRichEditCtrl edit;
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 280, 180), &top, 5));
     CRichEditOleCallback callback;

@@ -51,7 +51,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(AfxOleInit());
         AfxEnableControlContainer();
-        ASSERT_TRUE(m_top.CreateEx(0, nullptr, L"网页", WS_POPUP | WS_VISIBLE, 40, 40, 260, 180, nullptr, nullptr));
+        // Shown without taking the activation from other tests' windows.
+        ASSERT_TRUE(m_top.CreateEx(WS_EX_NOACTIVATE, nullptr, L"网页", WS_POPUP, 40, 40, 260, 180, nullptr, nullptr));
+        ::ShowWindow(m_top.m_hWnd, SW_SHOWNOACTIVATE);
         m_pHost.reset(new CZQWebBrowser);
         ASSERT_TRUE(m_pHost->Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 120), &m_top, 1));
         TakeLog();

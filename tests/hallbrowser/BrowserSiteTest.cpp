@@ -236,7 +236,9 @@ TEST(BrowserOccManager, HostedBrowserReachesWindowExternal) {
     {
         FakeControlClass browserClass(CWebBrowser::GetClsid());
         CWnd top;
-        ASSERT_TRUE(top.CreateEx(0, nullptr, L"大厅", WS_POPUP | WS_VISIBLE, 0, 0, 200, 150, nullptr, nullptr));
+        // Shown without taking the activation from other tests' windows.
+        ASSERT_TRUE(top.CreateEx(WS_EX_NOACTIVATE, nullptr, L"大厅", WS_POPUP, 0, 0, 200, 150, nullptr, nullptr));
+        ::ShowWindow(top.m_hWnd, SW_SHOWNOACTIVATE);
         CZQWebBrowser host;
         ASSERT_TRUE(host.Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), &top, 1));
         host.Navigate(L"http://web.example/");
