@@ -72,7 +72,7 @@ protected:
         AfxEnableControlContainer();
         m_pClass.reset(new FakeControlClass(kFakeClsid));
         // Shown without taking the activation from other tests' windows.
-        ASSERT_TRUE(m_top.CreateEx(WS_EX_NOACTIVATE, nullptr, L"容器", WS_OVERLAPPEDWINDOW, 50, 50, 400, 300, nullptr, nullptr));
+        ASSERT_TRUE(m_top.CreateEx(WS_EX_NOACTIVATE, nullptr, L"容器", WS_POPUP, 50, 50, 400, 300, nullptr, nullptr));
         ::ShowWindow(m_top.m_hWnd, SW_SHOWNOACTIVATE);
         ASSERT_TRUE(m_host.Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &m_top, 1));
         TakeLog();
