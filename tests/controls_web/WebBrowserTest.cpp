@@ -242,6 +242,38 @@ TEST_F(WebHost, PlaceholderIsCentredOnTheFlatBackground) {
     TakeLog();
 }
 
+// An owner's host with its own browser rectangle and placeholder view.
+class CInsetHost : public CZQWebBrowser {
+protected:
+    void GetWebBrowserRect(CRect& rcBrowser) override {
+        GetClientRect(&rcBrowser);
+        rcBrowser.DeflateRect(10, 10);
+    }
+    void DrawPublicizeView(CDC* pDC, INT nWidth, INT nHeight, BYTE cbStatus) override {
+        Record(L"draw %dx%d status %d", nWidth, nHeight, (int)cbStatus);
+        CZQWebBrowser::DrawPublicizeView(pDC, nWidth, nHeight, cbStatus);
+    }
+};
+
+TEST_F(WebHost, OwnersRectangleAndViewAreUsed) {
+    Register();
+    m_pHost.reset(new CInsetHost);
+    ASSERT_TRUE(m_pHost->Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 120), &m_top, 1));
+    m_pHost->Navigate(L"http://web.example/");
+    m_pHost->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Lines log = TakeLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(L"draw 200x120 status 0", log.back());
+    // Completion fills the client area; a later size takes the owner's rectangle.
+    FakeControl::Last()->FireDocumentComplete(L"http://web.example/");
+    EXPECT_EQ(CSize(200, 120), ControlSize());
+    m_pHost->SetWindowPos(nullptr, 0, 0, 180, 100, SWP_NOZORDER | SWP_NOMOVE);
+    EXPECT_EQ(CSize(160, 80), ControlSize());
+    TakeLog();
+    m_pHost->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(Lines{ L"draw 180x100 status 2" }, TakeLog());
+}
+
 TEST_F(WebHost, DraggingByThePageMovesTheParent) {
     for (bool drag : { false, true }) {
         SCOPED_TRACE(drag);
