@@ -359,7 +359,7 @@ TEST_F(SkinButtonTest, MouseEventForwarding) {
         const UINT wparams[] = {0, MK_LBUTTON, 0, MK_RBUTTON, 0};
         std::vector<std::wstring> want;
         for (int i = 0; i < 5; ++i) {
-            swprintf(expect[i], 64, L"%s %u %u %x", names[i], id, wparams[i], (UINT)pt);
+            swprintf(expect[i], 64, L"%ls %u %u %x", names[i], id, wparams[i], (UINT)pt);
             want.push_back(expect[i]);
         }
         EXPECT_EQ(want, recorder.calls) << id;
