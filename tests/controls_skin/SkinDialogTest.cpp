@@ -327,23 +327,33 @@ TEST_F(SkinDialogTest, DialogExBandAndBorder) {
 // as four frames: 0 normal, 1 hover, 2 pressed, 3 disabled; the maximise
 // button takes the restore strip while maximised.
 namespace {
+// The button's place shows frame k of the strip (a quarter of its width)
+// once, centred, and nothing of the strip's border colour outside it.
 testing::AssertionResult ShowsFrame(Surface& caption, const CRect& rcButton, UINT uStrip, int k) {
     CSkinImageEX strip;
     strip.SetLoadInfo(uStrip, ControlsModule(), true);
     if (strip.IsNull()) return testing::AssertionFailure() << "strip " << uStrip << " missing";
+    const int fw = strip.GetWidth() / 4, fh = strip.GetHeight();
     const int xSrc = strip.GetWidth() * k / 4;
-    const int cx = std::min(BUTTON_W, strip.GetWidth() - xSrc);
-    const int cy = std::min(BUTTON_H, strip.GetHeight());
+    const int x0 = (BUTTON_W - std::min(fw, BUTTON_W)) / 2, y0 = (BUTTON_H - std::min(fh, BUTTON_H)) / 2;
+    const COLORREF crRim = strip.GetPixel(xSrc + fw / 2, 1);  // the body's top border
     int nCompared = 0;
-    for (int y = 0; y < cy; ++y)
-        for (int x = 0; x < cx; ++x) {
-            const COLORREF crStrip = strip.GetPixel(xSrc + x, y);
+    for (int y = 0; y < BUTTON_H; ++y)
+        for (int x = 0; x < BUTTON_W; ++x) {
+            const COLORREF crDrawn = caption.At(rcButton.left + x, rcButton.top + y);
+            const bool bInFrame = x >= x0 && x < x0 + fw && y >= y0 && y < y0 + fh;
+            if (!bInFrame) {
+                if (crDrawn == crRim && crRim != RGB(255, 0, 255))
+                    return testing::AssertionFailure() << "strip " << uStrip << " frame " << k << ": border colour at ("
+                                                       << x << "," << y << ") outside the frame";
+                continue;
+            }
+            const COLORREF crStrip = strip.GetPixel(xSrc + x - x0, y - y0);
             if (crStrip == RGB(255, 0, 255)) continue;  // the caption shows through
             ++nCompared;
-            const COLORREF crDrawn = caption.At(rcButton.left + x, rcButton.top + y);
             if (crDrawn != crStrip)
-                return testing::AssertionFailure() << "strip " << uStrip << " frame " << k << ": at (" << x << ","
-                                                   << y << ") drawn " << std::hex << crDrawn << ", strip " << crStrip;
+                return testing::AssertionFailure() << "strip " << uStrip << " frame " << k << ": at (" << x << "," << y
+                                                   << ") drawn " << std::hex << crDrawn << ", strip " << crStrip;
         }
     if (nCompared == 0) return testing::AssertionFailure() << "strip " << uStrip << " frame " << k << " is empty";
     return testing::AssertionSuccess();
