@@ -5,6 +5,7 @@
 #include "SkinTestUtil.h"
 #include "SkinTestIds.h"
 #include "controls/SkinDialog.h"
+#include "controls/PaintHooker.h"
 #include <algorithm>
 
 using namespace skintest;
@@ -397,6 +398,49 @@ TEST_F(SkinDialogTest, CaptionDrawsTheFrameOfEachButtonState) {
     ASSERT_TRUE(full.DrawCaption(maximised.dc(), cxMax, 45));
     EXPECT_TRUE(ShowsFrame(maximised, full.ButtonRect(1), 1032, 0));
     full.DestroyWindow();
+}
+
+// The title: white text at x 90, centred in the 45-pixel caption, outlined
+// in 0xC07000 one pixel round; it survives a paint that the paint hooker
+// buffers (the game frames hook their dialogs).
+TEST_F(SkinDialogTest, OutlinedTitleOnPlainAndHookedPaints) {
+    const COLORREF OUTLINE = RGB(0, 112, 192), WHITE = RGB(255, 255, 255);
+    for (bool bHooked : {false, true}) {
+        SCOPED_TRACE(bHooked ? "hooked" : "plain");
+        Skinned<CSkinDialog> dlg(IDD_SKIN_FULL);
+        Open(dlg, IDD_SKIN_FULL);
+        dlg.SetWindowText(L"WWWW");
+        dlg.SetWindowPos(nullptr, 40, 40, 400, 200, SWP_NOZORDER);
+        dlg.ShowWindow(SW_SHOW);
+        if (bHooked) CPaintHooker::Hook(dlg.m_hWnd);
+        dlg.Invalidate(FALSE);
+        dlg.UpdateWindow();
+        zqtest::Capture shot(dlg.m_hWnd);
+        HDC hDC = ::GetDC(nullptr);
+        HGDIOBJ hOld = ::SelectObject(hDC, CSkinResourceManager::GetDefaultFont());
+        SIZE size = {};
+        ::GetTextExtentPoint32W(hDC, L"WWWW", 4, &size);
+        ::SelectObject(hDC, hOld);
+        ::ReleaseDC(nullptr, hDC);
+        // The title box, one pixel larger all round for the outline; the
+        // title buttons (white glyphs) lie far to the right.
+        const int y = (45 - 12) / 2 + 2;
+        const CRect rcTitle(90 - 1, y - 1, 90 + size.cx + 1, y + size.cy + 1);
+        int nOutlineInside = 0, nOutlineOutside = 0, nWhiteInside = 0;
+        for (int yy = 0; yy < 46; ++yy)
+            for (int x = 0; x < 250; ++x) {
+                const COLORREF cr = shot.At(x, yy);
+                const bool bInside = rcTitle.PtInRect(CPoint(x, yy)) != FALSE;
+                if (cr == OUTLINE) ++(bInside ? nOutlineInside : nOutlineOutside);
+                if (cr == WHITE && bInside) ++nWhiteInside;
+            }
+        EXPECT_GT(nOutlineInside, 20);
+        EXPECT_EQ(0, nOutlineOutside);
+        EXPECT_GT(nWhiteInside, 10);
+        zqtest::SaveClientShot(dlg.m_hWnd, bHooked ? L"skin_caption_hooked" : L"skin_caption_plain");
+        if (bHooked) CPaintHooker::UnHook(dlg.m_hWnd);
+        dlg.DestroyWindow();
+    }
 }
 
 // ---------------------------------------------------------------------------
