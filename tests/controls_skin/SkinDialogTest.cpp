@@ -699,6 +699,21 @@ TEST_F(SkinDialogTest, DemoScreenshots) {
     zqtest::Pump(300);
     std::wstring shot = SaveScreenShot(demo.m_hWnd, L"skin_demo_region_dialog");
     EXPECT_FALSE(shot.empty());
+    // What the art defines: the emblem of the caption's left piece, the close
+    // button's normal frame at the top right, the flat centre.
+    CSkinWndAttribute* a = CSkinWndObject::GetSkinAttribute();
+    CImageHandleEX left(&a->m_ImageTitleLeft);
+    CSkinImageEX close;
+    close.SetLoadInfo(1035, ControlsModule(), true);
+    {
+        zqtest::Capture screen(demo.m_hWnd);
+        CRect rc;
+        demo.GetClientRect(&rc);
+        EXPECT_EQ(a->m_ImageTitleLeft.GetPixel(27, 22), screen.At(27, 22));
+        EXPECT_EQ(a->m_ImageTitleLeft.GetPixel(20, 30), screen.At(20, 30));
+        EXPECT_EQ(close.GetPixel(16, 16), screen.At(rc.Width() - 31 - 5 + 16, 4 + 16));
+        EXPECT_EQ(a->m_crBackGround, screen.At(rc.Width() / 2, rc.Height() - 12));
+    }
 
     Skinned<CSkinDialogEx> caption(IDD_SKIN_FULL);
     ASSERT_TRUE(caption.Create(IDD_SKIN_FULL));
@@ -711,6 +726,27 @@ TEST_F(SkinDialogTest, DemoScreenshots) {
     caption.SendMessage(WM_MOUSEMOVE, 0, Lp(Centre(caption.ButtonRect(0))));
     shot = SaveScreenShot(caption.m_hWnd, L"skin_demo_caption_dialog");
     EXPECT_FALSE(shot.empty());
+    {
+        // The hovered close button shows frame 1 of its strip; maximise one
+        // 18-pixel frame centred in its 38 x 32 place. The caption is
+        // composed at 16 bits a pixel: colours within 8 a channel.
+        zqtest::Capture screen(caption.m_hWnd);
+        auto alike = [](COLORREF a, COLORREF b) {
+            return zqtest::Near(GetRValue(a), GetRValue(b), 8) && zqtest::Near(GetGValue(a), GetGValue(b), 8) &&
+                   zqtest::Near(GetBValue(a), GetBValue(b), 8);
+        };
+        CRect rcClose = caption.ButtonRect(0), rcMax = caption.ButtonRect(1);
+        rcClose.OffsetRect(1, 1);  // the caption sits inside a one-pixel border
+        rcMax.OffsetRect(1, 1);
+        EXPECT_TRUE(alike(close.GetPixel(38 + 8, 8), screen.At(rcClose.left + 8, rcClose.top + 8)));
+        EXPECT_TRUE(alike(close.GetPixel(38 + 16, 16), screen.At(rcClose.left + 16, rcClose.top + 16)));
+        CSkinImageEX max;
+        max.SetLoadInfo(1034, ControlsModule(), true);
+        EXPECT_TRUE(alike(max.GetPixel(9, 9), screen.At(rcMax.left + 10 + 9, rcMax.top + 7 + 9)));
+        EXPECT_TRUE(alike(max.GetPixel(1, 5), screen.At(rcMax.left + 10 + 1, rcMax.top + 7 + 5)));
+        EXPECT_FALSE(alike(max.GetPixel(1, 5), screen.At(rcMax.left + 10 + 18 + 1, rcMax.top + 7 + 5)))
+            << "one frame only";
+    }
     caption.DestroyWindow();
     demo.DestroyWindow();
 }
