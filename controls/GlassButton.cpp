@@ -11,24 +11,13 @@
 // ---------------------------------------------------------------------------
 // CGlassButton
 
-BEGIN_MESSAGE_MAP(CGlassButton, CButton)
+BEGIN_MESSAGE_MAP(CGlassButton, CFadeStripButton)
     ON_WM_CREATE()
-    ON_WM_MOUSEMOVE()
-    ON_WM_MOUSELEAVE()
-    ON_WM_TIMER()
-    ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-CGlassButton::CGlassButton()
-    : m_bKeepOwnSize(true), m_bHovering(false), m_bFading(false), m_nAlpha(0), m_pImage(nullptr) {}
+CGlassButton::CGlassButton() {}
 
-CGlassButton::~CGlassButton() {
-    try {
-        delete m_pImage;
-    } catch (...) {
-    }
-    m_pImage = nullptr;
-}
+CGlassButton::~CGlassButton() {}
 
 void CGlassButton::PreSubclassWindow() {
     CButton::PreSubclassWindow();
@@ -39,48 +28,6 @@ int CGlassButton::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CButton::OnCreate(lpCreateStruct) == -1) return -1;
     MakeOwnerDrawn(m_hWnd);
     return 0;
-}
-
-bool CGlassButton::HasUsableImage() {
-    // Reading the status resets it, as GDI+ does.
-    return m_pImage != nullptr && m_pImage->GetLastStatus() == Gdiplus::Ok;
-}
-
-bool CGlassButton::SetButtonImage(const wchar_t* pszFileName, bool bKeepOwnSize) {
-    if (pszFileName == nullptr || !AfxEnsureGdiPlus()) return false;
-    m_bKeepOwnSize = bKeepOwnSize;
-    delete m_pImage;
-    m_pImage = new Gdiplus::Image(pszFileName);
-    if (!m_bKeepOwnSize) FixButtonSize();
-    if (m_hWnd != nullptr) Invalidate(FALSE);
-    m_bHovering = false;
-    return true;
-}
-
-bool CGlassButton::SetButtonImage(HINSTANCE hInstance, const wchar_t* pszResourceName, bool bKeepOwnSize) {
-    m_bKeepOwnSize = bKeepOwnSize;
-    if (pszResourceName == nullptr || !AfxEnsureGdiPlus()) return false;
-    IStream* pStream = CreateResourceStream(hInstance, pszResourceName, L"PNG");
-    if (pStream == nullptr) return false;
-    Gdiplus::Image* pImage = new Gdiplus::Image(pStream);
-    pStream->Release();  // the image keeps its own reference
-    if (pImage->GetLastStatus() != Gdiplus::Ok) {
-        delete pImage;
-        return false;
-    }
-    delete m_pImage;
-    m_pImage = pImage;
-    if (!m_bKeepOwnSize) FixButtonSize();
-    if (m_hWnd != nullptr) Invalidate(FALSE);
-    m_bHovering = false;
-    return true;
-}
-
-bool CGlassButton::FixButtonSize() {
-    if (!HasUsableImage() || m_hWnd == nullptr) return false;
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, (int)m_pImage->GetWidth() / 3, (int)m_pImage->GetHeight(),
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return true;
 }
 
 void CGlassButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
@@ -103,52 +50,12 @@ void CGlassButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
         Gdiplus::SolidBrush black(Gdiplus::Color(0xFF000000));
         graphics.FillRectangle(&black, rcDest);
         graphics.DrawImage(m_pImage, rcDest, 0, 0, w, h, Gdiplus::UnitPixel);
-        if (m_bHovering || m_bFading) {
-            if (bPressed) {
-                graphics.DrawImage(m_pImage, rcDest, 2 * w, 0, w, h, Gdiplus::UnitPixel);
-            } else if (m_nAlpha >= 255) {
-                graphics.DrawImage(m_pImage, rcDest, w, 0, w, h, Gdiplus::UnitPixel);
-            } else {
-                Gdiplus::ColorMatrix matrix = {{{1, 0, 0, 0, 0},
-                                                {0, 1, 0, 0, 0},
-                                                {0, 0, 1, 0, 0},
-                                                {0, 0, 0, (Gdiplus::REAL)(m_nAlpha * 0.003921569), 0},
-                                                {0, 0, 0, 0, 1}}};
-                Gdiplus::ImageAttributes attributes;
-                attributes.SetColorMatrix(&matrix, Gdiplus::ColorMatrixFlagsDefault, Gdiplus::ColorAdjustTypeBitmap);
-                graphics.DrawImage(m_pImage, rcDest, w, 0, w, h, Gdiplus::UnitPixel, &attributes);
-            }
-        }
+        DrawHighlight(graphics, rcDest, bPressed);
     }
     ::BitBlt(hDC, rcClient.left, rcClient.top, rcClient.Width(), rcClient.Height(), hMemDC, 0, 0, SRCCOPY);
     ::SelectObject(hMemDC, hOld);
     ::DeleteObject(hBitmap);
     ::DeleteDC(hMemDC);
-}
-
-void CGlassButton::OnMouseMove(UINT nFlags, CPoint point) {
-    if (!m_bHovering) {
-        m_bHovering = true;
-        Invalidate(FALSE);
-        TrackLeave(m_hWnd);
-        BeginHoverFade(m_hWnd, m_nAlpha, m_bFading);
-    }
-    CButton::OnMouseMove(nFlags, point);
-}
-
-void CGlassButton::OnMouseLeave() {
-    m_bHovering = false;
-    EndHoverFade(m_hWnd, m_bFading);
-}
-
-void CGlassButton::OnTimer(UINT_PTR nIDEvent) {
-    if (!StepHoverFade(m_hWnd, nIDEvent, m_nAlpha, m_bFading)) CButton::OnTimer(nIDEvent);
-}
-
-BOOL CGlassButton::OnEraseBkgnd(CDC* pDC) {
-    Invalidate(FALSE);
-    UpdateWindow();
-    return TRUE;
 }
 
 // ---------------------------------------------------------------------------

@@ -6,45 +6,24 @@
 #pragma once
 #include "framework/FwCtrl.h"
 #include "controls/ControlsExport.h"
+#include "controls/FadeButton.h"
 #include "controls/SkinImage.h"
 
 namespace Gdiplus {
 class Image;
 }
 
-class CONTROLS_CLASS CGlassButton : public CButton {
+class CONTROLS_CLASS CGlassButton : public CFadeStripButton {
 public:
-    enum { IDT_FADE_OUT = 1, IDT_FADE_IN = 2 };
-
     CGlassButton();
     ~CGlassButton() override;
-
-    bool SetButtonImage(const wchar_t* pszFileName, bool bKeepOwnSize);
-    // A resource of type "PNG".
-    bool SetButtonImage(HINSTANCE hInstance, const wchar_t* pszResourceName, bool bKeepOwnSize);
-    bool FixButtonSize();
-
-    bool IsHovering() const { return m_bHovering; }
-    bool IsFading() const { return m_bFading; }
-    int GetHighlightAlpha() const { return m_nAlpha; }
 
 protected:
     void PreSubclassWindow() override;
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
-    bool HasUsableImage();
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
-    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-    afx_msg void OnMouseLeave();
-    afx_msg void OnTimer(UINT_PTR nIDEvent);
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     DECLARE_MESSAGE_MAP()
-
-    bool m_bKeepOwnSize;
-    bool m_bHovering;
-    bool m_bFading;
-    int m_nAlpha;
-    Gdiplus::Image* m_pImage;
 };
 
 class CONTROLS_CLASS CGradientButton : public CButton {

@@ -696,23 +696,15 @@ void CCheckButton::OnLButtonDblClk(UINT nFlags, CPoint point) {
 // ---------------------------------------------------------------------------
 // CTransButton
 
-BEGIN_MESSAGE_MAP(CTransButton, CButton)
+BEGIN_MESSAGE_MAP(CTransButton, CFadeStripButton)
     ON_WM_CREATE()
-    ON_WM_MOUSEMOVE()
-    ON_WM_MOUSELEAVE()
-    ON_WM_ERASEBKGND()
-    ON_WM_TIMER()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-CTransButton::CTransButton()
-    : m_bKeepOwnSize(true), m_bHovering(false), m_bFading(false), m_nAlpha(0), m_pImage(nullptr) {}
+CTransButton::CTransButton() {}
 
-CTransButton::~CTransButton() {
-    delete m_pImage;
-    m_pImage = nullptr;
-}
+CTransButton::~CTransButton() {}
 
 void CTransButton::PreSubclassWindow() {
     CButton::PreSubclassWindow();
@@ -727,47 +719,9 @@ int CTransButton::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return 0;
 }
 
-bool CTransButton::HasUsableImage() const {
-    return m_pImage != nullptr && m_pImage->GetLastStatus() == Gdiplus::Ok;
-}
-
-bool CTransButton::SetButtonImage(HINSTANCE hInstance, const wchar_t* pszResourceName, bool bKeepOwnSize) {
-    if (pszResourceName == nullptr || !AfxEnsureGdiPlus()) return false;
-    IStream* pStream = CreateResourceStream(hInstance, pszResourceName, L"PNG");
-    if (pStream == nullptr) return false;
-    Gdiplus::Image* pImage = new Gdiplus::Image(pStream);
-    if (pImage != nullptr && pImage->GetLastStatus() != Gdiplus::Ok) {
-        delete pImage;
-        pImage = nullptr;
-    }
-    pStream->Release();  // the image keeps its own reference
-    if (pImage == nullptr) return false;
-    delete m_pImage;
-    m_pImage = pImage;
-    m_bKeepOwnSize = bKeepOwnSize;
-    if (!m_bKeepOwnSize) FixButtonSize();
-    if (m_hWnd != nullptr) Invalidate(FALSE);
-    m_bHovering = false;
-    return true;
-}
-
-bool CTransButton::SetButtonImage(const wchar_t* pszFileName, bool bKeepOwnSize) {
-    if (pszFileName == nullptr || !AfxEnsureGdiPlus()) return false;
-    delete m_pImage;
-    m_pImage = new Gdiplus::Image(pszFileName);
-    m_bKeepOwnSize = bKeepOwnSize;
-    if (!m_bKeepOwnSize) FixButtonSize();
-    if (m_hWnd != nullptr) Invalidate(FALSE);
-    m_bHovering = false;
-    return true;
-}
-
 bool CTransButton::FixButtonSize() {
-    if (!HasUsableImage() || m_hWnd == nullptr) return false;
-    if (m_bKeepOwnSize) return true;
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, (int)m_pImage->GetWidth() / 3, (int)m_pImage->GetHeight(),
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return true;
+    if (HasUsableImage() && m_hWnd != nullptr && m_bKeepOwnSize) return true;
+    return CFadeStripButton::FixButtonSize();
 }
 
 void CTransButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
@@ -787,45 +741,7 @@ void CTransButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
         graphics.DrawImage(m_pImage, Gdiplus::Rect(0, 2, w, h - 2), 0, 0, w, h - 2, Gdiplus::UnitPixel);
     else
         graphics.DrawImage(m_pImage, rcDest, 0, 0, w, h, Gdiplus::UnitPixel);
-    if (!m_bHovering && !m_bFading) return;
-    if (bPressed) {
-        graphics.DrawImage(m_pImage, rcDest, 2 * w, 0, w, h, Gdiplus::UnitPixel);
-    } else if (m_nAlpha >= 255) {
-        graphics.DrawImage(m_pImage, rcDest, w, 0, w, h, Gdiplus::UnitPixel);
-    } else {
-        Gdiplus::ColorMatrix matrix = {{{1, 0, 0, 0, 0},
-                                        {0, 1, 0, 0, 0},
-                                        {0, 0, 1, 0, 0},
-                                        {0, 0, 0, (Gdiplus::REAL)(m_nAlpha * 0.003921569), 0},
-                                        {0, 0, 0, 0, 1}}};
-        Gdiplus::ImageAttributes attributes;
-        attributes.SetColorMatrix(&matrix, Gdiplus::ColorMatrixFlagsDefault, Gdiplus::ColorAdjustTypeBitmap);
-        graphics.DrawImage(m_pImage, rcDest, w, 0, w, h, Gdiplus::UnitPixel, &attributes);
-    }
-}
-
-void CTransButton::OnMouseMove(UINT nFlags, CPoint point) {
-    if (!m_bHovering) {
-        m_bHovering = true;
-        TrackLeave(m_hWnd);
-        BeginHoverFade(m_hWnd, m_nAlpha, m_bFading);
-    }
-    CButton::OnMouseMove(nFlags, point);
-}
-
-void CTransButton::OnMouseLeave() {
-    m_bHovering = false;
-    EndHoverFade(m_hWnd, m_bFading);
-}
-
-void CTransButton::OnTimer(UINT_PTR nIDEvent) {
-    if (!StepHoverFade(m_hWnd, nIDEvent, m_nAlpha, m_bFading)) CButton::OnTimer(nIDEvent);
-}
-
-BOOL CTransButton::OnEraseBkgnd(CDC* pDC) {
-    Invalidate(FALSE);
-    UpdateWindow();
-    return TRUE;
+    DrawHighlight(graphics, rcDest, bPressed);
 }
 
 void CTransButton::OnLButtonDown(UINT nFlags, CPoint point) {

@@ -77,7 +77,9 @@ TEST(SkinResourceTest, SecondLoadRebuildsTheFont) {
     EXPECT_EQ((DWORD)OBJ_FONT, ::GetObjectType(hSecond));
     EXPECT_EQ(-12, FontOf(hSecond).lfHeight);
     EXPECT_STREQ(L"宋体", FontOf(hSecond).lfFaceName);
-    if (hSecond != hOurs) EXPECT_EQ(0u, ::GetObjectType(hOurs)) << "the replaced font is freed";
+    if (hSecond != hOurs) {
+        EXPECT_EQ(0u, ::GetObjectType(hOurs)) << "the replaced font is freed";
+    }
     ::DeleteObject(hOriginal);
 }
 
