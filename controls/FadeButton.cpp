@@ -7,6 +7,7 @@
 #include <gdiplus.h>
 
 BEGIN_MESSAGE_MAP(CFadeStripButton, CButton)
+    ON_WM_CREATE()
     ON_WM_MOUSEMOVE()
     ON_WM_MOUSELEAVE()
     ON_WM_TIMER()
@@ -22,6 +23,19 @@ CFadeStripButton::~CFadeStripButton() {
     } catch (...) {
     }
     m_pImage = nullptr;
+}
+
+void CFadeStripButton::SetupControl() { MakeOwnerDrawn(m_hWnd); }
+
+void CFadeStripButton::PreSubclassWindow() {
+    CButton::PreSubclassWindow();
+    SetupControl();
+}
+
+int CFadeStripButton::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CButton::OnCreate(lpCreateStruct) == -1) return -1;
+    SetupControl();
+    return 0;
 }
 
 bool CFadeStripButton::HasUsableImage() const {

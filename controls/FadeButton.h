@@ -31,6 +31,11 @@ public:
     int GetHighlightAlpha() const { return m_nAlpha; }
 
 protected:
+    // Owner-drawn style, on subclassing and on creation.
+    virtual void SetupControl();
+    void PreSubclassWindow() override;
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+
     // Reading the status resets it, as GDI+ does.
     bool HasUsableImage() const;
     void TakeStrip(Gdiplus::Image* pImage, bool bKeepOwnSize);

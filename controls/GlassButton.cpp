@@ -11,24 +11,9 @@
 // ---------------------------------------------------------------------------
 // CGlassButton
 
-BEGIN_MESSAGE_MAP(CGlassButton, CFadeStripButton)
-    ON_WM_CREATE()
-END_MESSAGE_MAP()
-
 CGlassButton::CGlassButton() {}
 
 CGlassButton::~CGlassButton() {}
-
-void CGlassButton::PreSubclassWindow() {
-    CButton::PreSubclassWindow();
-    MakeOwnerDrawn(m_hWnd);
-}
-
-int CGlassButton::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-    if (CButton::OnCreate(lpCreateStruct) == -1) return -1;
-    MakeOwnerDrawn(m_hWnd);
-    return 0;
-}
 
 void CGlassButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     HDC hDC = lpDrawItemStruct->hDC;
@@ -171,18 +156,19 @@ void CGradientButton::OnTimer(UINT_PTR nIDEvent) {
 
 BOOL CGradientButton::OnEraseBkgnd(CDC* pDC) { return TRUE; }
 
-void CGradientButton::OnLButtonDown(UINT nFlags, CPoint point) {
-    CButton::OnLButtonDown(nFlags, point);
+void CGradientButton::ShowPressAtOnce() {
     m_bFading = false;
     m_nAlpha = 255;
     Invalidate(FALSE);
     UpdateWindow();
 }
 
+void CGradientButton::OnLButtonDown(UINT nFlags, CPoint point) {
+    CButton::OnLButtonDown(nFlags, point);
+    ShowPressAtOnce();
+}
+
 void CGradientButton::OnLButtonUp(UINT nFlags, CPoint point) {
     CButton::OnLButtonUp(nFlags, point);
-    m_bFading = false;
-    m_nAlpha = 255;
-    Invalidate(FALSE);
-    UpdateWindow();
+    ShowPressAtOnce();
 }

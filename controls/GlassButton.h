@@ -19,11 +19,7 @@ public:
     ~CGlassButton() override;
 
 protected:
-    void PreSubclassWindow() override;
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
-
-    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
-    DECLARE_MESSAGE_MAP()
 };
 
 class CONTROLS_CLASS CGradientButton : public CButton {
@@ -46,6 +42,8 @@ protected:
     void PreSubclassWindow() override;
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     void SetupControl();
+    // A press or release shows its frame at once, without a cross-fade.
+    void ShowPressAtOnce();
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);

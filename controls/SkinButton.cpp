@@ -697,7 +697,6 @@ void CCheckButton::OnLButtonDblClk(UINT nFlags, CPoint point) {
 // CTransButton
 
 BEGIN_MESSAGE_MAP(CTransButton, CFadeStripButton)
-    ON_WM_CREATE()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
@@ -706,17 +705,9 @@ CTransButton::CTransButton() {}
 
 CTransButton::~CTransButton() {}
 
-void CTransButton::PreSubclassWindow() {
-    CButton::PreSubclassWindow();
-    MakeOwnerDrawn(m_hWnd);
+void CTransButton::SetupControl() {
+    CFadeStripButton::SetupControl();
     CPaintHooker::Hook(m_hWnd);
-}
-
-int CTransButton::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-    if (CButton::OnCreate(lpCreateStruct) == -1) return -1;
-    MakeOwnerDrawn(m_hWnd);
-    CPaintHooker::Hook(m_hWnd);
-    return 0;
 }
 
 bool CTransButton::FixButtonSize() {

@@ -197,10 +197,10 @@ public:
     bool FixButtonSize() override;
 
 protected:
-    void PreSubclassWindow() override;
+    // Owner-drawn, and painted over the parent's pixels through the hooker.
+    void SetupControl() override;
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 
-    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()

@@ -372,17 +372,7 @@ LRESULT CALLBACK CountingBarProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPa
 // A patch that could not be made is logged once through the assertion log.
 TEST_F(PaintHookerTest, RefusedPatchIsLogged) {
     const std::wstring path = zqtest::TestDir() + L"ErrorLog.txt";
-    auto read = [&] {
-        std::string text;
-        HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                               nullptr);
-        if (h == INVALID_HANDLE_VALUE) return text;
-        char buf[4096];
-        DWORD n = 0;
-        while (ReadFile(h, buf, sizeof(buf), &n, nullptr) && n > 0) text.append(buf, n);
-        CloseHandle(h);
-        return text;
-    };
+    auto read = [&] { return zqtest::ReadFileBytes(path); };
     wchar_t cwd[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, cwd);
     ASSERT_EQ(zqtest::TestDir(), std::wstring(cwd) + L"\\");
