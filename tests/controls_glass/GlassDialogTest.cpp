@@ -8,6 +8,8 @@
 #include "controls/SkinResourceManager.h"
 #include <objidl.h>
 #include <gdiplus.h>
+#include <functional>
+#include <memory>
 #include <mutex>
 
 using namespace skintest;
@@ -244,6 +246,51 @@ TEST_F(GlassDialogTest, HookingTwiceKeepsThePreviousProcedure) {
     dlg.DestroyWindow();
     EXPECT_EQ(0u, CGlassDialogBase::s_mpCtrl.count(hEdit));
     EXPECT_EQ(0u, CGlassDialogBase::s_mpCtrl.count(dlg.m_hWnd));
+}
+
+// Backgrounds from resources: a bitmap (through a GDI bitmap) and a PNG
+// (through a stream); the window takes their size. A missing one leaves 0 by 0.
+TEST_F(GlassDialogTest, BackgroundsFromResources) {
+    HINSTANCE hControls = ControlsModule();
+    struct Case {
+        std::function<TestGlassDialog*()> make;
+        CSize size;
+        COLORREF crCorner;
+    } cases[] = {
+        {[&] { return new TestGlassDialog(IDD_GLASS, 1044u, RT_BITMAP, hControls); }, {17, 21}, RGB(0xCE, 0xD8, 0xE1)},
+        {[&] { return new TestGlassDialog(IDD_GLASS, L"BT_CHECK", L"PNG", hControls); }, {65, 13},
+         RGB(0x55, 0x84, 0xAE)},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TestGlassDialog> dlg(c.make());
+        EXPECT_EQ(c.size, CSize(dlg->m_nImageWidth, dlg->m_nImageHeight));
+        dlg->SetGradualChange(255, 60, 1, 0, FALSE, FALSE);
+        ASSERT_TRUE(dlg->Create(IDD_GLASS));
+        CRect rc;
+        dlg->GetWindowRect(&rc);
+        EXPECT_EQ(c.size, rc.Size());
+        dlg->Refresh();
+        EXPECT_EQ(c.crCorner, dlg->Composed(0, 0));
+        dlg->DestroyWindow();
+    }
+    TestGlassDialog missing(IDD_GLASS, L"NO_SUCH", L"PNG", hControls);
+    EXPECT_TRUE(missing.SetBkgndImage(4321u, RT_BITMAP, hControls));
+    EXPECT_EQ(CSize(0, 0), CSize(missing.m_nImageWidth, missing.m_nImageHeight));
+}
+
+// A buffer smaller than the window (made before the last resize) is cleared
+// and drawn by its own size.
+TEST_F(GlassDialogTest, BufferSmallerThanTheWindow) {
+    std::wstring back = SolidPng(L"glass_small_buffer", L"back.png", 160, 110, RED);
+    TestGlassDialog dlg(IDD_GLASS, back.c_str());
+    dlg.SetGradualChange(255, 60, 1, 0, FALSE, FALSE);
+    ASSERT_TRUE(dlg.Create(IDD_GLASS));
+    ASSERT_TRUE(dlg.CreateDIBSection(8, 6));
+    dlg.Refresh();
+    EXPECT_EQ(8, dlg.BufferWidth());
+    EXPECT_EQ(RED, dlg.Composed(0, 0));
+    EXPECT_EQ(RED, dlg.Composed(7, 5));
+    dlg.DestroyWindow();
 }
 
 // Left and right pieces in their own size, the middle tiled between them and

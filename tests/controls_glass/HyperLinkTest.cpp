@@ -116,6 +116,12 @@ TEST_F(HyperLinkTest, ClicksOpenTheTarget) {
     EXPECT_TRUE(link.GetVisited());
     Click(link);
     EXPECT_EQ((std::vector<std::wstring>{L"open http://127.0.0.1/page", L"open http://127.0.0.1/page"}), g_Opened);
+    // A press on the control itself: the static reports the click, the
+    // parent reflects it back.
+    g_Opened.clear();
+    link.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 3));
+    link.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 3));
+    EXPECT_EQ((std::vector<std::wstring>{L"open http://127.0.0.1/page"}), g_Opened);
 
     g_Opened.clear();
     MouseRecorder sink;
