@@ -16,10 +16,10 @@ namespace {
 const UINT PRINT_FLAGS = PRF_CHECKVISIBLE | PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN | PRF_OWNED;
 const int CARET_HEIGHT = 13;
 
-// True when the dialog's window is gone (read by the fade thread).
+// True when the dialog's window is gone or going (read by the fade thread).
 bool WindowGone(CGlassDialogBase* pDialog) {
     HWND hWnd = pDialog->m_hWnd;
-    return hWnd == nullptr || !::IsWindow(hWnd);
+    return pDialog->IsMotionStopped() || hWnd == nullptr || !::IsWindow(hWnd);
 }
 
 // Sleeps ms in short slices; false as soon as the window is gone.
@@ -65,12 +65,14 @@ CGlassDialogBase::CGlassDialogBase(UINT nIDTemplate, CWnd* pParentWnd)
       m_pDIBBits(nullptr),
       m_nDIBWidth(0),
       m_nDIBHeight(0),
-      m_pMotionThread(nullptr) {
+      m_pMotionThread(nullptr),
+      m_bStopMotion(FALSE) {
     AfxEnsureGdiPlus();
 }
 
 CGlassDialogBase::~CGlassDialogBase() {
     // The fade thread uses this object: it ends once the window is gone.
+    m_bStopMotion = TRUE;
     if (m_hWnd != nullptr) DestroyWindow();
     JoinMotionThread();
     FreeDIBSection();
@@ -118,6 +120,7 @@ void CGlassDialogBase::StartMotionThread() {
         m_pMotionThread = nullptr;
     }
     m_bThreadRunning = TRUE;
+    m_bStopMotion = FALSE;
     CWinThread* pThread = AfxBeginThread(ShowMotionThread, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
     if (pThread == nullptr) {
         m_bThreadRunning = FALSE;
@@ -307,6 +310,7 @@ LRESULT CALLBACK CGlassDialogBase::CtrlWndProc(HWND hWnd, UINT message, WPARAM w
 }
 
 void CGlassDialogBase::PostNcDestroy() {
+    m_bStopMotion = TRUE;
     FreeDIBSection();
     m_bShown = FALSE;
     m_nAlpha = 50;
@@ -488,6 +492,7 @@ CGlassDialog::CGlassDialog(UINT nIDTemplate, const wchar_t* pszResourceName, con
 }
 
 CGlassDialog::~CGlassDialog() {
+    m_bStopMotion = TRUE;
     if (m_hWnd != nullptr) DestroyWindow();
     JoinMotionThread();
     DeleteImage(m_pImageBkgnd);
@@ -538,6 +543,7 @@ CGlassDialogEx::CGlassDialogEx(UINT nIDTemplate, CWnd* pParentWnd)
       m_nWindowHeight(0) {}
 
 CGlassDialogEx::~CGlassDialogEx() {
+    m_bStopMotion = TRUE;
     if (m_hWnd != nullptr) DestroyWindow();
     JoinMotionThread();
     DeleteImage(m_pImageLeft);

@@ -26,6 +26,9 @@ struct tagCtrlInfo {
 
 // What the two glass dialogs share: fading, composing, hooking the children,
 // and the GDI+ text helpers. The background is the derived class's.
+// The destructor ends the window, then waits for the fade thread. A derived
+// class whose notifications (run on the fade thread) use its own members
+// destroys the window in its own destructor first.
 class CONTROLS_CLASS CGlassDialogBase : public CDialog {
 public:
     CGlassDialogBase(UINT nIDTemplate, CWnd* pParentWnd);
@@ -58,6 +61,8 @@ public:
 
     int GetAlpha() const { return m_nAlpha; }
     BOOL IsThreadRunning() const { return m_bThreadRunning; }
+    // The window is being destroyed: the fade thread ends at its next step.
+    BOOL IsMotionStopped() const { return m_bStopMotion; }
 
     typedef std::map<HWND, tagCtrlInfo> CCtrlMap;
     // Every subclassed window of every glass dialog of the UI thread.
@@ -111,6 +116,7 @@ protected:
     int m_nDIBWidth;
     int m_nDIBHeight;
     CWinThread* m_pMotionThread;
+    volatile BOOL m_bStopMotion;
 };
 
 class CONTROLS_CLASS CGlassDialog : public CGlassDialogBase {

@@ -162,6 +162,7 @@ TEST_F(GlassDialogTest, ComposesBackgroundChildrenAndCaret) {
     ::MapWindowPoints(hEdit, dlg.m_hWnd, &ptCaret, 1);
     for (int dy = 0; dy <= 13; ++dy) EXPECT_EQ(RGB(0, 0, 0), dlg.Composed(ptCaret.x, ptCaret.y + dy)) << dy;
     EXPECT_NE(RGB(0, 0, 0), dlg.Composed(ptCaret.x + 3, ptCaret.y + 6));
+    EXPECT_FALSE(zqtest::SaveBitmapShot(dlg.m_hDIBSection, L"controls_glass_dialog_composed").empty());
     dlg.DestroyWindow();
 }
 
@@ -217,15 +218,15 @@ TEST_F(GlassDialogTest, ThreadEndsWithTheWindowAndFadesAgain) {
     dlg.DestroyWindow();
 }
 
-// Destroying the object while the thread fades (the thread sends WM_PAINT to
+// Deleting the dialog while its thread fades (the thread sends WM_PAINT to
 // the window of this thread) ends without a deadlock.
 TEST_F(GlassDialogTest, DeletedWhileFading) {
     for (int i = 0; i < 3; ++i) {
-        TestGlassDialog* pDlg = new TestGlassDialog(IDD_GLASS);
-        pDlg->m_bFinish = false;
+        CGlassDialog* pDlg = new CGlassDialog(IDD_GLASS);
         pDlg->SetGradualChange(0, 1, 1, 0, TRUE, TRUE);
         ASSERT_TRUE(pDlg->Create(IDD_GLASS));
         pDlg->ShowWindow(SW_SHOWNA);
+        ASSERT_TRUE(pDlg->IsThreadRunning());
         zqtest::Pump(10 * i);
         delete pDlg;
     }
