@@ -1,6 +1,7 @@
 // Skin buttons: frame choice, drawing, hover and flash, focus groups, check
 // and radio groups, and the fading transparent button.
 #include "controls/SkinButton.h"
+#include "controls/ButtonAide.h"
 #include "controls/PaintHooker.h"
 #include "controls/SkinStream.h"
 #include "framework/FwGdiPlus.h"
@@ -22,33 +23,8 @@ public:
     ~CItemDC() override { m_hDC = nullptr; }
 };
 
-// Owner-draw type with the other style bits kept, and the default font.
-void MakeOwnerDrawn(HWND hWnd) {
-    const DWORD dwStyle = (DWORD)::GetWindowLongW(hWnd, GWL_STYLE);
-    ::SendMessageW(hWnd, BM_SETSTYLE, (dwStyle & 0xF0) | BS_OWNERDRAW, TRUE);
-}
-
 void SetDefaultFont(HWND hWnd) {
     ::SendMessageW(hWnd, WM_SETFONT, (WPARAM)CSkinResourceManager::GetDefaultFont(), TRUE);
-}
-
-void TrackLeave(HWND hWnd) {
-    TRACKMOUSEEVENT tme = {};
-    tme.cbSize = sizeof(tme);
-    tme.dwFlags = TME_LEAVE;
-    tme.hwndTrack = hWnd;
-    tme.dwHoverTime = HOVER_DEFAULT;
-    ::TrackMouseEvent(&tme);
-}
-
-// The system face and 3-D border of a button without a usable image.
-void DrawSystemFace(HDC hDC, const RECT& rcClient, bool bPressed) {
-    ::FillRect(hDC, &rcClient, ::GetSysColorBrush(COLOR_BTNFACE));
-    CItemDC dc(hDC);
-    if (bPressed)
-        dc.Draw3dRect(&rcClient, ::GetSysColor(COLOR_WINDOWFRAME), ::GetSysColor(COLOR_BTNHIGHLIGHT));
-    else
-        dc.Draw3dRect(&rcClient, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_WINDOWFRAME));
 }
 
 // Gives the window a copy of the region: the system owns what SetWindowRgn
@@ -720,78 +696,23 @@ void CCheckButton::OnLButtonDblClk(UINT nFlags, CPoint point) {
 // ---------------------------------------------------------------------------
 // CTransButton
 
-BEGIN_MESSAGE_MAP(CTransButton, CButton)
-    ON_WM_CREATE()
-    ON_WM_MOUSEMOVE()
-    ON_WM_MOUSELEAVE()
-    ON_WM_ERASEBKGND()
-    ON_WM_TIMER()
+BEGIN_MESSAGE_MAP(CTransButton, CFadeStripButton)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-CTransButton::CTransButton()
-    : m_bKeepOwnSize(true), m_bHovering(false), m_bFading(false), m_nAlpha(0), m_pImage(nullptr) {}
+CTransButton::CTransButton() {}
 
-CTransButton::~CTransButton() {
-    delete m_pImage;
-    m_pImage = nullptr;
-}
+CTransButton::~CTransButton() {}
 
-void CTransButton::PreSubclassWindow() {
-    CButton::PreSubclassWindow();
-    MakeOwnerDrawn(m_hWnd);
+void CTransButton::SetupControl() {
+    CFadeStripButton::SetupControl();
     CPaintHooker::Hook(m_hWnd);
-}
-
-int CTransButton::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-    if (CButton::OnCreate(lpCreateStruct) == -1) return -1;
-    MakeOwnerDrawn(m_hWnd);
-    CPaintHooker::Hook(m_hWnd);
-    return 0;
-}
-
-bool CTransButton::HasUsableImage() const {
-    return m_pImage != nullptr && m_pImage->GetLastStatus() == Gdiplus::Ok;
-}
-
-bool CTransButton::SetButtonImage(HINSTANCE hInstance, const wchar_t* pszResourceName, bool bKeepOwnSize) {
-    if (pszResourceName == nullptr || !AfxEnsureGdiPlus()) return false;
-    IStream* pStream = CreateResourceStream(hInstance, pszResourceName, L"PNG");
-    if (pStream == nullptr) return false;
-    Gdiplus::Image* pImage = new Gdiplus::Image(pStream);
-    if (pImage != nullptr && pImage->GetLastStatus() != Gdiplus::Ok) {
-        delete pImage;
-        pImage = nullptr;
-    }
-    pStream->Release();  // the image keeps its own reference
-    if (pImage == nullptr) return false;
-    delete m_pImage;
-    m_pImage = pImage;
-    m_bKeepOwnSize = bKeepOwnSize;
-    if (!m_bKeepOwnSize) FixButtonSize();
-    if (m_hWnd != nullptr) Invalidate(FALSE);
-    m_bHovering = false;
-    return true;
-}
-
-bool CTransButton::SetButtonImage(const wchar_t* pszFileName, bool bKeepOwnSize) {
-    if (pszFileName == nullptr || !AfxEnsureGdiPlus()) return false;
-    delete m_pImage;
-    m_pImage = new Gdiplus::Image(pszFileName);
-    m_bKeepOwnSize = bKeepOwnSize;
-    if (!m_bKeepOwnSize) FixButtonSize();
-    if (m_hWnd != nullptr) Invalidate(FALSE);
-    m_bHovering = false;
-    return true;
 }
 
 bool CTransButton::FixButtonSize() {
-    if (!HasUsableImage() || m_hWnd == nullptr) return false;
-    if (m_bKeepOwnSize) return true;
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, (int)m_pImage->GetWidth() / 3, (int)m_pImage->GetHeight(),
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return true;
+    if (HasUsableImage() && m_hWnd != nullptr && m_bKeepOwnSize) return true;
+    return CFadeStripButton::FixButtonSize();
 }
 
 void CTransButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
@@ -811,73 +732,7 @@ void CTransButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
         graphics.DrawImage(m_pImage, Gdiplus::Rect(0, 2, w, h - 2), 0, 0, w, h - 2, Gdiplus::UnitPixel);
     else
         graphics.DrawImage(m_pImage, rcDest, 0, 0, w, h, Gdiplus::UnitPixel);
-    if (!m_bHovering && !m_bFading) return;
-    if (bPressed) {
-        graphics.DrawImage(m_pImage, rcDest, 2 * w, 0, w, h, Gdiplus::UnitPixel);
-    } else if (m_nAlpha >= 255) {
-        graphics.DrawImage(m_pImage, rcDest, w, 0, w, h, Gdiplus::UnitPixel);
-    } else {
-        Gdiplus::ColorMatrix matrix = {{{1, 0, 0, 0, 0},
-                                        {0, 1, 0, 0, 0},
-                                        {0, 0, 1, 0, 0},
-                                        {0, 0, 0, (Gdiplus::REAL)(m_nAlpha * 0.003921569), 0},
-                                        {0, 0, 0, 0, 1}}};
-        Gdiplus::ImageAttributes attributes;
-        attributes.SetColorMatrix(&matrix, Gdiplus::ColorMatrixFlagsDefault, Gdiplus::ColorAdjustTypeBitmap);
-        graphics.DrawImage(m_pImage, rcDest, w, 0, w, h, Gdiplus::UnitPixel, &attributes);
-    }
-}
-
-void CTransButton::OnMouseMove(UINT nFlags, CPoint point) {
-    if (!m_bHovering) {
-        m_bHovering = true;
-        m_nAlpha = 80;
-        m_bFading = true;
-        KillTimer(IDT_FADE_OUT);
-        SetTimer(IDT_FADE_IN, 50);
-        Invalidate(FALSE);
-        UpdateWindow();
-        TrackLeave(m_hWnd);
-    }
-    CButton::OnMouseMove(nFlags, point);
-}
-
-void CTransButton::OnMouseLeave() {
-    m_bHovering = false;
-    m_bFading = true;
-    KillTimer(IDT_FADE_IN);
-    SetTimer(IDT_FADE_OUT, 50);
-    Invalidate(FALSE);
-    UpdateWindow();
-}
-
-void CTransButton::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent == IDT_FADE_IN) {
-        m_nAlpha += 80;
-        if (m_nAlpha >= 255) {
-            m_nAlpha = 255;
-            m_bFading = false;
-            KillTimer(IDT_FADE_IN);
-        }
-    } else if (nIDEvent == IDT_FADE_OUT) {
-        m_nAlpha -= 50;
-        if (m_nAlpha <= 0) {
-            m_nAlpha = 0;
-            m_bFading = false;
-            KillTimer(IDT_FADE_OUT);
-        }
-    } else {
-        CButton::OnTimer(nIDEvent);
-        return;
-    }
-    Invalidate(FALSE);
-    UpdateWindow();
-}
-
-BOOL CTransButton::OnEraseBkgnd(CDC* pDC) {
-    Invalidate(FALSE);
-    UpdateWindow();
-    return TRUE;
+    DrawHighlight(graphics, rcDest, bPressed);
 }
 
 void CTransButton::OnLButtonDown(UINT nFlags, CPoint point) {

@@ -1,7 +1,8 @@
 // Owner-drawn skin buttons: CSkinButton (five-frame bitmap strip, focus
 // groups, flashing, outlined text), CRgnButton (shaped by its first frame),
 // CCheckButton (PNG check box or radio button) and CTransButton (GDI+
-// three-frame strip over the parent's background, fading hover).
+// three-frame strip over the parent's background, fading hover; its strip
+// and fade come from CFadeStripButton).
 //
 // Strip frames: 0 normal, 1 pressed, 2 selected member of a focus group,
 // 3 hover (and the lit phase of flashing), 4 disabled.
@@ -9,6 +10,7 @@
 #include "framework/FwCtrl.h"
 #include "ArrayTemplate.h"
 #include "controls/ControlsExport.h"
+#include "controls/FadeButton.h"
 #include "controls/MouseEvent.h"
 #include "controls/SkinImage.h"
 #include "controls/SkinResourceManager.h"
@@ -186,35 +188,20 @@ protected:
     IMouseEvent* m_pMouseEvent;
 };
 
-class CONTROLS_CLASS CTransButton : public CButton {
+class CONTROLS_CLASS CTransButton : public CFadeStripButton {
 public:
-    enum { IDT_FADE_OUT = 1, IDT_FADE_IN = 2 };
-
     CTransButton();
     ~CTransButton() override;
 
-    // A three-frame PNG strip (normal, hover, pressed).
-    bool SetButtonImage(HINSTANCE hInstance, const wchar_t* pszResourceName, bool bKeepOwnSize);
-    bool SetButtonImage(const wchar_t* pszFileName, bool bKeepOwnSize);
-    bool FixButtonSize();
+    // With keep own size, true without resizing.
+    bool FixButtonSize() override;
 
 protected:
-    void PreSubclassWindow() override;
+    // Owner-drawn, and painted over the parent's pixels through the hooker.
+    void SetupControl() override;
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
-    bool HasUsableImage() const;
 
-    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
-    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-    afx_msg void OnMouseLeave();
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
-
-    bool m_bKeepOwnSize;
-    bool m_bHovering;
-    bool m_bFading;
-    int m_nAlpha;
-    Gdiplus::Image* m_pImage;
 };

@@ -78,32 +78,6 @@ void DropMouseLeave(HWND hWnd) {
     }
 }
 
-// Records the forwarded mouse messages.
-class MouseRecorder : public IMouseEvent {
-public:
-    std::vector<std::wstring> calls;
-    bool Release() override { return true; }
-    bool IsValid() override { return true; }
-    void* QueryInterface(const IID& iid, DWORD version) override {
-        if (IsSameInterfaceId(iid, IID_IMouseEvent) && MatchInterfaceVersion(version, VER_IMouseEvent))
-            return static_cast<IMouseEvent*>(this);
-        return nullptr;
-    }
-    bool OnMouseLeaveNotify(UINT id, WPARAM w, LPARAM l) override { return Add(L"leave", id, w, l); }
-    bool OnMouseMoveNotify(UINT id, WPARAM w, LPARAM l) override { return Add(L"move", id, w, l); }
-    bool OnLButtonUpNotify(UINT id, WPARAM w, LPARAM l) override { return Add(L"lup", id, w, l); }
-    bool OnLButtonDownNotify(UINT id, WPARAM w, LPARAM l) override { return Add(L"ldown", id, w, l); }
-    bool OnRButtonUpNotify(UINT id, WPARAM w, LPARAM l) override { return Add(L"rup", id, w, l); }
-    bool OnRButtonDownNotify(UINT id, WPARAM w, LPARAM l) override { return Add(L"rdown", id, w, l); }
-
-private:
-    bool Add(const wchar_t* what, UINT id, WPARAM w, LPARAM l) {
-        wchar_t line[64];
-        swprintf(line, 64, L"%s %u %u %x", what, id, (UINT)w, (UINT)l);
-        calls.push_back(line);
-        return true;
-    }
-};
 
 class SkinButtonTest : public testing::Test {
 protected:
@@ -156,6 +130,80 @@ TEST_F(SkinButtonTest, FrameForEachState) {
         EXPECT_EQ(k.frame, DrawnFrame(button, k.state)) << "case " << i;
         ++i;
     }
+}
+
+// Caption rules: the text colour; grey when disabled; the group's selected
+// and normal colours; an outline with framed text; an icon at x 6, centred,
+// pushing the caption 22 pixels right.
+TEST_F(SkinButtonTest, CaptionRules) {
+    std::wstring strip = WriteStrip(L"skin_button_caption");
+    TestSkinButton button;
+    ASSERT_TRUE(button.Create(L"\u2588\u2588", WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 24), &m_Parent, 505));
+    ASSERT_TRUE(button.SetButtonImage(strip.c_str(), true));
+    const COLORREF TEXT = RGB(10, 20, 30), FRAME = RGB(40, 50, 60), SELECT = RGB(70, 80, 90),
+                   NORMAL = RGB(100, 110, 120);
+    // The columns where a colour shows, as a [first, last] pair.
+    auto columns = [&](UINT uState, COLORREF cr) {
+        Surface target(80, 24, BACK);
+        DrawButton(button, target, uState, DrawSkin);
+        std::pair<int, int> span(-1, -1);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 80; ++x)
+                if (target.At(x, y) == cr) {
+                    if (span.first < 0 || x < span.first) span.first = x;
+                    span.second = std::max(span.second, x);
+                }
+        return span;
+    };
+    button.SetTextColor(TEXT);
+    std::pair<int, int> plain = columns(0, TEXT);
+    ASSERT_GE(plain.first, 0);
+    EXPECT_EQ(-1, columns(0, ::GetSysColor(COLOR_GRAYTEXT)).first);
+    EXPECT_EQ(-1, columns(ODS_DISABLED, TEXT).first);
+    EXPECT_GE(columns(ODS_DISABLED, ::GetSysColor(COLOR_GRAYTEXT)).first, 0);
+
+    button.SetGroupButton(true, SELECT, NORMAL);
+    button.SetFocusGroupButton(button.m_hWnd);
+    EXPECT_GE(columns(0, SELECT).first, 0);
+    EXPECT_EQ(-1, columns(0, NORMAL).first);
+    button.SetFocusGroupButton(m_Parent.m_hWnd);
+    EXPECT_GE(columns(0, NORMAL).first, 0);
+    EXPECT_EQ(-1, columns(0, SELECT).first);
+    button.SetGroupButton(false, SELECT, NORMAL);
+
+    button.SetTextColor(TEXT, FRAME, true);
+    std::pair<int, int> framed = columns(0, FRAME);
+    EXPECT_EQ(plain.first - 1, framed.first);
+    EXPECT_EQ(plain.second + 1, framed.second);
+    button.SetTextColor(TEXT);
+
+    HICON hIcon = ::CreateIcon(nullptr, 16, 16, 1, 32, nullptr, nullptr);
+    {
+        // A solid 16 x 16 icon of one colour.
+        std::vector<DWORD> px(16 * 16, 0xFF000000 | zqtest::PixelOf(RGB(5, 200, 5)));
+        HBITMAP hColour = ::CreateBitmap(16, 16, 1, 32, px.data());
+        std::vector<BYTE> mask(16 * 16 / 8, 0);
+        HBITMAP hMask = ::CreateBitmap(16, 16, 1, 1, mask.data());
+        ICONINFO ii = {TRUE, 0, 0, hMask, hColour};
+        if (hIcon != nullptr) ::DestroyIcon(hIcon);
+        hIcon = ::CreateIconIndirect(&ii);
+        ::DeleteObject(hColour);
+        ::DeleteObject(hMask);
+    }
+    ASSERT_NE(nullptr, hIcon);
+    button.SetButtonIcon(hIcon);
+    Surface target(80, 24, BACK);
+    DrawButton(button, target, 0, DrawSkin);
+    const int top = (24 - 16) / 2 + 1;
+    EXPECT_EQ(RGB(5, 200, 5), target.At(6, top));
+    EXPECT_EQ(RGB(5, 200, 5), target.At(21, top + 15));
+    EXPECT_NE(RGB(5, 200, 5), target.At(5, top));
+    EXPECT_NE(RGB(5, 200, 5), target.At(6, top - 1));
+    std::pair<int, int> shifted = columns(0, TEXT);
+    // Centred in the client area less the icon's 22 pixels: 11 to the right.
+    EXPECT_NEAR(plain.first + 11, shifted.first, 1);
+    button.SetButtonIcon(nullptr);
+    ::DestroyIcon(hIcon);
 }
 
 // Whatever button type a control starts as, made by the class (WM_CREATE)
@@ -385,7 +433,7 @@ TEST_F(SkinButtonTest, MouseEventForwarding) {
         const UINT wparams[] = {0, MK_LBUTTON, 0, MK_RBUTTON, 0};
         std::vector<std::wstring> want;
         for (int i = 0; i < 5; ++i) {
-            swprintf(expect[i], 64, L"%s %u %u %x", names[i], id, wparams[i], (UINT)pt);
+            swprintf(expect[i], 64, L"%ls %u %u %x", names[i], id, wparams[i], (UINT)pt);
             want.push_back(expect[i]);
         }
         EXPECT_EQ(want, recorder.calls) << id;
