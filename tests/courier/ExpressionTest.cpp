@@ -118,9 +118,13 @@ TEST_F(ExpressionPicker, ClickBeforeAnyHoverDoesNothing) {
 
 TEST_F(ExpressionPicker, LosingTheFocusClosesWithoutMessage) {
     HWND hWnd = Open();
-    ASSERT_EQ(hWnd, GetFocus());
     Mouse(hWnd, WM_MOUSEMOVE, 100, 100);
-    SetFocus(owner_);
+    // Another test program may hold the foreground, and then this thread has
+    // no focus to move: hand the picker the focus loss the system would send.
+    if (GetFocus() == hWnd)
+        SetFocus(owner_);
+    else
+        SendMessage(hWnd, WM_KILLFOCUS, (WPARAM)owner_, 0);
     zqtest::DrainMessages();
     EXPECT_FALSE(IsWindow(hWnd));
     EXPECT_TRUE(zqtest::TakeLog().empty());
