@@ -37,16 +37,8 @@ public:
         CreateDirectoryW(m_Folder.c_str(), nullptr);
         SetCurrentDirectoryW(m_Folder.c_str());  // the assertion log goes here
 
-        WNDCLASSW Class = {};
-        Class.lpfnWndProc = RemoteProc;
-        Class.hInstance = GetModuleHandleW(nullptr);
-        Class.lpszClassName = L"ZQFuzzChannelRemote";
-        RegisterClassW(&Class);
-        m_hWndRemote = CreateWindowExW(0, Class.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                                       Class.hInstance, nullptr);
-        m_hWndStranger = CreateWindowExW(0, Class.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                                         Class.hInstance, nullptr);
-        SetWindowLongPtrW(m_hWndRemote, GWLP_USERDATA, (LONG_PTR)this);
+        m_hWndRemote = zqfuzz::MakeOwnedWindow(L"ZQFuzzChannelRemote", RemoteProc, this);
+        m_hWndStranger = zqfuzz::MakeOwnedWindow(L"ZQFuzzChannelRemote", RemoteProc, nullptr);
         m_pChannel = static_cast<IChannelService*>(CreateChannelService(IID_IChannelService, VER_IChannelService));
         return m_hWndRemote != nullptr && m_pChannel != nullptr &&
                m_pChannel->BindMessageSink(static_cast<IChannelMessageSink*>(this)) &&

@@ -29,16 +29,8 @@ public:
     }
 
     bool Start() override {
-        WNDCLASSW Class = {};
-        Class.lpfnWndProc = WindowProc;
-        Class.hInstance = GetModuleHandleW(nullptr);
-        Class.lpszClassName = L"ZQFuzzCopyData";
-        RegisterClassW(&Class);
-        m_hWnd = CreateWindowExW(0, Class.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                                 Class.hInstance, nullptr);
-        m_hWndSender = CreateWindowExW(0, Class.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                                       Class.hInstance, nullptr);
-        SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, (LONG_PTR)this);
+        m_hWnd = zqfuzz::MakeOwnedWindow(L"ZQFuzzCopyData", WindowProc, this);
+        m_hWndSender = zqfuzz::MakeOwnedWindow(L"ZQFuzzCopyData", WindowProc, nullptr);
         return m_hWnd != nullptr && m_Recv.SetChannelMessageSink(static_cast<IChannelMessageSink*>(this));
     }
     std::vector<Bytes> Seeds() override { return zqfuzz::ChannelSeeds(); }

@@ -273,6 +273,7 @@ int main(int argc, char** argv) {
     LARGE_INTEGER Frequency, Begin, End;
     QueryPerformanceFrequency(&Frequency);
     QueryPerformanceCounter(&Begin);
+    double dLastShown = 0;
     char szLabel[64];
     for (unsigned long i = 0; i < ulCount; i++) {
         g_State.ulIndex = i;
@@ -287,6 +288,16 @@ int main(int argc, char** argv) {
         }
         if (Result == Refused) ulRefused++;
         else ulAccepted++;
+        if ((i & 255) == 255) {  // a line a minute on long runs
+            QueryPerformanceCounter(&End);
+            double dNow = (double)(End.QuadPart - Begin.QuadPart) / (double)Frequency.QuadPart;
+            if (dNow - dLastShown >= 60) {
+                dLastShown = dNow;
+                printf("%s: %lu inputs so far, %.0f inputs/s, %d failures\n", DriverName(), i + 1, (i + 1) / dNow,
+                       nFailures);
+                fflush(stdout);
+            }
+        }
     }
     QueryPerformanceCounter(&End);
     double dSeconds = (double)(End.QuadPart - Begin.QuadPart) / (double)Frequency.QuadPart;
