@@ -37,8 +37,8 @@ public:
         CreateDirectoryW(m_Folder.c_str(), nullptr);
         SetCurrentDirectoryW(m_Folder.c_str());  // the assertion log goes here
 
-        m_hWndRemote = zqfuzz::MakeOwnedWindow(L"ZQFuzzChannelRemote", RemoteProc, this);
-        m_hWndStranger = zqfuzz::MakeOwnedWindow(L"ZQFuzzChannelRemote", RemoteProc, nullptr);
+        m_hWndRemote = couriertest::MakeWindow(L"ZQFuzzChannelRemote", RemoteProc, this);
+        m_hWndStranger = couriertest::MakeWindow(L"ZQFuzzChannelRemote", RemoteProc, nullptr);
         m_pChannel = static_cast<IChannelService*>(CreateChannelService(IID_IChannelService, VER_IChannelService));
         return m_hWndRemote != nullptr && m_pChannel != nullptr &&
                m_pChannel->BindMessageSink(static_cast<IChannelMessageSink*>(this)) &&

@@ -4,6 +4,7 @@
 #pragma once
 #include "FuzzHarness.h"
 #include "IPCHead.h"
+#include "courier/CourierTestUtil.h"
 #include <string.h>
 
 namespace zqfuzz {
@@ -31,19 +32,6 @@ inline std::vector<Bytes> ChannelSeeds() {
             ChannelInput(5, 5, Bytes()),          ChannelInput(2, 9, Pattern(4096, 3)),
             ChannelInput(0, 1, Bytes()),          ChannelInput(0, 2, Bytes()),
             ChannelInput(0, 3, Bytes()),          ChannelInput(0, 7, Pattern(3, 0))};
-}
-
-// A hidden top-level window of its own class with pOwner in its user data.
-inline HWND MakeOwnedWindow(const wchar_t* pszClassName, WNDPROC pfnProc, void* pOwner) {
-    WNDCLASSW Class = {};
-    Class.lpfnWndProc = pfnProc;
-    Class.hInstance = GetModuleHandleW(nullptr);
-    Class.lpszClassName = pszClassName;
-    RegisterClassW(&Class);
-    HWND hWnd = CreateWindowExW(0, pszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, Class.hInstance,
-                                nullptr);
-    if (hWnd != nullptr) SetWindowLongPtrW(hWnd, GWLP_USERDATA, (LONG_PTR)pOwner);
-    return hWnd;
 }
 
 inline std::vector<DWORD> ChannelBounds() { return {0, 1, 7, 8, 9, 4096, 4103, 4104, 4105, 65535}; }

@@ -29,8 +29,8 @@ public:
     }
 
     bool Start() override {
-        m_hWnd = zqfuzz::MakeOwnedWindow(L"ZQFuzzCopyData", WindowProc, this);
-        m_hWndSender = zqfuzz::MakeOwnedWindow(L"ZQFuzzCopyData", WindowProc, nullptr);
+        m_hWnd = couriertest::MakeWindow(L"ZQFuzzCopyData", WindowProc, this);
+        m_hWndSender = couriertest::MakeWindow(L"ZQFuzzCopyData", WindowProc, nullptr);
         return m_hWnd != nullptr && m_Recv.SetChannelMessageSink(static_cast<IChannelMessageSink*>(this));
     }
     std::vector<Bytes> Seeds() override { return zqfuzz::ChannelSeeds(); }
