@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
         else ulCount = strtoul(argv[i], nullptr, 10);
     }
 
-    g_State.Folder = ExeFolder() + L"fuzz\\";
+    g_State.Folder = ExeFolder() + L"fuzz-failures\\";
     CreateDirectoryW(g_State.Folder.c_str(), nullptr);
     g_State.Folder += Widen(DriverName()) + L"\\";
     CreateDirectoryW(g_State.Folder.c_str(), nullptr);
