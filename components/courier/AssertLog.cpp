@@ -28,13 +28,13 @@ COURIER_API void AssertCode(bool condition, const wchar_t* sourceName, UINT line
         std::vector<char> ansi(bytes);
         WideCharToMultiByte(CP_ACP, 0, text, -1, ansi.data(), bytes, nullptr, nullptr);
 
-        HANDLE file = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        // Opened for appending: every write goes to the end as it is then,
+        // so writers in other processes never land on each other's lines.
+        HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) return;
         DWORD written = 0;
-        LARGE_INTEGER zero = {};
-        if (SetFilePointerEx(file, zero, nullptr, FILE_END))
-            WriteFile(file, ansi.data(), (DWORD)(bytes - 1), &written, nullptr);
+        WriteFile(file, ansi.data(), (DWORD)(bytes - 1), &written, nullptr);
         CloseHandle(file);
     } catch (...) {
     }

@@ -25,7 +25,8 @@ BEGIN_MESSAGE_MAP(CChannelService, CWnd)
 END_MESSAGE_MAP()
 
 CChannelService::CChannelService()
-    : m_hWndRemote(nullptr), m_pIChannelEventSink(nullptr), m_pIChannelMessageSink(nullptr) {
+    : m_hWndRemote(nullptr), m_pIChannelEventSink(nullptr), m_pIChannelMessageSink(nullptr), m_nNotifyDepth(0),
+      m_bReleasePending(false) {
     m_RecvCopyData.SetChannelMessageSink(static_cast<IChannelService*>(this));
 }
 
@@ -41,7 +42,14 @@ CChannelService::~CChannelService() {
 }
 
 bool CChannelService::Release() {
-    if (IsValid()) delete this;
+    if (!IsValid()) return true;
+    // Released from inside OnChannelShut: ShutChannel frees the object when
+    // it is done with it.
+    if (m_nNotifyDepth > 0) {
+        m_bReleasePending = true;
+        return true;
+    }
+    delete this;
     return true;
 }
 
@@ -95,14 +103,17 @@ bool CChannelService::ShutChannel(bool bNotifyRemote, bool bNotifyEvent) {
         SendCopyData.SendData(IPC_MAIN_CHANNEL, IPC_SUB_CHANNEL_CLOSE);
     }
     if (bNotifyEvent && m_pIChannelEventSink != nullptr) {
+        m_nNotifyDepth++;
         try {
             m_pIChannelEventSink->OnChannelShut(hWndRemote, true);
         } catch (...) {
         }
+        m_nNotifyDepth--;
     }
     DestroyChannelWindow();
     m_hWndRemote = nullptr;
     m_DataStorage.RemoveData(false);
+    if (m_nNotifyDepth == 0 && m_bReleasePending) delete this;
     return true;
 }
 

@@ -46,6 +46,8 @@ protected:
     CIPCRecvCopyData m_RecvCopyData;
     IChannelEventSink* m_pIChannelEventSink;
     IChannelMessageSink* m_pIChannelMessageSink;
+    int m_nNotifyDepth;       // OnChannelShut calls running on the stack
+    bool m_bReleasePending;   // released from inside one
 
     DECLARE_MESSAGE_MAP()
 };

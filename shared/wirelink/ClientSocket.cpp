@@ -212,7 +212,12 @@ bool CClientSocket::SendBuffer(const BYTE* pBuffer, WORD wSize) {
             wSent = (WORD)(wSent + nResult);
             continue;
         }
-        if (nResult == SOCKET_ERROR && WSAGetLastError() != WSAEWOULDBLOCK) return false;
+        if (nResult == SOCKET_ERROR && WSAGetLastError() != WSAEWOULDBLOCK) {
+            // The packet is enciphered: the send cipher is ahead of the
+            // stream now, so the link cannot go on.
+            CloseSocket(true);
+            return false;
+        }
         // The socket's buffer is full: wait for room, but not for ever. A
         // packet left half-sent would put the stream and cipher out of step.
         DWORD dwElapsed = GetTickCount() - dwStart;

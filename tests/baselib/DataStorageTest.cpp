@@ -41,7 +41,9 @@ struct QueueModel {
         Expected.pop_front();
     }
     void Drain() {
-        while (!Expected.empty()) Take();
+        // A failed check inside Take leaves the record expected: stop there.
+        while (!Expected.empty() && !::testing::Test::HasFailure()) Take();
+        if (::testing::Test::HasFailure()) return;
         tagDataHead Head;
         BYTE cbBuffer[16];
         EXPECT_FALSE(Storage.GetData(Head, cbBuffer, sizeof(cbBuffer))) << "no record comes back";
@@ -142,6 +144,24 @@ TEST(DataStorage, WrappedAppendEndingAtTheReadPosition) {
         if (nRound % 3 == 0) Model.Take();
     }
     Model.Drain();
+}
+
+// The reader used up the part before the wrap while the wrapped record still
+// waits; an append then ends exactly at the old read position and one more
+// fits at the old end. The queue must start again at the front first.
+TEST(DataStorage, AppendEndingAtTheUsedUpReadPositionWhileRecordsWait) {
+    QueueModel Model;
+    for (int i = 0; i < 9; i++) Model.Add(2);  // [0, 90) of a 100-byte buffer
+    for (int i = 0; i < 4; i++) Model.Take();  // read at 40
+    Model.Add(22);                               // f = 30 wraps to [0, 30): record 10
+    EXPECT_EQ(30u, Model.Storage.InsertPos());
+    EXPECT_EQ(90u, Model.Storage.TerminalPos());
+    for (int i = 0; i < 5; i++) Model.Take();  // read = end = 90, record 10 waits
+    Model.Add(52);                               // f = 60 fills [30, 90): record 11
+    Model.Add(2);                                // f = 10: record 12
+    EXPECT_EQ(100u, Model.Storage.BufferSize());
+    EXPECT_EQ(0u, Model.Storage.QueryPos());
+    Model.Drain();                               // 10, 11, 12
 }
 
 TEST(DataStorage, OrderKeptAcrossManyWrapsOfMixedSizes) {

@@ -2,6 +2,7 @@
 #include "shared/baselib/ZQEncrypt.h"
 #include "PacketCipher.h"
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <string>
 
 namespace {
@@ -69,6 +70,18 @@ TEST(XorEncrypt, RoundTripsAndLayout) {
         EXPECT_FALSE(CZQEncrypt::XorEncrypt(Text.c_str(), szShort, (WORD)c.nScrambled));
         EXPECT_EQ(L'#', szShort[0]) << "result untouched";
     }
+}
+
+// With the C run-time's generator at a known seed the result is fixed: from
+// the ninth character on, each character reuses the key of its position
+// modulo 8 (the first key being the length), and the filler follows.
+TEST(XorEncrypt, FixedVectorBeyondTheEighthCharacter) {
+    srand(7);
+    wchar_t szResult[600];
+    ASSERT_TRUE(CZQEncrypt::XorEncrypt(L"ABCDEFGHIJK", szResult, 600));
+    EXPECT_STREQ(L"000B004A003D007F440E444D3B6F3B2B1B801BC53CA13CE71974193375C87580"
+                 L"000B0042003D0077440E44453B6F157D1B8077CF3CA173D919740BA675C81B31",
+                 szResult);
 }
 
 TEST(XorEncrypt, EmptyAndTooLongTexts) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdio.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -124,6 +125,44 @@ TEST_F(AssertLog, AppendsToExistingLogInOrder) {
     EXPECT_EQ(10, a.line);
     EXPECT_EQ(".\\ChannelService", b.source);
     EXPECT_EQ(12, b.line);
+}
+
+// Writers that log at the same time (processes sharing a folder; threads
+// here) each keep every line: none lands over another's.
+TEST_F(AssertLog, ConcurrentWritersKeepEveryLine) {
+    const int kThreads = 8, kLines = 400;
+    struct Worker {
+        static DWORD WINAPI Run(void* param) {
+            const int first = (int)(INT_PTR)param;
+            for (int i = 0; i < kLines; i++) AssertCode(false, L".\\Writer", (UINT)(first + i));
+            return 0;
+        }
+    };
+    HANDLE threads[kThreads];
+    for (int t = 0; t < kThreads; t++) {
+        threads[t] = CreateThread(nullptr, 0, Worker::Run, (void*)(INT_PTR)(t * 1000), 0, nullptr);
+        ASSERT_NE(nullptr, threads[t]);
+    }
+    WaitForMultipleObjects(kThreads, threads, TRUE, 60000);
+    for (HANDLE thread : threads) CloseHandle(thread);
+
+    std::string bytes = ReadBytes(log_);
+    std::vector<int> seen(kThreads * 1000, 0);
+    size_t at = 0;
+    while (at < bytes.size()) {
+        size_t end = bytes.find("\r\n", at);
+        ASSERT_NE(std::string::npos, end) << "a cut line at " << at;
+        ParsedLine parsed;
+        ASSERT_TRUE(ParseLine(bytes.substr(at, end + 2 - at), parsed)) << bytes.substr(at, end + 2 - at);
+        ASSERT_GE(parsed.line, 0);
+        ASSERT_LT(parsed.line, (long)seen.size());
+        seen[parsed.line]++;
+        at = end + 2;
+    }
+    int missing = 0;
+    for (int t = 0; t < kThreads; t++)
+        for (int i = 0; i < kLines; i++) missing += seen[t * 1000 + i] != 1;
+    EXPECT_EQ(0, missing) << "lines lost or doubled";
 }
 
 TEST_F(AssertLog, OverlongLineIsCutWithoutLineBreak) {

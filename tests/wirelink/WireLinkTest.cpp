@@ -4,6 +4,7 @@
 #include "servers/ScriptedServer.h"
 #include "support/TestSupport.h"
 #include "SocketSink.h"
+#include "PacketCipher.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -170,6 +171,30 @@ TEST_F(WireLinkTest, DataSizesBothWaysAndTheSessionKey) {
     ASSERT_GE(Raw.size(), 12u);
     DWORD dwKeyOnWire = 0;
     memcpy(&dwKeyOnWire, Raw.data() + 8, 4);
+    // The whole stream deciphers here with the key it carries, apart from
+    // the server's reading of it.
+    {
+        std::vector<BYTE> Stream(Raw.begin(), Raw.begin() + 8);
+        Stream.insert(Stream.end(), Raw.begin() + 12, Raw.end());
+        Stream[0] = 8;
+        BYTE cbRound = 0;
+        DWORD dwKey = dwKeyOnWire;
+        size_t nOffset = 0;
+        for (size_t i = 0; i < CountArray(Sizes); i++) {
+            ASSERT_LE(nOffset + 8, Stream.size()) << i;
+            WORD wSize = (WORD)(Stream[nOffset] | (Stream[nOffset + 1] << 8));
+            ASSERT_EQ(8 + Sizes[i], wSize) << i;
+            ASSERT_LE(nOffset + wSize, Stream.size()) << i;
+            BYTE cbPacket[SOCKET_PACKET_MAX + 4];
+            memcpy(cbPacket, Stream.data() + nOffset, wSize);
+            ASSERT_TRUE(ZQCipher::CrevassePacket(cbPacket, wSize, cbRound, dwKey)) << i;
+            EXPECT_EQ(2, cbPacket[4] | (cbPacket[5] << 8)) << i;
+            EXPECT_EQ(i, (size_t)(cbPacket[6] | (cbPacket[7] << 8))) << i;
+            EXPECT_EQ(FillBytes(Sizes[i]), std::vector<BYTE>(cbPacket + 8, cbPacket + wSize)) << i;
+            nOffset += wSize;
+        }
+        EXPECT_EQ(Stream.size(), nOffset);
+    }
     EXPECT_EQ(Packets[0].dwKey, dwKeyOnWire);
     EXPECT_EQ(12, Raw[0] | (Raw[1] << 8)) << "size field counts the key";
     EXPECT_EQ(0x58, Raw[3]);
@@ -556,8 +581,10 @@ TEST_F(WireLinkTest, NoticesOfAClosedSocketNeverReachTheNextOne) {
     m_pSocket->CloseSocket(false);
     ASSERT_TRUE(m_pSocket->Connect(L"127.0.0.1", m_Server.GetPort()));
     ASSERT_TRUE(PumpLearning(Target, [&] { return m_Sink.m_Events.size() >= 2; }, 10000));
-    if (Target.wSocket != wFirstSocket)
-        PostMessageW(Target.hWnd, kSocketEvent, wFirstSocket, WSAMAKESELECTREPLY(FD_CLOSE, 0));
+    // Wine hands out the old value again: then a value that is surely not the
+    // live handle stands for the old one.
+    const WPARAM wStale = Target.wSocket != wFirstSocket ? wFirstSocket : Target.wSocket + 4;
+    PostMessageW(Target.hWnd, kSocketEvent, wStale, WSAMAKESELECTREPLY(FD_CLOSE, 0));
     ASSERT_TRUE(PumpUntilEvents(4));
     ExpectServerClean();
     EXPECT_EQ((Events{"link 0 操作执行成功", "link 0 操作执行成功", "read 5.2 4", "shut 1"}), m_Sink.m_Events);
