@@ -88,14 +88,14 @@ enum Kind { Skin, Trans };
 const Kind kKinds[] = {Skin, Trans};
 const wchar_t* KindName(Kind k) { return k == Skin ? L"CSkinRichEdit" : L"CTransRichEdit"; }
 
-// A visible parent with one edit of either kind in it.
+// A hidden parent with one edit of either kind in it.
 struct EditFixture {
     CWnd parent;
     std::unique_ptr<CRichEditCore> edit;
     explicit EditFixture(Kind kind, int cx = 240, int cy = 120) {
         LoadSkinOnce();
         AfxOleInit();
-        parent.CreateEx(0, nullptr, L"聊天", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 400, 300, nullptr,
+        parent.CreateEx(0, nullptr, L"聊天", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 400, 300, nullptr,
                         nullptr);
         const DWORD dwStyle = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY;
         if (kind == Skin) {
@@ -744,7 +744,6 @@ TEST(RichEdit, ScrollingInStepWithTheBar) {
         e.CleanScreen();
         EXPECT_EQ(0, e.GetScrollMaximum());
         EXPECT_EQ(0, e.GetScrollPosition());
-        zqtest::SaveClientShot(f.parent.m_hWnd, kind == Skin ? L"richedit_skin" : L"richedit_trans");
     }
 }
 
