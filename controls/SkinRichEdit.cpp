@@ -203,6 +203,20 @@ void CRichEditCore::HideOwnScrollBars() {
     SendMessage(EM_SHOWSCROLLBAR, SB_HORZ, FALSE);
 }
 
+bool CRichEditCore::Release() {
+    if (IsValid()) {
+        if (::IsWindow(m_hWnd)) DestroyWindow();
+        delete this;
+    }
+    return true;
+}
+
+void* CRichEditCore::QueryInterface(const IID& Guid, DWORD dwQueryVer) {
+    ZQ_QUERYINTERFACE(IEditControl, Guid, dwQueryVer);
+    ZQ_QUERYINTERFACE_IZQUNKNOWN(IEditControl, Guid, dwQueryVer);
+    return nullptr;
+}
+
 long CRichEditCore::GetTextLength() { return CRichEditCtrl::GetTextLength(); }
 
 void CRichEditCore::AppendRun(const wchar_t* pszText, int nLength, CHARFORMAT2W& cf) {
@@ -677,20 +691,6 @@ CSkinRichEdit::~CSkinRichEdit() {}
 
 bool CSkinRichEdit::IsValid() { return ZQIsValidAddress(this, sizeof(CSkinRichEdit), true); }
 
-bool CSkinRichEdit::Release() {
-    if (IsValid()) {
-        if (::IsWindow(m_hWnd)) DestroyWindow();
-        delete this;
-    }
-    return true;
-}
-
-void* CSkinRichEdit::QueryInterface(const IID& Guid, DWORD dwQueryVer) {
-    ZQ_QUERYINTERFACE(IEditControl, Guid, dwQueryVer);
-    ZQ_QUERYINTERFACE_IZQUNKNOWN(IEditControl, Guid, dwQueryVer);
-    return nullptr;
-}
-
 void CSkinRichEdit::OnSetUp() {
     ModifyStyle(0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     HideOwnScrollBars();
@@ -735,20 +735,6 @@ CTransRichEdit::CTransRichEdit() { m_pScrollBar = &m_ScrollBar; }
 CTransRichEdit::~CTransRichEdit() {}
 
 bool CTransRichEdit::IsValid() { return ZQIsValidAddress(this, sizeof(CTransRichEdit), true); }
-
-bool CTransRichEdit::Release() {
-    if (IsValid()) {
-        if (::IsWindow(m_hWnd)) DestroyWindow();
-        delete this;
-    }
-    return true;
-}
-
-void* CTransRichEdit::QueryInterface(const IID& Guid, DWORD dwQueryVer) {
-    ZQ_QUERYINTERFACE(IEditControl, Guid, dwQueryVer);
-    ZQ_QUERYINTERFACE_IZQUNKNOWN(IEditControl, Guid, dwQueryVer);
-    return nullptr;
-}
 
 BOOL CTransRichEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CreateEx(WS_EX_TRANSPARENT, dwStyle, rect, pParentWnd, nID);

@@ -52,6 +52,11 @@ public:
     static RICHEDIT_MENU_HOOK SetMenuHook(RICHEDIT_MENU_HOOK pfnHook);
     static RICHEDIT_OPEN_HOOK SetOpenHook(RICHEDIT_OPEN_HOOK pfnHook);
 
+    // IZQUnknown: Release destroys the window, then the object;
+    // QueryInterface answers IEditControl and IZQUnknown.
+    bool Release() override;
+    void* QueryInterface(const IID& Guid, DWORD dwQueryVer) override;
+
     // IEditControl
     long GetTextLength() override;
     bool IsAutoScroll() override { return m_bAutoScroll; }
@@ -141,10 +146,8 @@ public:
     CSkinRichEdit();
     ~CSkinRichEdit() override;
 
-    // IZQUnknown
-    bool Release() override;
+    // IZQUnknown: over this class's own size.
     bool IsValid() override;
-    void* QueryInterface(const IID& Guid, DWORD dwQueryVer) override;
 
     CSkinScrollBar& GetSkinScrollBar() { return m_ScrollBar; }
 
@@ -175,10 +178,8 @@ public:
     void SetAlpha(int nAlpha) { m_ScrollBar.SetAlpha(nAlpha); }
     CTransScrollBar& GetTransScrollBar() { return m_ScrollBar; }
 
-    // IZQUnknown
-    bool Release() override;
+    // IZQUnknown: over this class's own size.
     bool IsValid() override;
-    void* QueryInterface(const IID& Guid, DWORD dwQueryVer) override;
 
 protected:
     void OnSetUp() override;

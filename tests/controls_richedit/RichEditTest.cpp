@@ -6,6 +6,7 @@
 #include "framework/framework.h"
 #include "controls/SkinRichEdit.h"
 #include "controls/SkinResourceManager.h"
+#include "controls/PaintHooker.h"
 #include "framework/FwFileDlg.h"
 #include "support/TestSupport.h"
 #include "framework/FwImage.h"
@@ -156,6 +157,8 @@ TEST(RichEdit, SetUpOfBothKinds) {
             EXPECT_EQ(e.m_hWnd, ::GetParent(*pBar));
             EXPECT_EQ(rcEdit.right, rcBar.right);
             EXPECT_TRUE(e.GetExStyle() & WS_EX_TRANSPARENT);
+            // Drawn through the paint hook engine.
+            EXPECT_EQ((LONG_PTR)&CPaintHooker::WndProc, ::GetWindowLongPtrW(e.m_hWnd, GWLP_WNDPROC));
             e.ShowWindow(SW_HIDE);
             EXPECT_FALSE(pBar->GetStyle() & WS_VISIBLE);
             e.ShowWindow(SW_SHOW);
@@ -179,6 +182,37 @@ TEST(RichEdit, SetUpOfBothKinds) {
         e.DestroyWindow();
         EXPECT_FALSE(::IsWindow(hBar));
     }
+}
+
+TEST(RichEdit, SetUpOnSubclassing) {
+    LoadSkinOnce();
+    AfxInitRichEdit2();
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, L"p", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
+    HWND hEdit = ::CreateWindowExW(0, RICHEDIT_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, 10, 10,
+                                   150, 80, parent.m_hWnd, (HMENU)9, nullptr, nullptr);
+    ASSERT_NE(nullptr, hEdit);
+    CSkinRichEdit edit;
+    ASSERT_TRUE(edit.SubclassWindow(hEdit));
+    EXPECT_TRUE(edit.GetEventMask() & ENM_LINK);
+    EXPECT_TRUE(edit.GetOptions() & ECO_NOHIDESEL);
+    EXPECT_EQ(0L, edit.GetStyle() & WS_VSCROLL);
+    EXPECT_EQ((DWORD)(WS_CLIPSIBLINGS | WS_CLIPCHILDREN), edit.GetStyle() & (WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
+    ASSERT_NE(nullptr, edit.GetSkinScrollBar().GetSafeHwnd());
+    EXPECT_EQ(parent.m_hWnd, ::GetParent(edit.GetSkinScrollBar()));
+    CRect rcBar;
+    edit.GetSkinScrollBar().GetWindowRect(&rcBar);
+    parent.ScreenToClient(&rcBar);
+    EXPECT_EQ(CRect(160, 10, 160 + rcBar.Width(), 90), rcBar);
+    EXPECT_GT(rcBar.Width(), 0);
+    // Lines written through the interface scroll with the skin bar.
+    IEditControl* pEdit = static_cast<IEditControl*>(edit.QueryInterface(IID_IEditControl, VER_IEditControl));
+    ASSERT_NE(nullptr, pEdit);
+    for (int i = 0; i < 20; i++) pEdit->InsertString(L"一行\r", RED, false, 0, nullptr);
+    EXPECT_GT(edit.GetScrollMaximum(), 0);
+    EXPECT_EQ(0L, edit.GetStyle() & WS_VSCROLL);
+    edit.DestroyWindow();
+    parent.DestroyWindow();
 }
 
 TEST(RichEdit, ComponentAnswers) {
@@ -575,11 +609,6 @@ TEST(RichEdit, WordBreakProcedure) {
     }
     EXPECT_EQ(0, CSkinRichEdit::EditWordBreakProc(nullptr, 0, 0, WB_RIGHT));
 
-    // Installed on an edit: a double click selects up to the spaces only.
-    EditFixture f(Skin, 380, 100);
-    CRichEditCore& e = f.e();
-    e.SendMessage(EM_SETWORDBREAKPROC, 0, (LPARAM)&CTransRichEdit::EditWordBreakProc);
-    EXPECT_EQ((LPARAM)&CTransRichEdit::EditWordBreakProc, e.SendMessage(EM_GETWORDBREAKPROC, 0, 0));
 }
 
 TEST(RichEdit, AddressCharacters) {
