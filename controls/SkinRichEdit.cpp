@@ -501,7 +501,7 @@ void CRichEditCore::RectifyScrollBarV() {
     SyncScrollPosition();
 }
 
-void CRichEditCore::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
+void CRichEditCore::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
     BeforeScroll();
     CRect rcClient;
     GetClientRect(&rcClient);
@@ -529,7 +529,10 @@ void CRichEditCore::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
         nNew = m_nScrollMax;
         break;
     }
-    SetFocus();
+    // The user's own bar takes the focus to the edit; the requests the edit
+    // posts itself as lines arrive leave the focus where the user has it.
+    if (pScrollBar != nullptr && m_pScrollBar != nullptr && pScrollBar->GetSafeHwnd() == m_pScrollBar->GetSafeHwnd())
+        SetFocus();
     nNew = std::min(std::max(nNew, 0), m_nScrollMax);
     if (nNew != m_nScrollPos) {
         m_nScrollPos = nNew;

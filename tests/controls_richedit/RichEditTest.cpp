@@ -352,6 +352,18 @@ TEST(RichEdit, SelectionKeptWhileLinesArrive) {
         EXPECT_EQ(e.GetScrollMaximum(), e.GetScrollPosition());
         EXPECT_EQ(e.GetScrollMaximum(), ScrollPosOf(e));
         EXPECT_EQ(e.GetScrollMaximum(), e.GetScrollBar()->GetScrollPos());
+
+        // Lines arriving leave the focus where the user has it; the bar
+        // takes it to the edit.
+        CEdit input;
+        ASSERT_TRUE(input.Create(WS_CHILD | WS_VISIBLE, CRect(0, 200, 100, 220), &f.parent, 8));
+        input.SetFocus();
+        ASSERT_EQ(input.m_hWnd, ::GetFocus());
+        e.InsertString(L"来了\r", cf);
+        zqtest::DrainMessages();
+        EXPECT_EQ(input.m_hWnd, ::GetFocus());
+        e.GetScrollBar()->ScrollUp();
+        EXPECT_EQ(e.m_hWnd, ::GetFocus());
     }
 }
 
