@@ -469,12 +469,16 @@ void CRichEditCore::RectifyPos(int nXPos, int nYPos, int nWidth, int nHeight, in
 int CRichEditCore::MeasureScrollMaximum() {
     // Without scroll bars of its own the control keeps no scroll range: its
     // own bottom, asked for and undone, is the maximum.
+    // Nothing is drawn on the way (a hidden edit stays hidden).
+    bool bRedraw = (GetStyle() & WS_VISIBLE) != 0;
+    if (bRedraw) SendMessage(WM_SETREDRAW, FALSE, 0);
     POINT ptOld = {0, 0};
     SendMessage(EM_GETSCROLLPOS, 0, (LPARAM)&ptOld);
     CWnd::DefWindowProc(WM_VSCROLL, SB_BOTTOM, 0);
     POINT ptEnd = {0, 0};
     SendMessage(EM_GETSCROLLPOS, 0, (LPARAM)&ptEnd);
     if (ptEnd.y != ptOld.y) SendMessage(EM_SETSCROLLPOS, 0, (LPARAM)&ptOld);
+    if (bRedraw) SendMessage(WM_SETREDRAW, TRUE, 0);
     return std::max((int)ptEnd.y, 0);
 }
 

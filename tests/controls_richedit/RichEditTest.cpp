@@ -93,11 +93,11 @@ const wchar_t* KindName(Kind k) { return k == Skin ? L"CSkinRichEdit" : L"CTrans
 struct EditFixture {
     CWnd parent;
     std::unique_ptr<CRichEditCore> edit;
-    explicit EditFixture(Kind kind, int cx = 240, int cy = 120) {
+    explicit EditFixture(Kind kind, int cx = 240, int cy = 120, bool bVisible = false) {
         LoadSkinOnce();
         AfxOleInit();
-        parent.CreateEx(0, nullptr, L"聊天", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 400, 300, nullptr,
-                        nullptr);
+        parent.CreateEx(0, nullptr, L"聊天", WS_POPUP | WS_CLIPCHILDREN | (bVisible ? WS_VISIBLE : 0), 0, 0, 400,
+                        300, nullptr, nullptr);
         const DWORD dwStyle = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY;
         if (kind == Skin) {
             CSkinRichEdit* p = new CSkinRichEdit;
@@ -785,6 +785,38 @@ TEST(RichEdit, ScrollingInStepWithTheBar) {
         e.CleanScreen();
         EXPECT_EQ(0, e.GetScrollMaximum());
         EXPECT_EQ(0, e.GetScrollPosition());
+    }
+}
+
+// Measuring the range draws nothing on the way: what the edit shows after
+// lines arrive while the user reads further up is what a full repaint shows.
+TEST(RichEdit, ArrivingLinesLeaveNoStalePixels) {
+    for (Kind kind : kKinds) {
+        SCOPED_TRACE(KindName(kind));
+        EditFixture f(kind, 240, 100, true);
+        CRichEditCore& e = f.e();
+        for (int i = 0; i < 30; i++)
+            e.InsertString(i % 2 ? L"红红红红红红红红\r" : L"蓝蓝蓝蓝蓝蓝蓝蓝\r", i % 2 ? RED : BLUE, false, 0, nullptr);
+        e.SetSel(5, 8);   // the user reads the top
+        e.SendMessage(WM_VSCROLL, SB_TOP, 0);
+        e.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+        zqtest::PumpUntil([] { return false; }, 100);
+        e.InsertString(L"新来的一行\r", GREEN, false, 0, nullptr);
+        zqtest::PumpUntil([] { return false; }, 100);
+        zqtest::Capture shown(e.m_hWnd);
+        e.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        zqtest::Capture repainted(e.m_hWnd);
+        int nDiffer = 0, nColoured = 0;
+        for (int y = 0; y < shown.Height(); y++)
+            for (int x = 0; x < shown.Width(); x++) {
+                if (shown.At(x, y) != repainted.At(x, y)) nDiffer++;
+                if (repainted.At(x, y) == RED || repainted.At(x, y) == BLUE) nColoured++;
+            }
+        EXPECT_EQ(0, nDiffer);
+        EXPECT_GT(nColoured, 0);
+        EXPECT_GT(ScrollPosOf(e), 0);
+        EXPECT_LT(ScrollPosOf(e), e.GetScrollMaximum());
+        zqtest::SaveClientShot(f.parent.m_hWnd, kind == Skin ? L"richedit_skin" : L"richedit_trans");
     }
 }
 
