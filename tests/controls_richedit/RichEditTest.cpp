@@ -132,7 +132,7 @@ TEST(RichEdit, SetUpOfBothKinds) {
         EXPECT_TRUE(e.GetOptions() & ECO_NOHIDESEL);
         EXPECT_EQ((DWORD)RICHEDIT_MENU_ALL, e.GetMenuRightHit());
         EXPECT_TRUE(e.IsAutoScroll());
-        EXPECT_EQ(1, ObjectCount(e) + 1);   // the OLE interface is there, no objects
+        EXPECT_EQ(0, ObjectCount(e));   // the OLE interface is there, no objects yet
         EXPECT_EQ(0L, e.GetStyle() & (WS_VSCROLL | WS_HSCROLL));
         EXPECT_TRUE(e.GetStyle() & WS_CLIPSIBLINGS);
 
@@ -159,6 +159,9 @@ TEST(RichEdit, SetUpOfBothKinds) {
             EXPECT_TRUE(e.GetExStyle() & WS_EX_TRANSPARENT);
             // Drawn through the paint hook engine.
             EXPECT_EQ((LONG_PTR)&CPaintHooker::WndProc, ::GetWindowLongPtrW(e.m_hWnd, GWLP_WNDPROC));
+            CTransRichEdit& trans = static_cast<CTransRichEdit&>(e);
+            trans.SetAlpha(100);
+            EXPECT_EQ(100, trans.GetTransScrollBar().GetAlpha());
             e.ShowWindow(SW_HIDE);
             EXPECT_FALSE(pBar->GetStyle() & WS_VISIBLE);
             e.ShowWindow(SW_SHOW);
@@ -419,7 +422,9 @@ TEST(RichEdit, PicturesInserted) {
 
 struct MenuAnswer {
     static UINT s_nChoice;
-    static UINT CALLBACK Hook(HWND, HMENU hMenu, POINT) {
+    static POINT s_ptShown;
+    static UINT CALLBACK Hook(HWND, HMENU hMenu, POINT ptScreen) {
+        s_ptShown = ptScreen;
         for (int i = 0; i < ::GetMenuItemCount(hMenu); i++) {
             wchar_t sz[64] = L"";
             ::GetMenuStringW(hMenu, i, sz, 64, MF_BYPOSITION);
@@ -433,6 +438,7 @@ struct MenuAnswer {
     }
 };
 UINT MenuAnswer::s_nChoice = 0;
+POINT MenuAnswer::s_ptShown = {0, 0};
 
 TEST(RichEdit, ContextMenuFromFlags) {
     EditFixture f(Skin);
@@ -465,12 +471,16 @@ TEST(RichEdit, ContextMenuFromFlags) {
         EXPECT_EQ(c.items, TakeLog());
     }
 
-    // The chosen command comes back to the edit.
+    // The chosen command comes back to the edit; the menu stands at the click.
     e.SetMenuRightHit(0x41F);
     e.SetSel(0, 0);
     MenuAnswer::s_nChoice = IDM_RICHEDIT_SELECTALL;
-    e.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    e.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(12, 7));
     TakeLog();
+    CPoint ptClick(12, 7);
+    e.ClientToScreen(&ptClick);
+    EXPECT_EQ(ptClick.x, MenuAnswer::s_ptShown.x);
+    EXPECT_EQ(ptClick.y, MenuAnswer::s_ptShown.y);
     EXPECT_STREQ(L"一二三四", e.GetSelText());
     MenuAnswer::s_nChoice = 0;
     EXPECT_EQ(MenuAnswer::Hook, CRichEditCore::SetMenuHook(pfnOld));
