@@ -2,6 +2,7 @@
 #include "shared/baselib/BaseLib.h"
 #include "components/courier/Courier.h"
 #include "controls/SkinResourceManager.h"
+#include "controls/SkinRichEdit.h"
 #include <nb30.h>
 #include <wininet.h>
 #include <stdio.h>
@@ -104,6 +105,8 @@ void CGlobalUnits::LoadSettings() {
         if (pszValue[0] == 0) CopyBounded(pszValue, Item.wCount, Item.pszDefault);
     }
     CopyBounded(m_szWebSiteRoot, 64, m_Settings.szWebSiteRoot);
+    // Links in the lobby's chat views open only with these prefixes.
+    CRichEditCore::SetLinkPrefixes(m_Settings.szLinkPrefixes);
 }
 
 bool CGlobalUnits::InitGlobalUnits() {
