@@ -183,7 +183,9 @@ TEST(RoomProtocol, ColumnsKeptWithinTheBlock) {
         WORD wKept = 0;
         memcpy(&wKept, f.Room.GetColumnBlock(), 2);
         EXPECT_EQ(c.wCount < 32 ? c.wCount : 32, wKept);
-        if (c.wCount >= 2) EXPECT_EQ(2, f.Room.GetColumnBlock()[2 + 36]);
+        if (c.wCount >= 2) {
+            EXPECT_EQ(2, f.Room.GetColumnBlock()[2 + 36]);
+        }
     }
 }
 

@@ -3,12 +3,14 @@
 // manager that records the level table asked for, and a server list with
 // one kind and one server.
 #pragma once
+#include <winsock2.h>
 #include <windows.h>
 #include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "DescribeItem.h"
 #include "IClientSocket.h"
 #include "components/courier/GameRankManager.h"
 #include "hall/frame/GlobalUnits.h"
