@@ -9,6 +9,20 @@
 namespace {
 
 std::vector<std::wstring> g_Probed;
+
+// Lines of the assertion log in the current folder.
+size_t ErrorLogLines() {
+    HANDLE h = CreateFileW(L"ErrorLog.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    size_t nLines = 0;
+    char cb[4096];
+    DWORD dwRead = 0;
+    while (ReadFile(h, cb, sizeof(cb), &dwRead, nullptr) && dwRead > 0)
+        for (DWORD i = 0; i < dwRead; i++) nLines += cb[i] == '\n';
+    CloseHandle(h);
+    return nLines;
+}
 bool ProbeInstalled(const wchar_t* pszFile) {
     g_Probed.push_back(pszFile);
     return wcscmp(pszFile, L"TileClient.exe") == 0;
@@ -75,6 +89,7 @@ TEST_F(ServerListTest, SizeRules) {
 TEST_F(ServerListTest, DuplicatesAndOrphans) {
     ASSERT_TRUE(Send(List, LIST_SUB_TYPE, std::vector<tagGameTypeInfo>{Type(1), Type(2), Type(1)}));
     EXPECT_EQ(2, List.GetTypeCount());
+    size_t nLogged = ErrorLogLines();
     ASSERT_TRUE(Send(List, LIST_SUB_KIND,
                      std::vector<tagGameKindInfo>{Kind(1, 10, L"TileClient.exe"), Kind(1, 10, L"TileClient.exe"),
                                                   Kind(3, 11, L"Orphan.exe"), Kind(2, 10, L"Other.exe"),
@@ -84,8 +99,11 @@ TEST_F(ServerListTest, DuplicatesAndOrphans) {
     EXPECT_EQ(List.GetKindItem(0), List.SearchGameKind(10));
     EXPECT_EQ(nullptr, List.GetKindItem(3));
     EXPECT_EQ(nullptr, List.SearchGameKind(11));
+    // The orphan kind is logged, the orphan server is not.
+    EXPECT_EQ(nLogged + 1, ErrorLogLines());
     ASSERT_TRUE(Send(List, LIST_SUB_SERVER,
                      std::vector<tagGameServerInfo>{Server(10, 1), Server(10, 1), Server(99, 1), Server(10, 2)}));
+    EXPECT_EQ(nLogged + 1, ErrorLogLines());
     EXPECT_EQ(2, List.GetServerCount());
     CListServer* p = List.SearchGameServer(10, 2);
     ASSERT_NE(nullptr, p);

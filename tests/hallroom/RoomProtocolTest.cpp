@@ -396,6 +396,16 @@ TEST(RoomProtocol, LogonFinish) {
         EXPECT_EQ(Lines({L"ShowTableUserInfo 1", L"HideStatusMessage", L"ActivateRoom", L"MatchSignUp",
                          L"StartGuardTimer"}),
                   TakeLog());
+        // Already in a match group: the match window shows the game.
+        RoomFixture h(GAME_GENRE_MATCH, 2, 1, 4);
+        b = RoomFixture::MatchUserCome(kMyUserID, L"me", 3, 1, 0, 0);
+        h.Read(2, ROOM_USER_COME, b);
+        h.Host.bQuickJoin = true;
+        TakeLog();
+        EXPECT_TRUE(h.Read(1, ROOM_LOGON_FINISH));
+        EXPECT_EQ(Lines({L"ShowTableUserInfo 1", L"HideStatusMessage", L"ActivateRoom", L"SetMatchState 4",
+                         L"UpdateTableView 0 1", L"StartGuardTimer"}),
+                  TakeLog());
         RoomFixture g(GAME_GENRE_MATCH, 2, 1, 4);
         b = RoomFixture::MatchUserCome(kMyUserID, L"me", 0, 0, 0, 0, 1);
         g.Read(2, ROOM_USER_COME, b);
