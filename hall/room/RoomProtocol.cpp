@@ -158,6 +158,11 @@ void CRoomProtocol::OnTaskNotify(DWORD dwTaskID) {
 bool CRoomProtocol::OnSocketRead(const tagCommandHead& Command, void* pData, WORD wDataSize,
                                  IClientSocket* pIClientSocket) {
     if (wDataSize > 0 && pData == nullptr) return false;
+    // No body of the link is longer; the handlers' buffers rely on it.
+    if (wDataSize > SOCKET_DATA_MAX) {
+        ASSERT_ROOM(false);
+        return false;
+    }
     switch (Command.wMainCmdID) {
     case ROOM_MAIN_LOGON:
         return OnSocketMainLogon(Command, pData, wDataSize);

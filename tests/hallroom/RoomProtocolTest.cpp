@@ -45,7 +45,8 @@ TEST(RoomProtocol, AcceptsAndRefusesBySize) {
         {100, 1, 2046, -1, -1, true},  {100, 1, 2047, -1, -1, false}, {101, 9, 0, -1, -1, true},
         {101, 9, 2047, -1, -1, false}, {102, 1, 7, -1, -1, true},     {103, 104, 7, -1, -1, false},
         {103, 104, 8, -1, -1, true},   {103, 101, 48, -1, -1, true},  {104, 3, 5, -1, -1, true},
-        {5, 1, 3, -1, -1, true},       {50, 1, 3, -1, -1, true},
+        {5, 1, 3, -1, -1, true},       {50, 1, 3, -1, -1, true},      {2, 16, 2100, -1, -1, false},
+        {10, 100, 4000, 1, 3996, false},
     };
     for (const SizeCase& c : Cases) {
         RoomFixture f;
