@@ -386,36 +386,27 @@ TEST(RoomProtocol, LogonFinish) {
                          L"AutoSitSearch", L"StartGuardTimer"}),
                   TakeLog());
     }
-    {
-        // A match server: quick join signs up; a manager is told he cannot.
+    // A match server with quick join: a player signs up, one already in a
+    // match group sees the game, a manager is told he cannot take part.
+    struct MatchCase {
+        DWORD dwMatch1;
+        BYTE cbMaster;
+        std::vector<std::wstring> Tail;
+    } Cases[] = {
+        {0, 0, Lines({L"MatchSignUp", L"StartGuardTimer"})},
+        {3, 0, Lines({L"SetMatchState 4", L"UpdateTableView 0 1", L"StartGuardTimer"})},
+        {0, 1, Lines({L"ShowMessage 对不起，管理员不能参赛！ 0 0x40"})},
+    };
+    for (const MatchCase& c : Cases) {
         RoomFixture f(GAME_GENRE_MATCH, 2, 1, 4);
-        Bytes b = RoomFixture::MatchUserCome(kMyUserID, L"me", 0, 0, 0, 0);
+        Bytes b = RoomFixture::MatchUserCome(kMyUserID, L"me", c.dwMatch1, 0, 0, 0, c.cbMaster);
         f.Read(2, ROOM_USER_COME, b);
         f.Host.bQuickJoin = true;
         TakeLog();
         EXPECT_TRUE(f.Read(1, ROOM_LOGON_FINISH));
-        EXPECT_EQ(Lines({L"ShowTableUserInfo 1", L"HideStatusMessage", L"ActivateRoom", L"MatchSignUp",
-                         L"StartGuardTimer"}),
-                  TakeLog());
-        // Already in a match group: the match window shows the game.
-        RoomFixture h(GAME_GENRE_MATCH, 2, 1, 4);
-        b = RoomFixture::MatchUserCome(kMyUserID, L"me", 3, 1, 0, 0);
-        h.Read(2, ROOM_USER_COME, b);
-        h.Host.bQuickJoin = true;
-        TakeLog();
-        EXPECT_TRUE(h.Read(1, ROOM_LOGON_FINISH));
-        EXPECT_EQ(Lines({L"ShowTableUserInfo 1", L"HideStatusMessage", L"ActivateRoom", L"SetMatchState 4",
-                         L"UpdateTableView 0 1", L"StartGuardTimer"}),
-                  TakeLog());
-        RoomFixture g(GAME_GENRE_MATCH, 2, 1, 4);
-        b = RoomFixture::MatchUserCome(kMyUserID, L"me", 0, 0, 0, 0, 1);
-        g.Read(2, ROOM_USER_COME, b);
-        g.Host.bQuickJoin = true;
-        TakeLog();
-        EXPECT_TRUE(g.Read(1, ROOM_LOGON_FINISH));
-        EXPECT_EQ(Lines({L"ShowTableUserInfo 1", L"HideStatusMessage", L"ActivateRoom",
-                         L"ShowMessage 对不起，管理员不能参赛！ 0 0x40"}),
-                  TakeLog());
+        std::vector<std::wstring> Expected = Lines({L"ShowTableUserInfo 1", L"HideStatusMessage", L"ActivateRoom"});
+        Expected.insert(Expected.end(), c.Tail.begin(), c.Tail.end());
+        EXPECT_EQ(Expected, TakeLog()) << c.dwMatch1 << " " << (int)c.cbMaster;
     }
 }
 
