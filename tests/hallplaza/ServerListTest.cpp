@@ -2,6 +2,7 @@
 // orphans, installed kinds, the caption with the online total, lookups on
 // an empty list, and the fields of a peer's records made safe on insert.
 #include "hall/plaza/ServerItemView.h"
+#include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -89,6 +90,10 @@ TEST_F(ServerListTest, SizeRules) {
 TEST_F(ServerListTest, DuplicatesAndOrphans) {
     ASSERT_TRUE(Send(List, LIST_SUB_TYPE, std::vector<tagGameTypeInfo>{Type(1), Type(2), Type(1)}));
     EXPECT_EQ(2, List.GetTypeCount());
+    // The assertion log of a folder of this test's own.
+    wchar_t szFolder[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, szFolder);
+    ASSERT_TRUE(SetCurrentDirectoryW(zqtest::ScratchDir(L"ServerListOrphans").c_str()));
     size_t nLogged = ErrorLogLines();
     ASSERT_TRUE(Send(List, LIST_SUB_KIND,
                      std::vector<tagGameKindInfo>{Kind(1, 10, L"TileClient.exe"), Kind(1, 10, L"TileClient.exe"),
@@ -104,6 +109,7 @@ TEST_F(ServerListTest, DuplicatesAndOrphans) {
     ASSERT_TRUE(Send(List, LIST_SUB_SERVER,
                      std::vector<tagGameServerInfo>{Server(10, 1), Server(10, 1), Server(99, 1), Server(10, 2)}));
     EXPECT_EQ(nLogged + 1, ErrorLogLines());
+    SetCurrentDirectoryW(szFolder);
     EXPECT_EQ(2, List.GetServerCount());
     CListServer* p = List.SearchGameServer(10, 2);
     ASSERT_NE(nullptr, p);
