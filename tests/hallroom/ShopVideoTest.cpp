@@ -1,6 +1,7 @@
 // The shop and video stand-ins answer the calls of their hosts: the shop
 // manager made by its factory with its event sink, in the hosts' call order;
 // the one video manager reached through its static pointer.
+#include "RoomTestDoubles.h"
 #include "shop/ShopManager.h"
 #include "videodesk/VideoServiceManager.h"
 #include "framework/framework.h"
@@ -62,6 +63,37 @@ TEST(ShopStandIn, AnswersTheHostsCalls) {
     EXPECT_EQ(hParent, GetParent(Effect.GetSafeHwnd()));
     EXPECT_FALSE(Effect.StartPresentEffect(1));
     DestroyWindow(hParent);
+}
+
+// A room hands itself to the shop and answers its calls.
+TEST(ShopStandIn, RoomAsTheShopsHost) {
+    roomtest::RoomFixture f;
+    f.Come(roomtest::kMyUserID, L"Me");
+    f.Come(2001, L"Other");
+    zqtest::TakeLog();
+    ZQ_CREATE_FUNCTION pfnCreate = reinterpret_cast<ZQ_CREATE_FUNCTION>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"Shop.dll"), "CreateShopManager")));
+    ASSERT_NE(nullptr, pfnCreate);
+    IShopManager* pShop = static_cast<IShopManager*>(pfnCreate(IID_IShopManager, VER_IShopManager));
+    ASSERT_NE(nullptr, pShop);
+    IZQUnknown* pRoom = static_cast<IZQUnknown*>(f.Room.QueryInterface(IID_IZQUnknown, VER_IZQUnknown));
+    EXPECT_TRUE(pShop->SetShopInteraction(pRoom));
+    pShop->Release();
+
+    IShopInteraction* pHost =
+        static_cast<IShopInteraction*>(f.Room.QueryInterface(IID_IShopInteraction, VER_IShopInteraction));
+    ASSERT_NE(nullptr, pHost);
+    EXPECT_EQ(SHOP_CLIENT_ROOM, pHost->GetClientKind());
+    EXPECT_EQ(GAME_GENRE_GOLD, pHost->GetGameGenre());
+    EXPECT_EQ(2001u, pHost->EnumUserItem(1)->dwUserID);
+    EXPECT_EQ(nullptr, pHost->EnumUserItem(2));
+    EXPECT_EQ(2001u, pHost->SearchUserItem(L"other")->dwUserID);
+    EXPECT_EQ(nullptr, pHost->SearchUserItem((DWORD)4242));
+    EXPECT_EQ(roomtest::kMyUserID, pHost->GetMeUserInfo()->dwUserID);
+    BYTE cb[3] = {1, 2, 3};
+    EXPECT_TRUE(pHost->SendData(ROOM_MAIN_PROPERTY, 1, cb, 3));
+    EXPECT_TRUE(pHost->SendData(ROOM_MAIN_SHOP, 2));
+    EXPECT_EQ(std::vector<std::wstring>({L"SendData 103 1 3", L"SendData 104 2 0"}), zqtest::TakeLog());
 }
 
 TEST(VideoStandIn, OneManagerThroughItsPointer) {
