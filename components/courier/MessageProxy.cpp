@@ -145,9 +145,7 @@ bool CMessageProxy::InsertUserName(const wchar_t* pszUserName) {
     const wchar_t* texts[] = {pszUserName};
     if (!CheckPointers(texts, 1, __LINE__)) return false;
     CCursorKeeper Cursor;
-    InsertText(L"［", m_crName);
-    InsertText(pszUserName, m_crName);
-    InsertText(L"］", m_crName);
+    InsertBracketedName(pszUserName, L"］");
     return true;
 }
 
@@ -190,13 +188,10 @@ bool CMessageProxy::InsertWhisper(const wchar_t* pszSendName, const wchar_t* psz
     CCursorKeeper Cursor;
     InsertLeadingBreak();
     InsertHeadPicture(bManager, bMember);
-    InsertText(L"［", m_crName);
-    InsertText(pszSendName, m_crName);
-    InsertText(L"］对［", m_crName);
+    InsertBracketedName(pszSendName, L"］对［");
     InsertText(pszRecvName, m_crName);
     InsertText(L"］说：", m_crName);
-    InsertExpressionText(pszString, crColor);
-    InsertText(L"\n", crColor);
+    InsertChatText(pszString, crColor);
     return true;
 }
 
@@ -207,11 +202,8 @@ bool CMessageProxy::InsertUserChat(const wchar_t* pszSendName, const wchar_t* ps
     CCursorKeeper Cursor;
     InsertLeadingBreak();
     InsertHeadPicture(bManager, bMember);
-    InsertText(L"［", m_crName);
-    InsertText(pszSendName, m_crName);
-    InsertText(L"］：", m_crName);
-    InsertExpressionText(pszString, crColor);
-    InsertText(L"\n", crColor);
+    InsertBracketedName(pszSendName, L"］：");
+    InsertChatText(pszString, crColor);
     return true;
 }
 
@@ -223,12 +215,20 @@ bool CMessageProxy::InsertBugleMessage(const wchar_t* pszSendName, const wchar_t
     InsertLeadingBreak();
     InsertPicture(BUGLE_HEAD, 0);
     if (bManager) InsertPicture(MANAGER_HEAD, 0);
+    InsertBracketedName(pszSendName, L"］：");
+    InsertChatText(pszString, crColor);
+    return true;
+}
+
+void CMessageProxy::InsertBracketedName(const wchar_t* pszName, const wchar_t* pszAfter) {
     InsertText(L"［", m_crName);
-    InsertText(pszSendName, m_crName);
-    InsertText(L"］：", m_crName);
+    InsertText(pszName, m_crName);
+    InsertText(pszAfter, m_crName);
+}
+
+void CMessageProxy::InsertChatText(const wchar_t* pszString, COLORREF crColor) {
     InsertExpressionText(pszString, crColor);
     InsertText(L"\n", crColor);
-    return true;
 }
 
 bool CMessageProxy::InsertExpressionText(const wchar_t* pszString, COLORREF crColor) {

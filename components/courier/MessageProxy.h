@@ -43,6 +43,10 @@ protected:
     bool InsertHeadPicture(bool bManager, bool bMember);
     void InsertLeadingBreak();
     bool InsertExpressionText(const wchar_t* pszString, COLORREF crColor);
+    // "［", the name and the text after it, in the name colour.
+    void InsertBracketedName(const wchar_t* pszName, const wchar_t* pszAfter);
+    // The text with emoticons and a line break, in the colour.
+    void InsertChatText(const wchar_t* pszString, COLORREF crColor);
 
     COLORREF m_crName;
     COLORREF m_crSecond;

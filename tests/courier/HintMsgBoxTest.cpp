@@ -44,7 +44,7 @@ public:
     CRect window;
     std::vector<ButtonSeen> buttons;
     CRect close;
-    int focused = -1;  // index of the answer button with the focus
+    int defaultIndex = -1;  // index of the dialog's default answer button
 
 private:
     static BOOL CALLBACK FindBox(HWND hWnd, LPARAM lParam) {
@@ -76,7 +76,6 @@ private:
         GetWindowTextW(box, text, 256);
         caption = text;
         GetWindowRect(box, &window);
-        HWND focus = GetFocus();
         for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
             CRect rc;
             GetWindowRect(child, &rc);
@@ -91,8 +90,9 @@ private:
         }
         std::sort(buttons.begin(), buttons.end(),
                   [](const ButtonSeen& a, const ButtonSeen& b) { return a.rect.left < b.rect.left; });
+        DWORD def = (DWORD)SendMessageW(box, DM_GETDEFID, 0, 0);
         for (size_t i = 0; i < buttons.size(); i++)
-            if (buttons[i].hWnd == focus) focused = (int)i;
+            if (HIWORD(def) == DC_HASDEFID && GetDlgCtrlID(buttons[i].hWnd) == (int)LOWORD(def)) defaultIndex = (int)i;
     }
     void Act(HWND box) {
         acted_ = true;
@@ -178,7 +178,7 @@ TEST_F(HintMsgBoxTest, ResultsOfKeysAndButtons) {
         EXPECT_EQ(c.texts, texts) << std::hex << c.type;
         EXPECT_EQ(L"温馨提示", script.caption);
         const UINT def = (c.type >> 8) & 0xF;
-        EXPECT_EQ(def < c.texts.size() ? (int)def : 0, script.focused) << "the default button has the focus";
+        EXPECT_EQ(def < c.texts.size() ? (int)def : 0, script.defaultIndex) << "the default button";
     }
 }
 
