@@ -67,17 +67,9 @@ bool CWebFaceThread::AddFaceRequest(DWORD dwUserID, const wchar_t* pszTargetPath
 }
 
 CString CWebFaceThread::BuildFaceURL(const wchar_t* pszHost, DWORD dwUserID) {
-    CString strRoot(pszHost != nullptr ? pszHost : L"");
-    strRoot.TrimRight(L'/');
-    if (_wcsnicmp(strRoot, L"http://", 7) != 0 && _wcsnicmp(strRoot, L"https://", 8) != 0)
-        strRoot.Insert(0, L"http://");
-    wchar_t szUserID[32];
-    _snwprintf(szUserID, 31, L"%ld", (long)dwUserID);
-    szUserID[31] = 0;
-    wchar_t szScrambled[128] = L"";
-    CZQEncrypt::XorEncrypt(szUserID, szScrambled, 128);
+    CString strRoot = HostRoot(pszHost), strUserID = ScrambledUserID(dwUserID, 128);
     CString strURL;
-    strURL.Format(L"%s/ajax/userface.ashx?UserID=%s", (const wchar_t*)strRoot, szScrambled);
+    strURL.Format(L"%s/ajax/userface.ashx?UserID=%s", (const wchar_t*)strRoot, (const wchar_t*)strUserID);
     return strURL;
 }
 
@@ -93,28 +85,12 @@ void CWebFaceThread::AbortTransfer() {
     if (m_pInternetSession != nullptr) m_pInternetSession->Close();
 }
 
-void CWebFaceThread::CloseRequest() {
-    CThreadLockHandle LockHandle(&m_ThreadLock);
-    if (m_pHttpFile != nullptr) {
-        m_pHttpFile->Close();
-        delete m_pHttpFile;
-        m_pHttpFile = nullptr;
-    }
-}
+void CWebFaceThread::CloseRequest() { ReleaseObject(m_pHttpFile); }
 
 void CWebFaceThread::CloseInternet() {
-    CloseRequest();
-    CThreadLockHandle LockHandle(&m_ThreadLock);
-    if (m_pHttpConnection != nullptr) {
-        m_pHttpConnection->Close();
-        delete m_pHttpConnection;
-        m_pHttpConnection = nullptr;
-    }
-    if (m_pInternetSession != nullptr) {
-        m_pInternetSession->Close();
-        delete m_pInternetSession;
-        m_pInternetSession = nullptr;
-    }
+    ReleaseObject(m_pHttpFile);
+    ReleaseObject(m_pHttpConnection);
+    ReleaseObject(m_pInternetSession);
 }
 
 bool CWebFaceThread::ConnectServer(const CString& strServer, INTERNET_PORT nPort) {
@@ -126,19 +102,12 @@ bool CWebFaceThread::ConnectServer(const CString& strServer, INTERNET_PORT nPort
         }
         if (m_pHttpConnection != nullptr) return true;
         CloseInternet();
-        CInternetSession* pSession = new CInternetSession(nullptr, 1, PRE_CONFIG_INTERNET_ACCESS);
-        {
-            CThreadLockHandle LockHandle(&m_ThreadLock);
-            m_pInternetSession = pSession;
-            if (m_bClosing) pSession->Close();
-        }
+        CInternetSession* pSession =
+            HoldObject(m_pInternetSession, new CInternetSession(nullptr, 1, PRE_CONFIG_INTERNET_ACCESS));
         pSession->SetOption(INTERNET_OPTION_CONNECT_TIMEOUT, kTimeout);
         pSession->SetOption(INTERNET_OPTION_DATA_RECEIVE_TIMEOUT, kTimeout);
         pSession->SetOption(INTERNET_OPTION_CONNECT_RETRIES, 3);
-        CHttpConnection* pConnection = pSession->GetHttpConnection(strServer, nPort);
-        CThreadLockHandle LockHandle(&m_ThreadLock);
-        m_pHttpConnection = pConnection;
-        if (m_bClosing) pConnection->Close();
+        HoldObject(m_pHttpConnection, pSession->GetHttpConnection(strServer, nPort));
         return true;
     } catch (CException* e) {
         e->Delete();
@@ -152,11 +121,8 @@ bool CWebFaceThread::SendFaceRequest(const CString& strObject, DWORD dwServiceTy
     DWORD dwFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_KEEP_CONNECTION;
     if (dwServiceType == AFX_INET_SERVICE_HTTPS) dwFlags |= INTERNET_FLAG_SECURE;
     try {
-        CHttpFile* pFile =
-            m_pHttpConnection->OpenRequest(CHttpConnection::HTTP_VERB_GET, strObject, nullptr, 1, nullptr, nullptr, dwFlags);
-        CThreadLockHandle LockHandle(&m_ThreadLock);
-        m_pHttpFile = pFile;
-        if (m_bClosing) pFile->Close();
+        HoldObject(m_pHttpFile, m_pHttpConnection->OpenRequest(CHttpConnection::HTTP_VERB_GET, strObject, nullptr, 1,
+                                                               nullptr, nullptr, dwFlags));
     } catch (CException* e) {
         e->Delete();
         return false;

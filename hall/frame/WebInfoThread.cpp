@@ -13,14 +13,6 @@ const wchar_t* const g_pszPageFormat[WEB_INFO_CODE_COUNT] = {
     L"%s/GetAwardsCount.aspx?userID=%s",
 };
 
-CString HostRoot(const wchar_t* pszHost) {
-    CString strRoot(pszHost);
-    strRoot.TrimRight(L'/');
-    if (_wcsnicmp(strRoot, L"http://", 7) != 0 && _wcsnicmp(strRoot, L"https://", 8) != 0)
-        strRoot.Insert(0, L"http://");
-    return strRoot;
-}
-
 }  // namespace
 
 CWebInfoThread::CWebInfoThread()
@@ -78,12 +70,8 @@ CString CWebInfoThread::BuildFetchURL(DWORD dwCode, const tagWebInfoQuery& Query
         strURL.Format(g_pszPageFormat[dwCode], (const wchar_t*)strRoot, (unsigned long)dwStation);
         return strURL;
     }
-    wchar_t szUserID[32];
-    _snwprintf(szUserID, 31, L"%ld", (long)Query.dwUserID);
-    szUserID[31] = 0;
-    wchar_t szScrambled[512] = L"";
-    CZQEncrypt::XorEncrypt(szUserID, szScrambled, 512);
-    strURL.Format(g_pszPageFormat[dwCode], (const wchar_t*)strRoot, szScrambled);
+    CString strUserID = ScrambledUserID(Query.dwUserID, 512);
+    strURL.Format(g_pszPageFormat[dwCode], (const wchar_t*)strRoot, (const wchar_t*)strUserID);
     return strURL;
 }
 
@@ -93,39 +81,22 @@ void CWebInfoThread::AbortTransfer() {
 }
 
 void CWebInfoThread::ReleaseTransfer() {
-    CThreadLockHandle LockHandle(&m_ThreadLock);
-    if (m_pFile != nullptr) {
-        m_pFile->Close();
-        delete m_pFile;
-        m_pFile = nullptr;
-    }
-    if (m_pSession != nullptr) {
-        m_pSession->Close();
-        delete m_pSession;
-        m_pSession = nullptr;
-    }
+    ReleaseObject(m_pFile);
+    ReleaseObject(m_pSession);
 }
 
 int CWebInfoThread::FetchPage(const CString& strURL) {
     int nRead = -1;
     try {
-        CInternetSession* pSession = new CInternetSession(nullptr, 1, PRE_CONFIG_INTERNET_ACCESS);
-        {
-            CThreadLockHandle LockHandle(&m_ThreadLock);
-            m_pSession = pSession;
-            if (m_bClosing) pSession->Close();
-        }
+        CInternetSession* pSession = HoldObject(m_pSession, new CInternetSession(nullptr, 1, PRE_CONFIG_INTERNET_ACCESS));
         pSession->SetOption(INTERNET_OPTION_CONNECT_TIMEOUT, kTimeout);
         pSession->SetOption(INTERNET_OPTION_SEND_TIMEOUT, kTimeout);
         pSession->SetOption(INTERNET_OPTION_RECEIVE_TIMEOUT, kTimeout);
         // Live counts: never an answer from the cache.
-        CInternetFile* pFile = pSession->OpenURL(
-            strURL, 1, INTERNET_FLAG_TRANSFER_ASCII | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, nullptr, 0);
-        {
-            CThreadLockHandle LockHandle(&m_ThreadLock);
-            m_pFile = pFile;
-            if (m_bClosing) pFile->Close();
-        }
+        CInternetFile* pFile = HoldObject(
+            m_pFile, pSession->OpenURL(strURL, 1,
+                                       INTERNET_FLAG_TRANSFER_ASCII | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE,
+                                       nullptr, 0));
         // Only a page the server answered with 200 is a result.
         CHttpFile* pHttpFile = DYNAMIC_DOWNCAST(CHttpFile, pFile);
         DWORD dwStatus = 0;

@@ -1,4 +1,5 @@
 #include "hall/frame/WebRequestThread.h"
+#include "shared/baselib/BaseLib.h"
 
 CWebRequestThread::CWebRequestThread() : m_bWorking(false), m_bClosing(false) {}
 
@@ -32,4 +33,21 @@ bool CWebRequestThread::StopWorker(DWORD dwMillSeconds) {
         AbortTransfer();
     }
     return StopThread(dwMillSeconds);
+}
+
+CString CWebRequestThread::HostRoot(const wchar_t* pszHost) {
+    CString strRoot(pszHost != nullptr ? pszHost : L"");
+    strRoot.TrimRight(L'/');
+    if (_wcsnicmp(strRoot, L"http://", 7) != 0 && _wcsnicmp(strRoot, L"https://", 8) != 0)
+        strRoot.Insert(0, L"http://");
+    return strRoot;
+}
+
+CString CWebRequestThread::ScrambledUserID(DWORD dwUserID, WORD wSize) {
+    wchar_t szUserID[32];
+    _snwprintf(szUserID, 31, L"%ld", (long)dwUserID);
+    szUserID[31] = 0;
+    wchar_t szScrambled[512] = L"";
+    CZQEncrypt::XorEncrypt(szUserID, szScrambled, wSize < 512 ? wSize : 512);
+    return CString(szScrambled);
 }

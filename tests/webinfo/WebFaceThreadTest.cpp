@@ -36,14 +36,7 @@ std::string HexRoute(const std::vector<BYTE>& Body, const char* pszExtra = "") {
     return "{\"path\": \"/ajax/userface.ashx\", \"times\": 1, \"hex\": \"" + ToHex(Body) + "\"" + pszExtra + "}";
 }
 
-std::wstring UserIdOf(const std::string& Target) {
-    size_t nAt = Target.find("?UserID=");
-    if (nAt == std::string::npos) return L"(none)";
-    std::wstring Scrambled = Widen(Target.substr(nAt + 8));
-    wchar_t szPlain[64] = L"";
-    if (!CZQEncrypt::XorCrevasse(Scrambled.c_str(), szPlain, 64)) return L"(bad)";
-    return szPlain;
-}
+std::wstring UserIdOf(const std::string& Target) { return ScrambledValue(Target, "?UserID="); }
 
 bool Exists(const std::wstring& Path) { return GetFileAttributesW(Path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 

@@ -11,13 +11,16 @@ using namespace webtest;
 namespace {
 
 // The user id a query carries after "userID=".
-std::wstring UserIdOf(const std::string& Target) {
-    size_t nAt = Target.find("userID=");
-    if (nAt == std::string::npos) return L"(none)";
-    std::wstring Scrambled = Widen(Target.substr(nAt + 7));
-    wchar_t szPlain[64] = L"";
-    if (!CZQEncrypt::XorCrevasse(Scrambled.c_str(), szPlain, 64)) return L"(bad)";
-    return szPlain;
+std::wstring UserIdOf(const std::string& Target) { return ScrambledValue(Target, "userID="); }
+
+// A worker of its own on the site's port, telling the window.
+void Prepare(CWebInfoThread& Thread, const CScriptedServer& Server, CRecordingWindow& Window, DWORD dwUserID = 0) {
+    tagWebInfoQuery Query = {};
+    _snwprintf(Query.szInfoHost, 127, L"http://127.0.0.1:%d/", (int)Server.GetPort());
+    Query.dwUserID = dwUserID;
+    Thread.SetQueryInfo(Query);
+    Thread.SetNotify(Window.Wnd(), WM_WEB_INFO_RESULT);
+    TakeLog();
 }
 
 std::string WithoutUserId(const std::string& Target) {
@@ -99,12 +102,8 @@ TEST(WebInfoThread, RepeatedAndFailedFetches) {
                                       4),
                              L"WebInfoRepeat", "webinfo.py"));
     CWebInfoThread Thread;
-    tagWebInfoQuery Query = {};
-    _snwprintf(Query.szInfoHost, 127, L"http://127.0.0.1:%d/", (int)Server.GetPort());
-    Thread.SetQueryInfo(Query);
     CRecordingWindow Window;
-    Thread.SetNotify(Window.Wnd(), WM_WEB_INFO_RESULT);
-    TakeLog();
+    Prepare(Thread, Server, Window);
     EXPECT_TRUE(Thread.AddFetchRequest(1));
     EXPECT_TRUE(Thread.AddFetchRequest(1));
     EXPECT_TRUE(PumpUntil([&] { return Log().size() >= 2; }, 20000));
@@ -128,13 +127,8 @@ TEST(WebInfoThread, RequestQueuedAsWorkerEnds) {
     ASSERT_TRUE(Server.Start(Scenario("{\"path\": \"/GetAwardsCount.aspx\", \"body\": \"3\"}", kRounds),
                              L"WebInfoRestart", "webinfo.py"));
     CWebInfoThread Thread;
-    tagWebInfoQuery Query = {};
-    _snwprintf(Query.szInfoHost, 127, L"127.0.0.1:%d", (int)Server.GetPort());
-    Query.dwUserID = 8;
-    Thread.SetQueryInfo(Query);
     CRecordingWindow Window;
-    Thread.SetNotify(Window.Wnd(), WM_WEB_INFO_RESULT);
-    TakeLog();
+    Prepare(Thread, Server, Window, 8);
     for (int i = 0; i < kRounds; i++) {
         ASSERT_TRUE(Thread.AddFetchRequest(3));
         ASSERT_TRUE(PumpUntil([&] { return (int)Log().size() > i; }, 20000)) << "round " << i;
@@ -152,12 +146,8 @@ TEST(WebInfoThread, StopWhileRequestHangs) {
     ASSERT_TRUE(Server.Start(Scenario("{\"path\": \"/GetWinnerList.aspx\", \"hang_ms\": 30000}", 1),
                              L"WebInfoHang", "webinfo.py"));
     CWebInfoThread Thread;
-    tagWebInfoQuery Query = {};
-    _snwprintf(Query.szInfoHost, 127, L"127.0.0.1:%d", (int)Server.GetPort());
-    Thread.SetQueryInfo(Query);
     CRecordingWindow Window;
-    Thread.SetNotify(Window.Wnd(), WM_WEB_INFO_RESULT);
-    TakeLog();
+    Prepare(Thread, Server, Window);
     EXPECT_TRUE(Thread.AddFetchRequest(0));
     EXPECT_TRUE(Thread.AddFetchRequest(1));
     ASSERT_TRUE(PumpUntil([&] { return Server.LogText().find("request 1 GET") != std::string::npos; }, 15000));

@@ -2,8 +2,10 @@
 // a window that records the messages posted to it.
 #pragma once
 #include "framework/framework.h"
+#include "shared/baselib/BaseLib.h"
 #include "servers/ScriptedServer.h"
 #include "support/TestSupport.h"
+#include <string.h>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,16 @@ inline std::wstring Widen(const std::string& Text) {
     return std::wstring(Text.begin(), Text.end());
 }
 
+
+// The plain text of the scrambled value that follows pszKey in a target.
+inline std::wstring ScrambledValue(const std::string& Target, const char* pszKey) {
+    size_t nAt = Target.find(pszKey);
+    if (nAt == std::string::npos) return L"(none)";
+    std::wstring Scrambled = Widen(Target.substr(nAt + strlen(pszKey)));
+    wchar_t szPlain[64] = L"";
+    if (!CZQEncrypt::XorCrevasse(Scrambled.c_str(), szPlain, 64)) return L"(bad)";
+    return szPlain;
+}
 
 // A top-level window that records "message <m> <wParam> <lParam>" for the
 // messages at and above WM_USER.
