@@ -41,6 +41,27 @@ void ClickCancel(CDlgStatus& Status) {
 
 CPoint Centre(const CRect& rc) { return CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2); }
 
+// A pixel of the glass dialog's composed buffer (bottom-up rows), as a
+// colour; CLR_INVALID outside it.
+COLORREF Composed(CDlgStatus& Status, int x, int y) {
+    DIBSECTION Section = {};
+    if (Status.m_hDIBSection == nullptr ||
+        GetObjectW(Status.m_hDIBSection, sizeof(Section), &Section) != sizeof(Section))
+        return CLR_INVALID;
+    const BITMAP& bm = Section.dsBm;
+    if (x < 0 || y < 0 || x >= bm.bmWidth || y >= bm.bmHeight) return CLR_INVALID;
+    const DWORD* pBits = static_cast<const DWORD*>(bm.bmBits);
+    return zqtest::ColorOf(pBits[(size_t)(bm.bmHeight - 1 - y) * bm.bmWidth + x]);
+}
+
+// GDI+ text is smoothed and drawn at alpha 254: the glyphs' cores are light
+// grey to white, the outline lands a step off its colour.
+bool Near(COLORREF a, COLORREF b) {
+    return abs(GetRValue(a) - GetRValue(b)) <= 3 && abs(GetGValue(a) - GetGValue(b)) <= 3 &&
+           abs(GetBValue(a) - GetBValue(b)) <= 3;
+}
+bool Light(COLORREF cr) { return GetRValue(cr) >= 200 && GetGValue(cr) >= 200 && GetBValue(cr) >= 200; }
+
 TEST(DlgStatus, OwnerRulesOfShowAndHide) {
     COwnerWnd First, Second;
     ASSERT_TRUE(First.Make(true));
@@ -51,22 +72,24 @@ TEST(DlgStatus, OwnerRulesOfShowAndHide) {
     EXPECT_TRUE(Status.IsWindowVisible());
     EXPECT_EQ(&First, Status.GetStatusOwner());
     EXPECT_STREQ(L"正在连接服务器，请稍候...", Status.GetStatusText());
+    EXPECT_TRUE(Status.GetExStyle() & WS_EX_LAYERED);
     zqtest::DrainMessages();
-    Status.UpdateWindow();
-    zqtest::SaveClientShot(Status.GetSafeHwnd(), L"LobbyStatusPopup");
-    // The text: white with its dark outline, from x = 85 on the line at y = 30.
+    Status.Refresh();
+    zqtest::SaveBitmapShot(Status.m_hDIBSection, L"LobbyStatusPopup");
+    // The composition: the face, and the text white with its dark outline,
+    // from x = 85 on the line at y = 30.
     {
-        zqtest::Capture Shot(Status.GetSafeHwnd());
         int nWhite = 0, nOutline = 0;
-        for (int y = 28; y < 46; y++)
+        for (int y = 26; y < 48; y++)
             for (int x = 80; x < 260; x++) {
-                COLORREF cr = Shot.At(x, y);
-                if (cr == RGB(255, 255, 255)) nWhite++;
-                if (cr == RGB(30, 45, 40)) nOutline++;
+                COLORREF cr = Composed(Status, x, y);
+                if (Light(cr)) nWhite++;
+                if (Near(cr, RGB(30, 45, 40))) nOutline++;
             }
         EXPECT_GT(nWhite, 20);
         EXPECT_GT(nOutline, 20);
-        EXPECT_NE(RGB(255, 255, 255), Shot.At(40, 30));  // nothing left of the text
+        for (int y = 20; y < 50; y++)
+            for (int x = 0; x < 82; x++) ASSERT_EQ(RGB(38, 100, 184), Composed(Status, x, y)) << x << "," << y;
     }
 
     // A second owner takes it over; the first may no longer hide it.
