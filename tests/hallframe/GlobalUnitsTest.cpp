@@ -238,14 +238,15 @@ TEST_F(GlobalUnitsTest, GameVersionAgainstAProgramWithVersionInfo) {
     EXPECT_EQ(-1, m_Units.CompareGameVersion(L"..\\tests\\VersionProbe.exe", 0x03020001));
 }
 
-// What the version check asks and hands on: the offers it shows (answered
-// from a script) and the download seam's calls, in order.
+// What the version check asks and hands on, in the test log: the offers it
+// shows (answered from a script) and the download seam's calls.
 class CVersionCheckScript : public IGameDownload {
 public:
     CVersionCheckScript() {
         s_pActive = this;
         m_pfnPrevious = SetLobbyInformationHook(Answer);
         g_GlobalAgent.SetGameDownload(this);
+        zqtest::TakeLog();
     }
     ~CVersionCheckScript() override {
         g_GlobalAgent.SetGameDownload(nullptr);
@@ -253,30 +254,20 @@ public:
         s_pActive = nullptr;
     }
     bool IsDownloading(WORD wKindID) override {
-        Note(L"downloading? %u", (unsigned)wKindID);
+        zqtest::Record(L"downloading? %u", (unsigned)wKindID);
         return m_bDownloading;
     }
     void AddDownLoad(const wchar_t* pszName, WORD wKindID, WORD wServerID, BYTE cbFlag) override {
-        Note(L"download %s %u %u %u", pszName, (unsigned)wKindID, (unsigned)wServerID, (unsigned)cbFlag);
+        zqtest::Record(L"download %s %u %u %u", pszName, (unsigned)wKindID, (unsigned)wServerID, (unsigned)cbFlag);
     }
 
     int m_nAnswer = IDNO;
     bool m_bDownloading = false;
-    std::vector<std::wstring> m_Calls;
 
 private:
     static int Answer(const wchar_t* pszString, UINT nElapse, UINT uType, const wchar_t* pszCaption) {
-        s_pActive->Note(L"offer %s %u %X %s", pszString, nElapse, uType, pszCaption);
+        zqtest::Record(L"offer %s %u %X %s", pszString, nElapse, uType, pszCaption);
         return s_pActive->m_nAnswer;
-    }
-    void Note(const wchar_t* pszFormat, ...) {
-        wchar_t szLine[256];
-        va_list Args;
-        va_start(Args, pszFormat);
-        _vsnwprintf(szLine, 255, pszFormat, Args);
-        va_end(Args);
-        szLine[255] = 0;
-        m_Calls.push_back(szLine);
     }
     static CVersionCheckScript* s_pActive;
     PFN_SHOW_INFORMATION m_pfnPrevious;
@@ -330,11 +321,11 @@ TEST_F(GlobalUnitsTest, CheckGameVersionOffersTheUpdate) {
         Script.m_nAnswer = Case.nAnswer;
         Script.m_bDownloading = Case.bDownloading;
         EXPECT_EQ(Case.bResult, m_Units.CheckGameVersion(&Server));
-        EXPECT_EQ(Case.Calls, Script.m_Calls);
+        EXPECT_EQ(Case.Calls, zqtest::TakeLog());
     }
     CVersionCheckScript Script;
     EXPECT_FALSE(m_Units.CheckGameVersion(nullptr));
-    EXPECT_TRUE(Script.m_Calls.empty());
+    EXPECT_TRUE(zqtest::TakeLog().empty());
 }
 
 // Until the download dialog is built nothing downloads and a request is
