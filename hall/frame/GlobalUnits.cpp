@@ -488,6 +488,17 @@ void CGlobalUnits::SetWebSiteRoot(const wchar_t* pszRoot) {
     if (pszRoot != nullptr) CopyBounded(m_szWebSiteRoot, 64, pszRoot);
 }
 
+bool CGlobalUnits::PostWebInfoRequest(int nCode) {
+    tagWebInfoQuery Query;
+    memset(&Query, 0, sizeof(Query));
+    CopyBounded(Query.szInfoHost, 128, m_Settings.szInfoHost);
+    Query.dwUserStationID = m_LogonUser.dwStationID;
+    Query.dwLobbyStationID = (DWORD)GetStationID();
+    Query.dwUserID = m_LogonUser.dwUserID;
+    m_WebInfoThread.SetQueryInfo(Query);
+    return m_WebInfoThread.AddFetchRequest((DWORD)nCode);
+}
+
 // ---------------------------------------------------------------------------
 
 PFN_SHOW_INFORMATION SetLobbyInformationHook(PFN_SHOW_INFORMATION pfnHook) {
@@ -517,5 +528,22 @@ bool CGlobalAgent::IsGameDownloading(WORD wKindID) {
 
 bool CGlobalAgent::DownloadGame(const wchar_t* pszName, WORD wKindID, WORD wServerID, BYTE cbFlag) {
     if (m_pGameDownload != nullptr) m_pGameDownload->AddDownLoad(pszName, wKindID, wServerID, cbFlag);
+    return true;
+}
+
+bool CGlobalAgent::LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion) {
+    if (cbFaceVersion == 0) return false;
+    wchar_t szPath[MAX_PATH];
+    _snwprintf(szPath, MAX_PATH - 1, L"%sZQCustomFace\\%ld_%ld.bmp", g_GlobalUnits.GetProgramDirectory(),
+               (long)dwUserID, (long)cbFaceVersion);
+    szPath[MAX_PATH - 1] = 0;
+    // Only a test: the picture is discarded.
+    HANDLE hImage = LoadImageW(nullptr, szPath, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+    if (hImage != nullptr) {
+        DeleteObject(hImage);
+        return true;
+    }
+    m_WebFaceThread.SetAvatarHost(g_GlobalUnits.GetSettings().szAvatarHost);
+    m_WebFaceThread.AddFaceRequest(dwUserID, szPath);
     return true;
 }

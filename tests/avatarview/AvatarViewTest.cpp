@@ -277,6 +277,8 @@ TEST_F(FacePicker, GridLayoutAndHitTest) {
     POINT origin = {10, 20};
     ClientToScreen(owner_, &origin);
     EXPECT_EQ(CPoint(origin), rc.TopLeft()) << "placed at the position in the owner's client";
+    RedrawWindow(picker, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    zqtest::SaveClientShot(picker, L"avatar_face_picker");
     EXPECT_TRUE(Taken().empty());
 
     // 5 columns of 55 pixels from a margin of 1, 4 rows.

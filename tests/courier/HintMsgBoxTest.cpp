@@ -8,6 +8,7 @@
 #include "components/courier/HintMsgBox.h"
 #include "controls/SkinResourceManager.h"
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ struct ButtonSeen {
 // its loop through WM_QUIT.
 class BoxScript {
 public:
-    explicit BoxScript(Action action) : action_(action) {
+    explicit BoxScript(Action action, std::function<void()> onSeen = nullptr) : onSeen_(onSeen), action_(action) {
         s_pActive = this;
         start_ = GetTickCount();
         timer_ = SetTimer(nullptr, 0, 50, Tick);
@@ -62,7 +63,10 @@ private:
         HWND box = nullptr;
         EnumThreadWindows(GetCurrentThreadId(), FindBox, (LPARAM)&box);
         DWORD elapsed = GetTickCount() - self->start_;
-        if (box != nullptr && !self->seen) self->Read(box);
+        if (box != nullptr && !self->seen) {
+            self->Read(box);
+            if (self->onSeen_) self->onSeen_();
+        }
         if (box != nullptr && self->seen && !self->acted_) self->Act(box);
         if (elapsed > 20000 && !self->timedOut) {
             self->timedOut = true;
@@ -112,6 +116,7 @@ private:
     }
 
     static BoxScript* s_pActive;
+    std::function<void()> onSeen_;
     Action action_;
     bool acted_ = false;
     DWORD start_ = 0;
@@ -125,6 +130,12 @@ class TestBox : public CHintMsgBox {
 public:
     TestBox() : CHintMsgBox(nullptr) {}
     CRect TextRect() const { return CRect(m_nStringLeft, m_nStringTop, m_nStringRight, m_nStringBottom); }
+    // A pixel of the composition (bottom-up rows), CLR_INVALID outside.
+    COLORREF Composed(int x, int y) const {
+        if (m_pDIBBits == nullptr || x < 0 || y < 0 || x >= m_nDIBWidth || y >= m_nDIBHeight) return CLR_INVALID;
+        const DWORD* p = static_cast<const DWORD*>(m_pDIBBits);
+        return zqtest::ColorOf(p[(size_t)(m_nDIBHeight - 1 - y) * m_nDIBWidth + x]);
+    }
     std::vector<UINT> elapses;
 
 protected:
@@ -223,11 +234,36 @@ TEST_F(HintMsgBoxTest, LayoutFollowsTheTextSize) {
         }
         EXPECT_EQ(CRect(width - 25, 28, width - 5, 48), script.close) << c.text;
     }
-    // The first case is a short one-line text: the smallest box.
+    // A short one-line text: the smallest box; its composition holds the
+    // frame pieces, the close button and the bottom edge.
     TestBox box;
-    BoxScript script(ESCAPE);
+    int textPixels = 0, captionPixels = 0;
+    COLORREF badge = CLR_INVALID, edge = CLR_INVALID, closeCentre = CLR_INVALID, corner = CLR_INVALID;
+    BoxScript script(ESCAPE, [&] {
+        box.Refresh();
+        zqtest::SaveBitmapShot(box.m_hDIBSection, L"hint_msg_box");
+        badge = box.Composed(40, 98);
+        edge = box.Composed(181, 162);
+        closeCentre = box.Composed(362 - 25 + 10, 28 + 4);
+        corner = box.Composed(1, 1);
+        // Text pixels: light ones in the text rectangle, dark ones in the caption's.
+        const CRect rcText = box.TextRect();
+        for (int y = rcText.top; y < rcText.bottom; y++)
+            for (int x = rcText.left - 10; x < rcText.right + 30; x++)
+                if (GetRValue(box.Composed(x, y)) > 200) textPixels++;
+        for (int y = 35; y < 49; y++)
+            for (int x = 87; x < 200; x++)
+                if (GetBValue(box.Composed(x, y)) < 90) captionPixels++;
+    });
     box.ShowMessageBox(L"好", MB_OK, 0);
     EXPECT_EQ(CSize(362, 163), script.window.Size());
+    EXPECT_EQ(RGB(250, 204, 60), badge) << "the hint badge of the left piece: " << zqtest::ColorText(badge);
+    EXPECT_EQ(RGB(24, 30, 42), edge) << "the bottom edge: " << zqtest::ColorText(edge);
+    EXPECT_TRUE(GetRValue(closeCentre) > 120 && GetGValue(closeCentre) < 120) << "the red close button: "
+                                                                             << zqtest::ColorText(closeCentre);
+    EXPECT_NE(RGB(0, 0, 0), corner) << "the caption band";
+    EXPECT_GT(textPixels, 5) << "the message text is drawn";
+    EXPECT_GT(captionPixels, 5) << "the caption is drawn";
 }
 
 TEST_F(HintMsgBoxTest, CountdownClosesTheBox) {
