@@ -2,6 +2,7 @@
 #include "hall/frame/GlobalUnits.h"
 #include <objidl.h>
 #include <gdiplus.h>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -226,7 +227,8 @@ void CDlgStatus::DrawStatus(CDC* pDC, int nWidth, int nHeight) {
     LoadPictures();
     if (!m_ImageEffect.IsNull()) {
         int nStrip = m_ImageEffect.GetWidth();
-        int nBand = nWidth - 4, nBandHeight = nHeight - 15;
+        // No taller than the strip: a source beyond the picture draws nothing.
+        int nBand = nWidth - 4, nBandHeight = std::min(nHeight - 15, m_ImageEffect.GetHeight());
         int nDrawn = nStrip - m_nAnimationOffset;
         if (nDrawn > nBand) nDrawn = nBand;
         if (nDrawn > 0) m_ImageEffect.DrawImage(pDC, 2, 13, nDrawn, nBandHeight, m_nAnimationOffset, 0);

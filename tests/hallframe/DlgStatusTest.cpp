@@ -1,6 +1,7 @@
 // The status pop-up: who owns it, who may hide it, where it shows, and the
 // cancel message that only a live owner gets.
 #include "hall/frame/GlobalUnits.h"
+#include "controls/SkinImage.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <vector>
@@ -159,6 +160,61 @@ TEST(DlgStatus, CentredOnAVisibleParentElseOnTheDesktop) {
     g_GlobalAgent.HideStatusMessage(nullptr);
     Visible.DestroyWindow();
     Hidden.DestroyWindow();
+}
+
+// With the lobby's pictures (HallRes): the window and its composition take
+// the background's size, and the pictures replace the plain face.
+TEST(DlgStatus, TakesTheSizeOfTheLobbyBackground) {
+    HMODULE hHallRes = LoadLibraryW((zqtest::BinDir() + L"HallRes.dll").c_str());
+    ASSERT_NE(nullptr, hHallRes);
+    typedef void* (*PFN_CREATE)(const GUID&, DWORD);
+    PFN_CREATE pfnCreate = reinterpret_cast<PFN_CREATE>(
+        reinterpret_cast<void*>(GetProcAddress(hHallRes, "CreateHallResource")));
+    ASSERT_NE(nullptr, pfnCreate);
+    IHallResource* pResource = static_cast<IHallResource*>(pfnCreate(IID_IHallResource, VER_IHallResource));
+    ASSERT_NE(nullptr, pResource);
+    g_GlobalUnits.m_HallResourceModule.m_pInterface = pResource;
+    ASSERT_TRUE(pResource->FillResourceTable(&g_GlobalUnits.m_HallResourceTable));
+    {
+        CPngImage Back;
+        ASSERT_TRUE(Back.LoadImageW(pResource->GetResInstance(),
+                                    reinterpret_cast<const wchar_t*>(g_GlobalUnits.m_HallResourceTable.uResource[80])));
+        COwnerWnd Owner;
+        ASSERT_TRUE(Owner.Make(true));
+        CDlgStatus Status;
+        ASSERT_TRUE(Status.ShowStatusMessage(L"请稍候", &Owner, &Owner, 1));
+        CRect rcWindow;
+        Status.GetWindowRect(&rcWindow);
+        EXPECT_EQ(CSize(Back.GetWidth(), Back.GetHeight()), rcWindow.Size());
+        Status.Refresh();
+        EXPECT_NE(CLR_INVALID, Composed(Status, Back.GetWidth() - 1, Back.GetHeight() - 1));
+        EXPECT_EQ(CLR_INVALID, Composed(Status, Back.GetWidth(), 0));
+        int nFace = 0;
+        for (int y = 0; y < rcWindow.Height(); y++)
+            for (int x = 0; x < rcWindow.Width(); x++)
+                if (Composed(Status, x, y) == RGB(38, 100, 184)) nFace++;
+        EXPECT_LT(nFace, rcWindow.Width() * rcWindow.Height() / 2);
+        // The strip (narrower than the window) from (2, 13), its beginning
+        // drawn again right after it.
+        CPngImage Strip;
+        ASSERT_TRUE(Strip.LoadImageW(pResource->GetResInstance(),
+                                     reinterpret_cast<const wchar_t*>(g_GlobalUnits.m_HallResourceTable.uResource[79])));
+        ASSERT_LT(Strip.GetWidth(), rcWindow.Width() - 4);
+        const int nStripRow = Strip.GetHeight() - 3, nBand = rcWindow.Width() - 4;
+        EXPECT_EQ(0, Status.GetAnimationOffset());
+        int nMatches = 0, nCount = 0;
+        for (int x = 72; x < 2 + nBand; x++, nCount++)
+            if (Near(Composed(Status, x, 13 + nStripRow), Strip->GetPixel((x - 2) % Strip.GetWidth(), nStripRow)))
+                nMatches++;
+        EXPECT_GT(nMatches, nCount * 9 / 10) << nCount;
+        zqtest::SaveBitmapShot(Status.m_hDIBSection, L"LobbyStatusPopupPictures");
+        Status.DestroyWindow();
+        Owner.DestroyWindow();
+    }
+    g_GlobalUnits.m_HallResourceModule.m_pInterface = nullptr;
+    memset(&g_GlobalUnits.m_HallResourceTable, 0, sizeof(g_GlobalUnits.m_HallResourceTable));
+    pResource->Release();
+    FreeLibrary(hHallRes);
 }
 
 }  // namespace
