@@ -240,6 +240,28 @@ CPaintHooker::~CPaintHooker() {
 }
 
 CPaintHooker* CPaintHooker::GetInstance() { return s_pPaintHooker; }
+// Courier (loaded here on demand, never while a library loads) keeps the
+// assertion log; Controls cannot import it, for Courier imports Controls.
+bool CPaintHooker::ReportRefusedPatches() {
+    static LONG s_nReported = 0;  // bits of the patches reported already
+    const LONG nMissing = (s_pfnOrgBeginPaint == nullptr ? 1 : 0) | (s_pfnOrgEndPaint == nullptr ? 2 : 0) |
+                          (s_pfnOrgSetSCRInfo == nullptr ? 4 : 0);
+    const LONG nNew = nMissing & ~s_nReported;
+    if (nNew == 0) return false;
+    InterlockedOr(&s_nReported, nNew);
+    typedef void(__cdecl * PFN_ASSERTCODE)(bool, const wchar_t*, UINT);
+    HMODULE hCourier = ::LoadLibraryW(L"Courier.dll");
+    PFN_ASSERTCODE pfnAssert =
+        hCourier != nullptr ? reinterpret_cast<PFN_ASSERTCODE>(::GetProcAddress(hCourier, "AssertCode")) : nullptr;
+    if (pfnAssert == nullptr) return false;
+    static const wchar_t* const NAMES[] = {L"PaintHooker.cpp: BeginPaint not patched",
+                                           L"PaintHooker.cpp: EndPaint not patched",
+                                           L"PaintHooker.cpp: SetScrollInfo not patched"};
+    for (int i = 0; i < 3; ++i)
+        if (nNew & (1 << i)) pfnAssert(false, NAMES[i], __LINE__);
+    return true;
+}
+
 
 void CPaintHooker::Hook(HWND hWnd) {
     try {
@@ -248,6 +270,7 @@ void CPaintHooker::Hook(HWND hWnd) {
         if (GetWindowThreadProcessId(hWnd, nullptr) != dwThread) return;
         InterlockedCompareExchange(reinterpret_cast<LONG volatile*>(&s_dwHookThread), (LONG)dwThread, 0);
         if (s_dwHookThread != dwThread) return;
+        ReportRefusedPatches();
 
         bool bRichEdit = IsRichEditClass(hWnd);
         tagHookWnd* pParent = HookedParentOf(hWnd);

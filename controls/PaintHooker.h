@@ -47,6 +47,10 @@ public:
     // null when the window is not hooked.
     static HDC UnBufferContext(HWND hWnd);
     static BOOL IsHadBuffer(HWND hWnd, HDC hDC);
+    // A refused patch leaves every transparent control without its parent's
+    // background: each is logged once through AssertCode (true when this
+    // call logged). Hook calls it.
+    static bool ReportRefusedPatches();
 
     static HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
     static BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);

@@ -1,6 +1,7 @@
 // Skin buttons: frame choice, drawing, hover and flash, focus groups, check
 // and radio groups, and the fading transparent button.
 #include "controls/SkinButton.h"
+#include "controls/ButtonAide.h"
 #include "controls/PaintHooker.h"
 #include "controls/SkinStream.h"
 #include "framework/FwGdiPlus.h"
@@ -22,33 +23,8 @@ public:
     ~CItemDC() override { m_hDC = nullptr; }
 };
 
-// Owner-draw type with the other style bits kept, and the default font.
-void MakeOwnerDrawn(HWND hWnd) {
-    const DWORD dwStyle = (DWORD)::GetWindowLongW(hWnd, GWL_STYLE);
-    ::SendMessageW(hWnd, BM_SETSTYLE, (dwStyle & 0xF0) | BS_OWNERDRAW, TRUE);
-}
-
 void SetDefaultFont(HWND hWnd) {
     ::SendMessageW(hWnd, WM_SETFONT, (WPARAM)CSkinResourceManager::GetDefaultFont(), TRUE);
-}
-
-void TrackLeave(HWND hWnd) {
-    TRACKMOUSEEVENT tme = {};
-    tme.cbSize = sizeof(tme);
-    tme.dwFlags = TME_LEAVE;
-    tme.hwndTrack = hWnd;
-    tme.dwHoverTime = HOVER_DEFAULT;
-    ::TrackMouseEvent(&tme);
-}
-
-// The system face and 3-D border of a button without a usable image.
-void DrawSystemFace(HDC hDC, const RECT& rcClient, bool bPressed) {
-    ::FillRect(hDC, &rcClient, ::GetSysColorBrush(COLOR_BTNFACE));
-    CItemDC dc(hDC);
-    if (bPressed)
-        dc.Draw3dRect(&rcClient, ::GetSysColor(COLOR_WINDOWFRAME), ::GetSysColor(COLOR_BTNHIGHLIGHT));
-    else
-        dc.Draw3dRect(&rcClient, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_WINDOWFRAME));
 }
 
 // Gives the window a copy of the region: the system owns what SetWindowRgn
@@ -831,47 +807,19 @@ void CTransButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
 void CTransButton::OnMouseMove(UINT nFlags, CPoint point) {
     if (!m_bHovering) {
         m_bHovering = true;
-        m_nAlpha = 80;
-        m_bFading = true;
-        KillTimer(IDT_FADE_OUT);
-        SetTimer(IDT_FADE_IN, 50);
-        Invalidate(FALSE);
-        UpdateWindow();
         TrackLeave(m_hWnd);
+        BeginHoverFade(m_hWnd, m_nAlpha, m_bFading);
     }
     CButton::OnMouseMove(nFlags, point);
 }
 
 void CTransButton::OnMouseLeave() {
     m_bHovering = false;
-    m_bFading = true;
-    KillTimer(IDT_FADE_IN);
-    SetTimer(IDT_FADE_OUT, 50);
-    Invalidate(FALSE);
-    UpdateWindow();
+    EndHoverFade(m_hWnd, m_bFading);
 }
 
 void CTransButton::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent == IDT_FADE_IN) {
-        m_nAlpha += 80;
-        if (m_nAlpha >= 255) {
-            m_nAlpha = 255;
-            m_bFading = false;
-            KillTimer(IDT_FADE_IN);
-        }
-    } else if (nIDEvent == IDT_FADE_OUT) {
-        m_nAlpha -= 50;
-        if (m_nAlpha <= 0) {
-            m_nAlpha = 0;
-            m_bFading = false;
-            KillTimer(IDT_FADE_OUT);
-        }
-    } else {
-        CButton::OnTimer(nIDEvent);
-        return;
-    }
-    Invalidate(FALSE);
-    UpdateWindow();
+    if (!StepHoverFade(m_hWnd, nIDEvent, m_nAlpha, m_bFading)) CButton::OnTimer(nIDEvent);
 }
 
 BOOL CTransButton::OnEraseBkgnd(CDC* pDC) {

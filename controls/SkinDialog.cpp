@@ -1,6 +1,7 @@
 // Skinned dialogs and frame: message handling around CSkinWndObject, and the
 // rounded region dialog with its own buttons and background.
 #include "controls/SkinDialog.h"
+#include <algorithm>
 
 namespace {
 
@@ -241,6 +242,30 @@ CRgnDialog::CRgnDialog(UINT nIDTemplate, CWnd* pParentWnd)
     m_nXExcursion = FrameLeft.IsResourceValid() ? Skin().m_ImageFrameLeft.GetWidth() : 0;
     m_nYExcursion = BottomLeft.IsResourceValid() ? Skin().m_ImageBottomLeft.GetHeight() : 0;
     m_nTitleHeight = TitleLeft.IsResourceValid() ? Skin().m_ImageTitleLeft.GetHeight() : 0;
+}
+
+void CRgnTitleButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
+    CSkinImageEX* pStrip = CurrentStrip();
+    CImageHandleEX Strip(pStrip);
+    if (!Strip.IsResourceValid()) {
+        CSkinButton::DrawItem(lpDrawItemStruct);
+        return;
+    }
+    const UINT uState = lpDrawItemStruct->itemState;
+    int nFrame = 0;
+    if (uState & ODS_DISABLED)
+        nFrame = 3;
+    else if (uState & ODS_SELECTED)
+        nFrame = 2;
+    else if (m_bHovering)
+        nFrame = 1;
+    CRect rcClient;
+    ::GetClientRect(m_hWnd, &rcClient);
+    const int nFrameWidth = pStrip->GetWidth() / 4;
+    const int cx = std::min((int)rcClient.Width(), nFrameWidth);
+    const int cy = std::min((int)rcClient.Height(), pStrip->GetHeight());
+    CDC* pDC = CDC::FromHandle(lpDrawItemStruct->hDC);
+    pStrip->AlphaDrawImage(pDC, 0, 0, cx, cy, pStrip->GetWidth() * nFrame / 4, 0, m_crTransparent);
 }
 
 CRgnDialog::~CRgnDialog() {}

@@ -69,6 +69,15 @@ protected:
 
 #undef SKIN_WND_HANDLER_DECLS
 
+// A title button of the region dialog. It reads the caption's title-button
+// strips (four frames: normal, hover, pressed, disabled, each a quarter of
+// the strip) and shows one frame's first fifth-of-the-strip width, which
+// holds the whole button; the window keeps the size of one fifth.
+class CONTROLS_CLASS CRgnTitleButton : public CSkinButton {
+protected:
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+};
+
 class CONTROLS_CLASS CRgnDialog : public CDialog {
 public:
     enum { IDC_RGN_CLOSE = 800, IDC_RGN_MIN = 801 };
@@ -102,8 +111,8 @@ protected:
     int m_nTitleHeight;
     CDC m_BufferDC;
     CSkinImageEX m_ImageBuffer;
-    CSkinButton m_btClose;
-    CSkinButton m_btMin;
+    CRgnTitleButton m_btClose;
+    CRgnTitleButton m_btMin;
 
 private:
     bool CreateControlRgn();

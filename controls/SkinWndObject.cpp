@@ -132,12 +132,14 @@ bool CSkinWndObject::DrawCaption(CDC* pDC, int cx, int cy) {
         if (!Strip.IsResourceValid()) continue;
         const int nFrame = GetButtonFrame(i);
         const int xSrc = pStrips[i]->GetWidth() * nFrame / 4;
-        // A strip smaller than the button draws what it has.
-        const int cxDraw = std::min(a.m_nButtonWidth, pStrips[i]->GetWidth() - xSrc);
+        // One frame, centred in the button's place; a frame larger than the
+        // place is cut to it.
+        const int cxDraw = std::min(a.m_nButtonWidth, pStrips[i]->GetWidth() / 4);
         const int cyDraw = std::min(a.m_nButtonHeight, pStrips[i]->GetHeight());
         if (cxDraw <= 0 || cyDraw <= 0) continue;
-        pStrips[i]->AlphaDrawImage(pDC, m_rcButton[i].left, m_rcButton[i].top, cxDraw, cyDraw, xSrc, 0,
-                                   RGB(255, 0, 255));
+        const int x = m_rcButton[i].left + (a.m_nButtonWidth - cxDraw) / 2;
+        const int y = m_rcButton[i].top + (a.m_nButtonHeight - cyDraw) / 2;
+        pStrips[i]->AlphaDrawImage(pDC, x, y, cxDraw, cyDraw, xSrc, 0, RGB(255, 0, 255));
     }
     return true;
 }
@@ -170,23 +172,26 @@ void CSkinWndObject::DrawSkinView(CDC* pDC) {
     }
     Caption.ReleaseDC();
 
-    // The title, outlined, always through a client DC.
-    if (hClientDC != nullptr) {
+    // The title, outlined, on the same target: a buffered (hooked) paint
+    // copies its buffer over anything drawn beside it.
+    if (hTargetDC != nullptr) {
         CString strTitle = WindowText(hWnd, 127);
-        const int nOldMode = ::SetBkMode(hClientDC, TRANSPARENT);
-        HGDIOBJ hOldFont = ::SelectObject(hClientDC, CSkinResourceManager::GetDefaultFont());
-        const UINT uOldAlign = ::SetTextAlign(hClientDC, TA_LEFT | TA_TOP);
+        const int nOldMode = ::SetBkMode(hTargetDC, TRANSPARENT);
+        HGDIOBJ hOldFont = ::SelectObject(hTargetDC, CSkinResourceManager::GetDefaultFont());
+        const UINT uOldAlign = ::SetTextAlign(hTargetDC, TA_LEFT | TA_TOP);
+        const COLORREF crOld = ::GetTextColor(hTargetDC);
         const int y = (cyCaption - 12) / 2 + 2;
-        ::SetTextColor(hClientDC, TITLE_OUTLINE);
+        ::SetTextColor(hTargetDC, TITLE_OUTLINE);
         for (const auto& d : OUTLINE_OFFSETS)
-            ::TextOutW(hClientDC, TITLE_TEXT_X + d[0], y + d[1], strTitle, strTitle.GetLength());
-        ::SetTextColor(hClientDC, RGB(255, 255, 255));
-        ::TextOutW(hClientDC, TITLE_TEXT_X, y, strTitle, strTitle.GetLength());
-        ::SetTextAlign(hClientDC, uOldAlign);
-        if (hOldFont != nullptr) ::SelectObject(hClientDC, hOldFont);
-        ::SetBkMode(hClientDC, nOldMode);
-        ::ReleaseDC(hWnd, hClientDC);
+            ::TextOutW(hTargetDC, TITLE_TEXT_X + d[0], y + d[1], strTitle, strTitle.GetLength());
+        ::SetTextColor(hTargetDC, RGB(255, 255, 255));
+        ::TextOutW(hTargetDC, TITLE_TEXT_X, y, strTitle, strTitle.GetLength());
+        ::SetTextColor(hTargetDC, crOld);
+        ::SetTextAlign(hTargetDC, uOldAlign);
+        if (hOldFont != nullptr) ::SelectObject(hTargetDC, hOldFont);
+        ::SetBkMode(hTargetDC, nOldMode);
     }
+    if (hClientDC != nullptr) ::ReleaseDC(hWnd, hClientDC);
 }
 
 void CSkinWndObject::FitToWorkArea(const RECT& rcWindow) {

@@ -157,7 +157,9 @@ def frame_corner_right(w=12):
 
 
 def frame_centre():
-    return vgrad(17, 21, (226, 233, 240), BACK_GROUND)
+    # Flat, in the colour of the background brush the region dialog fills its
+    # static texts with, so that no band shows behind them.
+    return Image.new("RGB", (17, 21), BACK_GROUND)
 
 
 # ---------------------------------------------------------------------------

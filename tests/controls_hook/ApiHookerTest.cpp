@@ -22,6 +22,12 @@ int __cdecl HkShortBranch(int);   // a JZ inside the first ten bytes
 int __cdecl HkUnknown(int);       // an encoding the decoder does not know
 int __cdecl HkTooShort(int);      // 0, then the next function at once
 int __cdecl HkTooShortNext(int);  // 14
+int __cdecl HkHotPatch(int);      // x + 1 behind MOV EDI, EDI (the hot-patch start of user32)
+int __cdecl HkHotPatchNext(int);  // 16
+int __cdecl HkGccFrame(int);      // x + 1, PUSH EBP / MOV EBP, ESP in the other encoding
+int __cdecl HkGccFrameNext(int);  // 17
+int __cdecl HkFrameless(int);     // x + 2 with a stack reservation and no frame
+int __cdecl HkFramelessNext(int); // 18
 int __cdecl HkTwinSlotA(int);     // JMP [g_HkTwinSlot]
 int __cdecl HkTwinSlotB(int);     // JMP [g_HkTwinSlot] as well
 void* g_HkSlot = (void*)&HkReal;
@@ -71,6 +77,30 @@ _HkLeadSlot:
     .globl _HkLeadSlotNext
 _HkLeadSlotNext:
     .byte 0xB8, 0x0D, 0, 0, 0, 0xC3
+
+    .p2align 4
+    .globl _HkHotPatch
+_HkHotPatch:
+    .byte 0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0x8B, 0x45, 0x08, 0x83, 0xC0, 0x01, 0x5D, 0xC3
+    .globl _HkHotPatchNext
+_HkHotPatchNext:
+    .byte 0xB8, 0x10, 0, 0, 0, 0xC3
+
+    .p2align 4
+    .globl _HkGccFrame
+_HkGccFrame:
+    .byte 0x55, 0x89, 0xE5, 0x8B, 0x45, 0x08, 0x83, 0xC0, 0x01, 0x5D, 0xC3
+    .globl _HkGccFrameNext
+_HkGccFrameNext:
+    .byte 0xB8, 0x11, 0, 0, 0, 0xC3
+
+    .p2align 4
+    .globl _HkFrameless
+_HkFrameless:
+    .byte 0x83, 0xEC, 0x04, 0x8B, 0x44, 0x24, 0x08, 0x83, 0xC0, 0x02, 0x83, 0xC4, 0x04, 0xC3
+    .globl _HkFramelessNext
+_HkFramelessNext:
+    .byte 0xB8, 0x12, 0, 0, 0, 0xC3
 
     .p2align 4
     .globl _HkTwinSlotA
@@ -127,7 +157,7 @@ DWORD Dword(const BYTE* p) {
 }
 
 // Each row's detours reach the original through the trampoline of that row.
-PFN_TARGET volatile g_pfnTrampoline[8];
+PFN_TARGET volatile g_pfnTrampoline[12];
 
 template <int N> int __cdecl DetourTimes10(int x) { return g_pfnTrampoline[N](x) * 10; }
 template <int N> int __cdecl DetourTimes100(int x) { return g_pfnTrampoline[N](x) * 100; }
@@ -151,6 +181,11 @@ const HookCase kHookCases[] = {
     {"LeadingRelJump", HkLeadRel, HkLeadRelNext, 12, 15, KIND_REL, 5, DetourTimes10<2>, DetourTimes100<2>},
     {"LeadingSlotJump", HkLeadSlot, HkLeadSlotNext, 13, 15, KIND_SLOT, 0, DetourTimes10<3>, DetourTimes100<3>},
     {"ReturnThenPadding", HkShortPadded, HkShortPaddedNext, 15, 0, KIND_JUMP, 10, DetourTimes10<4>, DetourTimes100<4>},
+    // The in-place 10-byte patch that Windows' user32 needs (Wine's exports
+    // take the jump-slot path).
+    {"HotPatchStart", HkHotPatch, HkHotPatchNext, 16, 6, KIND_JUMP, 10, DetourTimes10<5>, DetourTimes100<5>},
+    {"GccFrame", HkGccFrame, HkGccFrameNext, 17, 6, KIND_JUMP, 10, DetourTimes10<6>, DetourTimes100<6>},
+    {"Frameless", HkFrameless, HkFramelessNext, 18, 7, KIND_JUMP, 10, DetourTimes10<7>, DetourTimes100<7>},
 };
 
 void ExpectPatch(const HookCase& c, PFN_TARGET pfnDetour, const std::vector<BYTE>& before) {
@@ -218,14 +253,14 @@ TEST(ApiHooker, RefusesStartsItCannotMove) {
     for (auto& r : refused) {
         SCOPED_TRACE(r.name);
         std::vector<BYTE> before = Bytes(reinterpret_cast<const void*>(r.pfnTarget), 16);
-        EXPECT_FALSE(hooker.InstallHook(reinterpret_cast<void*>(r.pfnTarget), reinterpret_cast<void*>(DetourTimes10<7>)));
+        EXPECT_FALSE(hooker.InstallHook(reinterpret_cast<void*>(r.pfnTarget), reinterpret_cast<void*>(DetourTimes10<11>)));
         EXPECT_EQ(before, Bytes(reinterpret_cast<const void*>(r.pfnTarget), 16));
     }
     EXPECT_EQ(0, hooker.GetHookCount());
     EXPECT_EQ(0u, hooker.GetBufferUsed());
     EXPECT_EQ(0, HkTooShort(5));
     EXPECT_EQ(14, HkTooShortNext(5));
-    EXPECT_FALSE(hooker.InstallHook(nullptr, reinterpret_cast<void*>(DetourTimes10<7>)));
+    EXPECT_FALSE(hooker.InstallHook(nullptr, reinterpret_cast<void*>(DetourTimes10<11>)));
 }
 
 // Two functions that jump through one slot: redirecting it for the second
@@ -256,9 +291,9 @@ TEST(ApiHooker, RefusesWhenTableIsFull) {
     BYTE* pStubs = MakeStubs(CApiHooker::MAX_HOOK_COUNT + 1, stub);
     CApiHooker* pHooker = new CApiHooker;
     for (int i = 0; i < CApiHooker::MAX_HOOK_COUNT; i++)
-        ASSERT_TRUE(pHooker->InstallHook(pStubs + i * 32, reinterpret_cast<void*>(DetourTimes10<7>))) << i;
+        ASSERT_TRUE(pHooker->InstallHook(pStubs + i * 32, reinterpret_cast<void*>(DetourTimes10<11>))) << i;
     std::vector<BYTE> last = Bytes(pStubs + CApiHooker::MAX_HOOK_COUNT * 32, 32);
-    EXPECT_FALSE(pHooker->InstallHook(pStubs + CApiHooker::MAX_HOOK_COUNT * 32, reinterpret_cast<void*>(DetourTimes10<7>)));
+    EXPECT_FALSE(pHooker->InstallHook(pStubs + CApiHooker::MAX_HOOK_COUNT * 32, reinterpret_cast<void*>(DetourTimes10<11>)));
     EXPECT_EQ(last, Bytes(pStubs + CApiHooker::MAX_HOOK_COUNT * 32, 32));
     EXPECT_EQ(CApiHooker::MAX_HOOK_COUNT, pHooker->GetHookCount());
     EXPECT_EQ(CApiHooker::MAX_HOOK_COUNT * 20u, pHooker->GetBufferUsed());
@@ -275,16 +310,16 @@ TEST(ApiHooker, RefusesWhenBufferIsFull) {
     BYTE* pNarrow = MakeStubs(1, narrow);
     CApiHooker* pHooker = new CApiHooker;
     for (int i = 0; i < nFit; i++)
-        ASSERT_TRUE(pHooker->InstallHook(pWide + i * 32, reinterpret_cast<void*>(DetourTimes10<7>))) << i;
+        ASSERT_TRUE(pHooker->InstallHook(pWide + i * 32, reinterpret_cast<void*>(DetourTimes10<11>))) << i;
     unsigned int nUsed = pHooker->GetBufferUsed();
     EXPECT_EQ(nFit * 31u, nUsed);
     std::vector<BYTE> last = Bytes(pWide + nFit * 32, 32);
-    EXPECT_FALSE(pHooker->InstallHook(pWide + nFit * 32, reinterpret_cast<void*>(DetourTimes10<7>)));
+    EXPECT_FALSE(pHooker->InstallHook(pWide + nFit * 32, reinterpret_cast<void*>(DetourTimes10<11>)));
     EXPECT_EQ(last, Bytes(pWide + nFit * 32, 32));
     EXPECT_EQ(nFit, pHooker->GetHookCount());
     EXPECT_EQ(nUsed, pHooker->GetBufferUsed());
     // A shorter trampoline still fits in what is left.
-    EXPECT_TRUE(pHooker->InstallHook(pNarrow, reinterpret_cast<void*>(DetourTimes10<7>)));
+    EXPECT_TRUE(pHooker->InstallHook(pNarrow, reinterpret_cast<void*>(DetourTimes10<11>)));
     EXPECT_EQ(nFit + 1, pHooker->GetHookCount());
     delete pHooker;
 }

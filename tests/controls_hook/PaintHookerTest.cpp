@@ -369,6 +369,38 @@ LRESULT CALLBACK CountingBarProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPa
     return CallWindowProcW(s_pfnBarProc, hWnd, uMsg, wParam, lParam);
 }
 
+// A patch that could not be made is logged once through the assertion log.
+TEST_F(PaintHookerTest, RefusedPatchIsLogged) {
+    const std::wstring path = zqtest::TestDir() + L"ErrorLog.txt";
+    auto read = [&] {
+        std::string text;
+        HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
+        if (h == INVALID_HANDLE_VALUE) return text;
+        char buf[4096];
+        DWORD n = 0;
+        while (ReadFile(h, buf, sizeof(buf), &n, nullptr) && n > 0) text.append(buf, n);
+        CloseHandle(h);
+        return text;
+    };
+    wchar_t cwd[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, cwd);
+    ASSERT_EQ(zqtest::TestDir(), std::wstring(cwd) + L"\\");
+    DeleteFileW(path.c_str());
+    EXPECT_FALSE(CPaintHooker::ReportRefusedPatches()) << "every patch stands under Wine";
+
+    CPaintHooker::PFN_SETSCROLLINFO pfnSaved = CPaintHooker::s_pfnOrgSetSCRInfo;
+    CPaintHooker::s_pfnOrgSetSCRInfo = nullptr;
+    HWND hWnd = Top("top", 10, 10, 50, 50);
+    CPaintHooker::Hook(hWnd);
+    EXPECT_FALSE(CPaintHooker::ReportRefusedPatches()) << "logged once";
+    CPaintHooker::s_pfnOrgSetSCRInfo = pfnSaved;
+    const std::string log = read();
+    EXPECT_NE(std::string::npos, log.find("SetScrollInfo not patched")) << log;
+    EXPECT_EQ(std::string::npos, log.find("EndPaint not patched")) << log;
+    DeleteFileW(path.c_str());
+}
+
 TEST_F(PaintHookerTest, SetScrollInfoRepaintsOwnBarsOnly) {
     HWND hWnd = Top("win", 140, 140, 120, 80, WS_POPUP | WS_VISIBLE | WS_VSCROLL);
     CPaintHooker::Hook(hWnd);

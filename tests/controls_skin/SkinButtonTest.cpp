@@ -78,32 +78,6 @@ void DropMouseLeave(HWND hWnd) {
     }
 }
 
-// Records the forwarded mouse messages.
-class MouseRecorder : public IMouseEvent {
-public:
-    std::vector<std::wstring> calls;
-    bool Release() override { return true; }
-    bool IsValid() override { return true; }
-    void* QueryInterface(const IID& iid, DWORD version) override {
-        if (IsSameInterfaceId(iid, IID_IMouseEvent) && MatchInterfaceVersion(version, VER_IMouseEvent))
-            return static_cast<IMouseEvent*>(this);
-        return nullptr;
-    }
-    bool OnMouseLeaveNotify(UINT id, WPARAM w, LPARAM l) override { return Add(L"leave", id, w, l); }
-    bool OnMouseMoveNotify(UINT id, WPARAM w, LPARAM l) override { return Add(L"move", id, w, l); }
-    bool OnLButtonUpNotify(UINT id, WPARAM w, LPARAM l) override { return Add(L"lup", id, w, l); }
-    bool OnLButtonDownNotify(UINT id, WPARAM w, LPARAM l) override { return Add(L"ldown", id, w, l); }
-    bool OnRButtonUpNotify(UINT id, WPARAM w, LPARAM l) override { return Add(L"rup", id, w, l); }
-    bool OnRButtonDownNotify(UINT id, WPARAM w, LPARAM l) override { return Add(L"rdown", id, w, l); }
-
-private:
-    bool Add(const wchar_t* what, UINT id, WPARAM w, LPARAM l) {
-        wchar_t line[64];
-        swprintf(line, 64, L"%s %u %u %x", what, id, (UINT)w, (UINT)l);
-        calls.push_back(line);
-        return true;
-    }
-};
 
 class SkinButtonTest : public testing::Test {
 protected:
@@ -385,7 +359,7 @@ TEST_F(SkinButtonTest, MouseEventForwarding) {
         const UINT wparams[] = {0, MK_LBUTTON, 0, MK_RBUTTON, 0};
         std::vector<std::wstring> want;
         for (int i = 0; i < 5; ++i) {
-            swprintf(expect[i], 64, L"%s %u %u %x", names[i], id, wparams[i], (UINT)pt);
+            swprintf(expect[i], 64, L"%ls %u %u %x", names[i], id, wparams[i], (UINT)pt);
             want.push_back(expect[i]);
         }
         EXPECT_EQ(want, recorder.calls) << id;

@@ -5,6 +5,7 @@
 #include "SkinTestUtil.h"
 #include "SkinTestIds.h"
 #include "controls/SkinDialog.h"
+#include "controls/PaintHooker.h"
 #include <algorithm>
 
 using namespace skintest;
@@ -327,23 +328,33 @@ TEST_F(SkinDialogTest, DialogExBandAndBorder) {
 // as four frames: 0 normal, 1 hover, 2 pressed, 3 disabled; the maximise
 // button takes the restore strip while maximised.
 namespace {
+// The button's place shows frame k of the strip (a quarter of its width)
+// once, centred, and nothing of the strip's border colour outside it.
 testing::AssertionResult ShowsFrame(Surface& caption, const CRect& rcButton, UINT uStrip, int k) {
     CSkinImageEX strip;
     strip.SetLoadInfo(uStrip, ControlsModule(), true);
     if (strip.IsNull()) return testing::AssertionFailure() << "strip " << uStrip << " missing";
+    const int fw = strip.GetWidth() / 4, fh = strip.GetHeight();
     const int xSrc = strip.GetWidth() * k / 4;
-    const int cx = std::min(BUTTON_W, strip.GetWidth() - xSrc);
-    const int cy = std::min(BUTTON_H, strip.GetHeight());
+    const int x0 = (BUTTON_W - std::min(fw, BUTTON_W)) / 2, y0 = (BUTTON_H - std::min(fh, BUTTON_H)) / 2;
+    const COLORREF crRim = strip.GetPixel(xSrc + fw / 2, 1);  // the body's top border
     int nCompared = 0;
-    for (int y = 0; y < cy; ++y)
-        for (int x = 0; x < cx; ++x) {
-            const COLORREF crStrip = strip.GetPixel(xSrc + x, y);
+    for (int y = 0; y < BUTTON_H; ++y)
+        for (int x = 0; x < BUTTON_W; ++x) {
+            const COLORREF crDrawn = caption.At(rcButton.left + x, rcButton.top + y);
+            const bool bInFrame = x >= x0 && x < x0 + fw && y >= y0 && y < y0 + fh;
+            if (!bInFrame) {
+                if (crDrawn == crRim && crRim != RGB(255, 0, 255))
+                    return testing::AssertionFailure() << "strip " << uStrip << " frame " << k << ": border colour at ("
+                                                       << x << "," << y << ") outside the frame";
+                continue;
+            }
+            const COLORREF crStrip = strip.GetPixel(xSrc + x - x0, y - y0);
             if (crStrip == RGB(255, 0, 255)) continue;  // the caption shows through
             ++nCompared;
-            const COLORREF crDrawn = caption.At(rcButton.left + x, rcButton.top + y);
             if (crDrawn != crStrip)
-                return testing::AssertionFailure() << "strip " << uStrip << " frame " << k << ": at (" << x << ","
-                                                   << y << ") drawn " << std::hex << crDrawn << ", strip " << crStrip;
+                return testing::AssertionFailure() << "strip " << uStrip << " frame " << k << ": at (" << x << "," << y
+                                                   << ") drawn " << std::hex << crDrawn << ", strip " << crStrip;
         }
     if (nCompared == 0) return testing::AssertionFailure() << "strip " << uStrip << " frame " << k << " is empty";
     return testing::AssertionSuccess();
@@ -387,6 +398,49 @@ TEST_F(SkinDialogTest, CaptionDrawsTheFrameOfEachButtonState) {
     ASSERT_TRUE(full.DrawCaption(maximised.dc(), cxMax, 45));
     EXPECT_TRUE(ShowsFrame(maximised, full.ButtonRect(1), 1032, 0));
     full.DestroyWindow();
+}
+
+// The title: white text at x 90, centred in the 45-pixel caption, outlined
+// in 0xC07000 one pixel round; it survives a paint that the paint hooker
+// buffers (the game frames hook their dialogs).
+TEST_F(SkinDialogTest, OutlinedTitleOnPlainAndHookedPaints) {
+    const COLORREF OUTLINE = RGB(0, 112, 192), WHITE = RGB(255, 255, 255);
+    for (bool bHooked : {false, true}) {
+        SCOPED_TRACE(bHooked ? "hooked" : "plain");
+        Skinned<CSkinDialog> dlg(IDD_SKIN_FULL);
+        Open(dlg, IDD_SKIN_FULL);
+        dlg.SetWindowText(L"WWWW");
+        dlg.SetWindowPos(nullptr, 40, 40, 400, 200, SWP_NOZORDER);
+        dlg.ShowWindow(SW_SHOW);
+        if (bHooked) CPaintHooker::Hook(dlg.m_hWnd);
+        dlg.Invalidate(FALSE);
+        dlg.UpdateWindow();
+        zqtest::Capture shot(dlg.m_hWnd);
+        HDC hDC = ::GetDC(nullptr);
+        HGDIOBJ hOld = ::SelectObject(hDC, CSkinResourceManager::GetDefaultFont());
+        SIZE size = {};
+        ::GetTextExtentPoint32W(hDC, L"WWWW", 4, &size);
+        ::SelectObject(hDC, hOld);
+        ::ReleaseDC(nullptr, hDC);
+        // The title box, one pixel larger all round for the outline; the
+        // title buttons (white glyphs) lie far to the right.
+        const int y = (45 - 12) / 2 + 2;
+        const CRect rcTitle(90 - 1, y - 1, 90 + size.cx + 1, y + size.cy + 1);
+        int nOutlineInside = 0, nOutlineOutside = 0, nWhiteInside = 0;
+        for (int yy = 0; yy < 46; ++yy)
+            for (int x = 0; x < 250; ++x) {
+                const COLORREF cr = shot.At(x, yy);
+                const bool bInside = rcTitle.PtInRect(CPoint(x, yy)) != FALSE;
+                if (cr == OUTLINE) ++(bInside ? nOutlineInside : nOutlineOutside);
+                if (cr == WHITE && bInside) ++nWhiteInside;
+            }
+        EXPECT_GT(nOutlineInside, 20);
+        EXPECT_EQ(0, nOutlineOutside);
+        EXPECT_GT(nWhiteInside, 10);
+        zqtest::SaveClientShot(dlg.m_hWnd, bHooked ? L"skin_caption_hooked" : L"skin_caption_plain");
+        if (bHooked) CPaintHooker::UnHook(dlg.m_hWnd);
+        dlg.DestroyWindow();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -434,6 +488,49 @@ TEST_F(SkinDialogTest, RegionDialogShapeAndButtons) {
     EXPECT_NE(nullptr, closeOnly.GetDlgItem(CRgnDialog::IDC_RGN_CLOSE));
     EXPECT_EQ(nullptr, closeOnly.GetDlgItem(CRgnDialog::IDC_RGN_MIN));
     closeOnly.DestroyWindow();
+}
+
+// Each state of the region dialog's close and minimise buttons shows one
+// whole button: frame k of the caption's four-frame strip, from its start.
+TEST_F(SkinDialogTest, RegionDialogTitleButtonsShowWholeButtons) {
+    TestRgnDialog dlg(IDD_RGN_DIALOG);
+    ASSERT_TRUE(dlg.Create(IDD_RGN_DIALOG));
+    struct Case {
+        UINT uID, uStrip;
+    } buttons[] = {{CRgnDialog::IDC_RGN_CLOSE, 1035}, {CRgnDialog::IDC_RGN_MIN, 1033}};
+    for (const Case& b : buttons) {
+        CWnd* pButton = dlg.GetDlgItem(b.uID);
+        ASSERT_NE(nullptr, pButton);
+        CSkinImageEX strip;
+        strip.SetLoadInfo(b.uStrip, ControlsModule(), true);
+        CRect rc;
+        pButton->GetClientRect(&rc);
+        ASSERT_EQ(CSize(31, 32), rc.Size());
+        // Normal, hover, pressed, disabled: frames 0 to 3.
+        for (int k = 0; k < 4; ++k) {
+            pButton->EnableWindow(k != 3);
+            pButton->SendMessage(BM_SETSTATE, k == 2, 0);
+            if (k == 1) pButton->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(15, 15));
+            if (k != 1) pButton->SendMessage(WM_MOUSELEAVE);
+            Surface target(31, 32, RGB(1, 2, 3));
+            pButton->SendMessage(WM_PRINTCLIENT, (WPARAM)target.hdc(), PRF_CLIENT);
+            const int xSrc = strip.GetWidth() * k / 4;
+            int nBody = 0, nShown = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < strip.GetWidth() / 4; ++x) {
+                    const COLORREF crStrip = strip.GetPixel(xSrc + x, y);
+                    if (crStrip == RGB(255, 0, 255)) continue;
+                    ++nBody;
+                    if (x < 31 && target.At(x, y) == crStrip) ++nShown;
+                }
+            EXPECT_GT(nBody, 0) << b.uStrip << " frame " << k;
+            EXPECT_EQ(nBody, nShown) << b.uStrip << " frame " << k;
+            EXPECT_EQ(RGB(1, 2, 3), target.At(0, 0)) << "a keyed corner";
+        }
+        pButton->SendMessage(BM_SETSTATE, FALSE, 0);
+        pButton->EnableWindow(TRUE);
+    }
+    dlg.DestroyWindow();
 }
 
 TEST_F(SkinDialogTest, RegionDialogCommandsAndDrag) {
@@ -511,8 +608,55 @@ TEST_F(SkinDialogTest, RegionDialogBackground) {
     EXPECT_EQ(a->m_ImageFrameLeft.GetPixel(0, 0), target.At(0, 100));
     EXPECT_EQ(a->m_ImageFrameLeft.GetPixel(4, 0), target.At(4, 100));
     EXPECT_EQ(a->m_ImageFrameBottom.GetPixel(3, 4), target.At(150, 199));
-    EXPECT_NE(RGB(0, 0, 0), target.At(150, 120));  // the centre is filled
+    // The centre has the colour the static texts are filled with: no band.
+    for (int y : {50, 60, 120, 190}) EXPECT_EQ(a->m_crBackGround, target.At(150, y)) << y;
     dlg.DestroyWindow();
+}
+
+// WM_CTLCOLOR*: statics (and the skin dialog itself) get the background
+// brush, transparent text and, in the skin dialog, the control text colour;
+// edits keep the system's colours.
+TEST_F(SkinDialogTest, ControlColours) {
+    CSkinWndAttribute* a = CSkinWndObject::GetSkinAttribute();
+    TestRgnDialog rgn(IDD_RGN_DIALOG);
+    Skinned<CSkinDialog> skin(IDD_SKIN_FULL);
+    ASSERT_TRUE(rgn.Create(IDD_RGN_DIALOG));
+    Open(skin, IDD_SKIN_FULL);
+    struct Case {
+        CWnd* pDialog;
+        UINT message;
+        bool bSkinned;
+        COLORREF crText;  // CLR_INVALID: the system window text
+    } cases[] = {
+        {&rgn, WM_CTLCOLORSTATIC, true, CLR_INVALID},
+        {&rgn, WM_CTLCOLOREDIT, false, CLR_INVALID},
+        {&skin, WM_CTLCOLORSTATIC, true, a->m_crControlText},
+        {&skin, WM_CTLCOLORDLG, true, a->m_crControlText},
+        {&skin, WM_CTLCOLOREDIT, false, CLR_INVALID},
+    };
+    for (const Case& c : cases) {
+        HWND hChild = ::CreateWindowW(c.message == WM_CTLCOLOREDIT ? L"EDIT" : L"STATIC", L"", WS_CHILD, 0, 0, 10,
+                                      10, c.pDialog->m_hWnd, nullptr, nullptr, nullptr);
+        Surface dc(4, 4);
+        ::SetBkMode(dc.hdc(), OPAQUE);
+        ::SetTextColor(dc.hdc(), RGB(9, 9, 9));
+        HBRUSH hBrush = (HBRUSH)c.pDialog->SendMessage(c.message, (WPARAM)dc.hdc(),
+                                                       (LPARAM)(c.message == WM_CTLCOLORDLG ? c.pDialog->m_hWnd : hChild));
+        LOGBRUSH lb = {};
+        ::GetObjectW(hBrush, sizeof(lb), &lb);
+        SCOPED_TRACE(testing::Message() << (c.pDialog == &rgn ? "region " : "skin ") << std::hex << c.message);
+        if (c.bSkinned) {
+            EXPECT_EQ(a->m_crBackGround, lb.lbColor);
+            EXPECT_EQ(TRANSPARENT, ::GetBkMode(dc.hdc()));
+        } else {
+            EXPECT_NE((HBRUSH)a->m_brBackGround.GetSafeHandle(), hBrush);
+            EXPECT_EQ(OPAQUE, ::GetBkMode(dc.hdc()));
+        }
+        EXPECT_EQ(c.crText == CLR_INVALID ? ::GetSysColor(COLOR_WINDOWTEXT) : c.crText, ::GetTextColor(dc.hdc()));
+        ::DestroyWindow(hChild);
+    }
+    rgn.DestroyWindow();
+    skin.DestroyWindow();
 }
 
 // ---------------------------------------------------------------------------

@@ -65,19 +65,20 @@ TEST(SkinResourceTest, LoadSkinResourceBuildsTheDefaultFont) {
 }
 
 TEST(SkinResourceTest, SecondLoadRebuildsTheFont) {
-    HFONT hFirst = CSkinResourceManager::GetDefaultFont();
-    // A font object of our own keeps the old handle value from coming back.
-    HFONT hHold = ::CreateFontW(-20, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, L"Arial");
+    ASSERT_TRUE(CSkinResourceManager::LoadSkinResource());
+    // Swap in a font of our own: a load that rebuilds replaces (and frees) it;
+    // one that keeps what stands would leave it in place.
+    HFONT hOriginal = (HFONT)CSkinResourceManager::m_DefaultFont.Detach();
+    HFONT hOurs = ::CreateFontW(-20, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, L"Arial");
+    ASSERT_TRUE(CSkinResourceManager::m_DefaultFont.Attach(hOurs));
     EXPECT_TRUE(CSkinResourceManager::LoadSkinResource());
     HFONT hSecond = CSkinResourceManager::GetDefaultFont();
     ASSERT_NE(nullptr, hSecond);
     EXPECT_EQ((DWORD)OBJ_FONT, ::GetObjectType(hSecond));
     EXPECT_EQ(-12, FontOf(hSecond).lfHeight);
-    if (hSecond == hFirst) {
-        // GDI may hand the freed value out again; then it must describe the new font.
-        EXPECT_STREQ(L"宋体", FontOf(hSecond).lfFaceName);
-    }
-    ::DeleteObject(hHold);
+    EXPECT_STREQ(L"宋体", FontOf(hSecond).lfFaceName);
+    if (hSecond != hOurs) EXPECT_EQ(0u, ::GetObjectType(hOurs)) << "the replaced font is freed";
+    ::DeleteObject(hOriginal);
 }
 
 TEST(SkinResourceTest, AttributeValuesAfterTheLoad) {

@@ -6,6 +6,7 @@
 #include "framework/framework.h"
 #include "framework/FwCtrl.h"
 #include "support/TestSupport.h"
+#include "controls/MouseEvent.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -99,6 +100,33 @@ public:
         else if (message >= WM_USER && message < 0x8000)
             Record(L"WM_USER+%u %u %u", message - WM_USER, (UINT)wParam, (UINT)lParam);
         return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// Records the forwarded mouse messages.
+class MouseRecorder : public IMouseEvent {
+public:
+    std::vector<std::wstring> calls;
+    bool Release() override { return true; }
+    bool IsValid() override { return true; }
+    void* QueryInterface(const IID& iid, DWORD version) override {
+        if (IsSameInterfaceId(iid, IID_IMouseEvent) && MatchInterfaceVersion(version, VER_IMouseEvent))
+            return static_cast<IMouseEvent*>(this);
+        return nullptr;
+    }
+    bool OnMouseLeaveNotify(UINT id, WPARAM w, LPARAM l) override { return Add(L"leave", id, w, l); }
+    bool OnMouseMoveNotify(UINT id, WPARAM w, LPARAM l) override { return Add(L"move", id, w, l); }
+    bool OnLButtonUpNotify(UINT id, WPARAM w, LPARAM l) override { return Add(L"lup", id, w, l); }
+    bool OnLButtonDownNotify(UINT id, WPARAM w, LPARAM l) override { return Add(L"ldown", id, w, l); }
+    bool OnRButtonUpNotify(UINT id, WPARAM w, LPARAM l) override { return Add(L"rup", id, w, l); }
+    bool OnRButtonDownNotify(UINT id, WPARAM w, LPARAM l) override { return Add(L"rdown", id, w, l); }
+
+private:
+    bool Add(const wchar_t* what, UINT id, WPARAM w, LPARAM l) {
+        wchar_t line[64];
+        swprintf(line, 64, L"%ls %u %u %x", what, id, (UINT)w, (UINT)l);
+        calls.push_back(line);
+        return true;
     }
 };
 

@@ -86,6 +86,23 @@ std::wstring SaveBitmapShot(HBITMAP hBitmap, const wchar_t* name) {
     return ok ? path : L"";
 }
 
+bool WriteArgbPng(const std::wstring& path, int cx, int cy, const std::vector<DWORD>& argb) {
+    if (cx <= 0 || cy <= 0 || argb.size() != (size_t)cx * cy) return false;
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartupInput input;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return false;
+    bool ok = false;
+    {
+        Gdiplus::Bitmap bmp(cx, cy, PixelFormat32bppARGB);
+        for (int y = 0; y < cy; ++y)
+            for (int x = 0; x < cx; ++x) bmp.SetPixel(x, y, Gdiplus::Color(argb[(size_t)y * cx + x]));
+        CLSID png;
+        ok = PngEncoder(&png) && bmp.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
+    }
+    Gdiplus::GdiplusShutdown(token);
+    return ok;
+}
+
 // Saves w x h pixels of hSource at (x, y), or what PrintWindow draws of
 // hPrint when that works.
 static std::wstring SaveCopy(HDC hSource, int x, int y, int w, int h, HWND hPrint, const wchar_t* name) {

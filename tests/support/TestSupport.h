@@ -19,6 +19,8 @@ std::wstring ScratchDir(const wchar_t* name);
 std::wstring SaveWindowShot(HWND hWnd, const wchar_t* name);
 // Saves a bitmap as PNG under build/screenshots.
 std::wstring SaveBitmapShot(HBITMAP hBitmap, const wchar_t* name);
+// Writes cx by cy pixels (0xAARRGGBB, rows top-down) as a PNG file.
+bool WriteArgbPng(const std::wstring& path, int cx, int cy, const std::vector<DWORD>& argb);
 
 // Runs a command line (in folder, or this folder when null) and waits up to
 // ms for its end; its exit code, or -1000 when it did not start or had to be
