@@ -208,8 +208,12 @@ protected: \
     if (FW_IS_COMMAND(0, id) && fn((UINT)LOWORD(wParam))) { lResult = 0; return TRUE; }
 #define ON_COMMAND_EX_RANGE(id1, id2, fn) \
     if (FW_IS_COMMAND_RANGE(0, id1, id2) && fn((UINT)LOWORD(wParam))) { lResult = 0; return TRUE; }
-#define ON_UPDATE_COMMAND_UI(id, fn)
-#define ON_UPDATE_COMMAND_UI_RANGE(id1, id2, fn)
+// No command-UI class exists: an update handler would never be called, so
+// asking for one is an error rather than an entry that silently does nothing.
+#define ON_UPDATE_COMMAND_UI(id, fn) \
+    static_assert(sizeof(id) == 0, "ON_UPDATE_COMMAND_UI: the framework has no command-UI class yet");
+#define ON_UPDATE_COMMAND_UI_RANGE(id1, id2, fn) \
+    static_assert(sizeof(id1) == 0, "ON_UPDATE_COMMAND_UI_RANGE: the framework has no command-UI class yet");
 #define ON_CONTROL(code, id, fn) FW_ENTRY(FW_IS_COMMAND(code, id), fn(); lResult = 0)
 #define ON_CONTROL_RANGE(code, id1, id2, fn) \
     FW_ENTRY(FW_IS_COMMAND_RANGE(code, id1, id2), fn((UINT)LOWORD(wParam)); lResult = 0)
