@@ -18,6 +18,9 @@
 class CWnd;
 class CMenu;
 class CScrollBar;
+class CFile;
+class COleControlSite;
+class COleControlContainer;
 
 // The device context object of a handle, as message handlers receive it.
 inline CDC* AfxDCFromHandle(HDC hDC) { return CDC::FromHandle(hDC); }
@@ -169,8 +172,11 @@ public:
     void MapWindowPoints(CWnd* pwndTo, LPRECT lpRect) const
         { ::MapWindowPoints(m_hWnd, pwndTo->GetSafeHwnd(), (LPPOINT)lpRect, 2); }
     BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
-    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE)
-        { ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint); }
+    // A hosted control moves through its site.
+    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE) {
+        if (m_pCtrlSite != nullptr) SetWindowPos(nullptr, x, y, nWidth, nHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+        else ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
+    }
     void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE)
         { MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, bRepaint); }
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
@@ -360,6 +366,23 @@ public:
     HWND m_hWnd;
     UINT m_nFlags;          // WF_ flags
     int m_nModalResult;
+
+    // ActiveX controls (FwOle.h). The object becomes the control's window
+    // object; FALSE when the control cannot be made (nothing is left).
+    BOOL CreateControl(REFCLSID clsid, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       UINT nID, CFile* pPersist = nullptr, BOOL bStorage = FALSE, BSTR bstrLicKey = nullptr);
+    // Calls the hosted control's IDispatch: the parameters follow the
+    // VTS_ list; the result goes to pvRet by vtRet (VT_BSTR: BSTR* the
+    // caller frees, VT_BOOL: BOOL*, VT_I2: short*, VT_I4: long*,
+    // VT_DISPATCH: IDispatch** the caller releases, VT_VARIANT: VARIANT* the
+    // caller clears, VT_EMPTY: none). Without a control, or when the call
+    // fails, nothing is called or the result is left zero; the HRESULT tells.
+    HRESULT InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...);
+    // The hosted control's IUnknown (no reference added), or null.
+    IUnknown* GetControlUnknown() const;
+    COleControlSite* GetControlSite() const { return m_pCtrlSite; }
+    COleControlSite* m_pCtrlSite = nullptr;       // this window is a hosted control
+    COleControlContainer* m_pCtrlCont = nullptr;  // this window hosts controls
     // Insert-after values of SetWindowPos.
     static const CWnd wndTop;
     static const CWnd wndBottom;

@@ -16,3 +16,7 @@
 #include "framework/FwFile.h"
 #include "framework/FwGdiPlus.h"
 #include "framework/FwImage.h"
+// ActiveX control hosting, the rich edit's OLE plumbing and the file dialog.
+#include "framework/FwOle.h"
+#include "framework/FwRichOle.h"
+#include "framework/FwFileDlg.h"

@@ -4,6 +4,7 @@
 #include "framework/FwCtrl.h"
 #include "framework/FwDialog.h"
 #include "framework/FwModule.h"
+#include "framework/FwOle.h"
 #include "FwState.h"
 #include <exception>
 #include <vector>
@@ -145,6 +146,7 @@ BOOL CCmdTarget::OnMessageMap(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, void*) {
     LRESULT lResult = 0;
+    if (nCode == CN_EVENT) return FALSE;   // control events: event sink maps only
     if (HIWORD(nCode) == WM_NOTIFY) {
         // pExtra: { LRESULT* pResult; NMHDR* pNMHDR; } as MFC passes it.
         struct Notify { LRESULT* pResult; NMHDR* pNMHDR; };
@@ -168,6 +170,14 @@ CWnd::CWnd() : m_hWnd(nullptr), m_nFlags(0), m_nModalResult(0), m_pfnSuper(nullp
 CWnd::CWnd(HWND hWnd) : m_hWnd(hWnd), m_nFlags(0), m_nModalResult(0), m_pfnSuper(nullptr) {}
 
 CWnd::~CWnd() {
+    // A hosted control closes with its object; a host closes its controls.
+    if (m_pCtrlSite != nullptr) m_pCtrlSite->DestroyControl();
+    if (m_pCtrlCont != nullptr) {
+        COleControlContainer* pCont = m_pCtrlCont;
+        m_pCtrlCont = nullptr;
+        pCont->OnUIDestroy();
+        delete pCont;
+    }
     if (m_hWnd != nullptr && FromHandlePermanent(m_hWnd) == this) {
         // Still attached: the window goes with its object.
         if (::IsWindow(m_hWnd) && ::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId())
@@ -382,6 +392,10 @@ BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, 
 }
 
 BOOL CWnd::DestroyWindow() {
+    if (m_pCtrlSite != nullptr) {
+        m_pCtrlSite->DestroyControl();
+        return TRUE;
+    }
     if (m_hWnd == nullptr) return FALSE;
     HWND hWnd = m_hWnd;
     bool permanent = FromHandlePermanent(hWnd) == this;
@@ -472,6 +486,17 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
             AfxLogCurrentException(L"a message handler");
             lResult = DefaultAfterFault(hWnd, nMsg, wParam, lParam);
         }
+    }
+    if (nMsg == WM_DESTROY && CWnd::FromHandlePermanent(hWnd) == pWnd && pWnd->m_pCtrlCont != nullptr) {
+        // The controls close before Windows destroys their windows.
+        COleControlContainer* pCont = pWnd->m_pCtrlCont;
+        pWnd->m_pCtrlCont = nullptr;
+        try {
+            pCont->OnUIDestroy();
+        } catch (...) {
+            AfxLogCurrentException(L"closing hosted controls");
+        }
+        delete pCont;
     }
     if (nMsg == WM_NCDESTROY) FinishNcDestroy(hWnd);
     ts.lastSentMsg = oldMsg;
@@ -663,6 +688,7 @@ void CWnd::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType) {
 }
 
 BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) {
+    if (m_pCtrlSite != nullptr) return m_pCtrlSite->SetWindowPos(pWndInsertAfter, x, y, cx, cy, nFlags);
     return ::SetWindowPos(m_hWnd, pWndInsertAfter ? pWndInsertAfter->m_hWnd : nullptr, x, y, cx, cy, nFlags);
 }
 
