@@ -7,39 +7,7 @@
 #include "framework/framework.h"
 #include "ZQUnknown.h"
 
-#pragma pack(push, 1)
-// One game kind of the server list.
-struct tagGameKindInfo {
-    WORD wReserved;
-    WORD wTypeID;
-    WORD wKindID;
-    WORD wJoinID;
-    DWORD dwClientVersion;
-    DWORD dwOnLineCount;
-    WCHAR szKindName[32];
-    WCHAR szProcessName[32];
-};
-// One game server of the server list.
-struct tagGameServerInfo {
-    WORD wMatchPlayers;
-    WORD wReserved1;
-    DWORD dwMatchType;
-    INT lSignFee;
-    DWORD dwThirdColumn;
-    WORD wSortID;
-    WORD wKindID;
-    WORD wServerID;
-    WORD wServerPort;
-    WORD wServerType;
-    WCHAR szServerAddr[32];
-    WORD wFullCount;
-    WORD wOnLineCount;
-    WORD wReserved2;
-    DWORD dwServerFlags;
-    WCHAR szServerName[16];
-    WCHAR szMatchText[16];
-};
-#pragma pack(pop)
+#include "ServerList.h"
 
 class CListServer;
 struct tagKindOption;
