@@ -76,10 +76,12 @@ void WriteUserValue(DWORD dwUserID, const wchar_t* pszName, const wchar_t* pszVa
     RegCloseKey(hKey);
 }
 
-std::string Md5Text(const wchar_t* pszPassword) {
-    wchar_t szDigest[MD5_RESULT_SIZE];
-    CZQEncrypt::MD5Encrypt(pszPassword, szDigest);
-    return U8(szDigest);
+// What the window and its children show, once painted.
+void SaveShot(HWND hWnd, const wchar_t* pszName) {
+    RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    zqtest::Pump(300);
+    RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    zqtest::SaveClientShot(hWnd, pszName);
 }
 
 class PlazaLogon : public ::testing::Test {
@@ -193,7 +195,7 @@ TEST_F(PlazaLogon, TypedAccountLogsOnAndShowsTheFrame) {
     ASSERT_NE(nullptr, pPlaza);
     ASSERT_TRUE(LogonDialogVisible(pPlaza));
     EXPECT_FALSE(m_pFrame->IsWindowVisible());
-    zqtest::SaveWindowShot(pPlaza->GetLogonDialog().GetSafeHwnd(), L"LogonDialog");
+    SaveShot(pPlaza->GetLogonDialog().GetSafeHwnd(), L"LogonDialog");
 
     TypeAndLogon(pPlaza, L"player1", L"123456");
     WaitOutcome(pPlaza);
@@ -253,9 +255,7 @@ TEST_F(PlazaLogon, TypedAccountLogsOnAndShowsTheFrame) {
     ASSERT_TRUE(UnprotectUserText(ReadUserValue(10001, L"UserPassToken"), Token));
     EXPECT_STREQ(L"E10ADC3949BA59ABBE56E057F20F883E", Token);
     EXPECT_EQ(std::wstring::npos, std::wstring(ReadUserValue(10001, L"UserPassToken")).find(L"E10ADC"));
-    zqtest::Pump(200);
-    m_pFrame->UpdateWindow();
-    zqtest::SaveWindowShot(m_pFrame->GetSafeHwnd(), L"FrameAfterLogon");
+    SaveShot(m_pFrame->GetSafeHwnd(), L"FrameAfterLogon");
 }
 
 TEST_F(PlazaLogon, RememberedAccountInTheOlderScrambledFormLogsOn) {
