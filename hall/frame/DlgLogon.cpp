@@ -1,5 +1,6 @@
 // Logon dialog.
 #include "hall/frame/DlgLogon.h"
+#include "hall/frame/BufferedPaint.h"
 #include "hall/frame/GlobalUnits.h"
 #include "hall/frame/HallPictures.h"
 #include "hall/frame/PendingInformation.h"
@@ -491,27 +492,20 @@ BOOL CDlgLogon::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CDlgLogon::OnEraseBkgnd(CDC* pDC) { return TRUE; }
 
 void CDlgLogon::OnPaint() {
-    CPaintDC dc(this);
-    CRect rcClient;
-    GetClientRect(&rcClient);
-    CDC memDC;
-    memDC.CreateCompatibleDC(&dc);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&dc, rcClient.Width(), rcClient.Height());
-    CBitmap* pOld = memDC.SelectObject(&bitmap);
-    memDC.FillSolidRect(&rcClient, kStaticBack);
-    if (!m_ImageBack.IsNull()) m_ImageBack.DrawImage(&memDC, 0, 0);
-    memDC.SetBkMode(TRANSPARENT);
-    memDC.SetTextColor(RGB(255, 255, 255));
+    CBufferedPaint Paint(this);
+    CDC* pDC = Paint.GetDC();
+    const CRect& rcClient = Paint.GetClientRect();
+    pDC->FillSolidRect(&rcClient, kStaticBack);
+    if (!m_ImageBack.IsNull()) m_ImageBack.DrawImage(pDC, 0, 0);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(RGB(255, 255, 255));
     HFONT hFont = CSkinResourceManager::GetDefaultFont();
-    HGDIOBJ hOldFont = hFont != nullptr ? ::SelectObject(memDC.GetSafeHdc(), hFont) : nullptr;
+    HGDIOBJ hOldFont = hFont != nullptr ? ::SelectObject(pDC->GetSafeHdc(), hFont) : nullptr;
     CString strTitle;
     GetWindowText(strTitle);
     CRect rcTitle(0, 0, rcClient.Width(), 24);
-    memDC.DrawText(strTitle, &rcTitle, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-    if (hOldFont != nullptr) ::SelectObject(memDC.GetSafeHdc(), hOldFont);
-    dc.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &memDC, 0, 0, SRCCOPY);
-    memDC.SelectObject(pOld);
+    pDC->DrawText(strTitle, &rcTitle, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    if (hOldFont != nullptr) ::SelectObject(pDC->GetSafeHdc(), hOldFont);
 }
 
 HBRUSH CDlgLogon::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {

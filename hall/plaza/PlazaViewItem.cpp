@@ -1,5 +1,6 @@
 // Plaza page and the logon conversation.
 #include "hall/plaza/PlazaViewItem.h"
+#include "hall/frame/BufferedPaint.h"
 #include "hall/frame/GameFrame.h"
 #include "hall/frame/HallPictures.h"
 #include "hall/frame/PendingInformation.h"
@@ -480,20 +481,9 @@ BOOL CPlazaViewItem::OnEraseBkgnd(CDC* pDC) {
 }
 
 void CPlazaViewItem::OnPaint() {
-    CPaintDC dc(this);
-    CRect rcClient;
-    GetClientRect(&rcClient);
-    CDC memDC;
-    memDC.CreateCompatibleDC(&dc);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&dc, rcClient.Width(), rcClient.Height());
-    CBitmap* pOld = memDC.SelectObject(&bitmap);
-    memDC.FillSolidRect(&rcClient, RGB(0xF0, 0xF4, 0xFD));
-    if (!m_ImageBack.IsNull()) m_ImageBack.DrawImage(&memDC, 0, 0);
-    CRect rcClip;
-    dc.GetClipBox(&rcClip);
-    dc.BitBlt(rcClip.left, rcClip.top, rcClip.Width(), rcClip.Height(), &memDC, rcClip.left, rcClip.top, SRCCOPY);
-    memDC.SelectObject(pOld);
+    CBufferedPaint Paint(this);
+    Paint.GetDC()->FillSolidRect(&Paint.GetClientRect(), RGB(0xF0, 0xF4, 0xFD));
+    if (!m_ImageBack.IsNull()) m_ImageBack.DrawImage(Paint.GetDC(), 0, 0);
 }
 
 void CPlazaViewItem::OnSize(UINT nType, int cx, int cy) { CDialog::OnSize(nType, cx, cy); }
