@@ -20,6 +20,30 @@ void TerminateField(WCHAR (&szField)[N]) {
     szField[N - 1] = 0;
 }
 
+// A new item below its parent; null when it could not be made.
+template <class Item, class Parent>
+Item* MakeItem(Parent* pParent) {
+    try {
+        return new Item(pParent);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+// Appends a filled item to its flat array; when that fails the item leaves
+// its parent and is deleted.
+template <class Item>
+bool KeepItem(CArrayTemplate<Item*, Item*>& Items, Item* pItem) {
+    try {
+        Items.Add(pItem);
+        return true;
+    } catch (...) {
+        pItem->DetachFromParent();
+        delete pItem;
+        return false;
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -97,13 +121,7 @@ bool CServerListData::InsertDefaultTitle() {
     if (pTitle == nullptr) return false;
     wcsncpy(pTitle->m_ListTitle.szTitle, PRODUCT_TITLE, 63);
     TerminateField(pTitle->m_ListTitle.szTitle);
-    try {
-        m_TitleItems.Add(pTitle);
-    } catch (...) {
-        delete pTitle;
-        return false;
-    }
-    return true;
+    return KeepItem(m_TitleItems, pTitle);
 }
 
 bool CServerListData::InsertListTitle(const void* pRecords, WORD wCount) {
@@ -114,12 +132,7 @@ bool CServerListData::InsertListTitle(const void* pRecords, WORD wCount) {
         if (pTitle == nullptr) return false;
         memcpy(&pTitle->m_ListTitle, pcbRecord + (size_t)i * sizeof(tagListTitleInfo), sizeof(tagListTitleInfo));
         TerminateField(pTitle->m_ListTitle.szTitle);
-        try {
-            m_TitleItems.Add(pTitle);
-        } catch (...) {
-            delete pTitle;
-            return false;
-        }
+        if (!KeepItem(m_TitleItems, pTitle)) return false;
     }
     return true;
 }
@@ -130,19 +143,10 @@ bool CServerListData::InsertGameType(const tagGameTypeInfo* pRecords, WORD wCoun
     CListTitle* pTitle = m_TitleItems[0];
     for (WORD i = 0; i < wCount; i++) {
         if (pTitle->SearchChildType(pRecords[i].wTypeID) != nullptr) continue;
-        CListType* pType = nullptr;
-        try {
-            pType = new CListType(pTitle);
-            memcpy(&pType->m_GameType, &pRecords[i], sizeof(tagGameTypeInfo));
-            m_TypeItems.Add(pType);
-        } catch (...) {
-            if (pType != nullptr) {
-                // The item is already among the title's children.
-                pType->DetachFromParent();
-                delete pType;
-            }
-            return false;
-        }
+        CListType* pType = MakeItem<CListType>(pTitle);
+        if (pType == nullptr) return false;
+        memcpy(&pType->m_GameType, &pRecords[i], sizeof(tagGameTypeInfo));
+        if (!KeepItem(m_TypeItems, pType)) return false;
     }
     return true;
 }
@@ -181,26 +185,18 @@ bool CServerListData::InsertGameKind(const tagGameKindInfo* pRecords, WORD wCoun
             AssertCode(false, L"ServerItemView", __LINE__);
             continue;
         }
-        CListKind* pKind = nullptr;
-        try {
-            pKind = new CListKind(pLastType);
-            memcpy(&pKind->m_GameKind, &Record, sizeof(tagGameKindInfo));
-            TerminateField(pKind->m_GameKind.szKindName);
-            TerminateField(pKind->m_GameKind.szProcessName);
-            if (Record.wKindID >= WEB_KIND_ID_FIRST) {
-                pKind->m_bInstall = 1;
-            } else {
-                pKind->m_bInstall = (m_pfnHasVersionInfo != nullptr &&
-                                     m_pfnHasVersionInfo(pKind->m_GameKind.szProcessName)) ? 1 : 0;
-            }
-            m_KindItems.Add(pKind);
-        } catch (...) {
-            if (pKind != nullptr) {
-                pKind->DetachFromParent();
-                delete pKind;
-            }
-            return false;
+        CListKind* pKind = MakeItem<CListKind>(pLastType);
+        if (pKind == nullptr) return false;
+        memcpy(&pKind->m_GameKind, &Record, sizeof(tagGameKindInfo));
+        TerminateField(pKind->m_GameKind.szKindName);
+        TerminateField(pKind->m_GameKind.szProcessName);
+        if (Record.wKindID >= WEB_KIND_ID_FIRST) {
+            pKind->m_bInstall = 1;
+        } else {
+            pKind->m_bInstall =
+                (m_pfnHasVersionInfo != nullptr && m_pfnHasVersionInfo(pKind->m_GameKind.szProcessName)) ? 1 : 0;
         }
+        if (!KeepItem(m_KindItems, pKind)) return false;
     }
     return true;
 }
@@ -214,21 +210,13 @@ bool CServerListData::InsertGameServer(const tagGameServerInfo* pRecords, WORD w
             pLastKind = SearchGameKind(Record.wKindID);
         if (pLastKind == nullptr) continue;
         if (pLastKind->SearchChildServer(Record.wKindID, Record.wServerID, true) != nullptr) continue;
-        CListServer* pServer = nullptr;
-        try {
-            pServer = new CListServer(pLastKind);
-            memcpy(&pServer->m_GameServer, &Record, sizeof(tagGameServerInfo));
-            TerminateField(pServer->m_GameServer.szServerAddr);
-            TerminateField(pServer->m_GameServer.szServerName);
-            TerminateField(pServer->m_GameServer.szMatchText);
-            m_ServerItems.Add(pServer);
-        } catch (...) {
-            if (pServer != nullptr) {
-                pServer->DetachFromParent();
-                delete pServer;
-            }
-            return false;
-        }
+        CListServer* pServer = MakeItem<CListServer>(pLastKind);
+        if (pServer == nullptr) return false;
+        memcpy(&pServer->m_GameServer, &Record, sizeof(tagGameServerInfo));
+        TerminateField(pServer->m_GameServer.szServerAddr);
+        TerminateField(pServer->m_GameServer.szServerName);
+        TerminateField(pServer->m_GameServer.szMatchText);
+        if (!KeepItem(m_ServerItems, pServer)) return false;
     }
     return true;
 }
@@ -303,6 +291,24 @@ DWORD CServerListData::GetKindOnlineTotal() const {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// A body of whole records handed to one of the inserts; false for a body
+// that is not.
+template <class Record>
+bool InsertRecords(CServerListData& ServerList, bool (CServerListData::*pfnInsert)(const Record*, WORD),
+                   const void* pData, WORD wDataSize) {
+    if (wDataSize % sizeof(Record) != 0) {
+        AssertCode(false, L"ServerItemView", __LINE__);
+        return false;
+    }
+    if (wDataSize > 0)
+        (ServerList.*pfnInsert)(static_cast<const Record*>(pData), (WORD)(wDataSize / sizeof(Record)));
+    return true;
+}
+
+}  // namespace
+
 bool OnServerListMessage(CServerListData& ServerList, WORD wSubCmdID, const void* pData, WORD wDataSize) {
     if (wDataSize > 0 && pData == nullptr) return false;
     switch (wSubCmdID) {
@@ -315,30 +321,11 @@ bool OnServerListMessage(CServerListData& ServerList, WORD wSubCmdID, const void
         ServerList.InsertDefaultTitle();
         return true;
     case LIST_SUB_TYPE:
-        if (wDataSize % sizeof(tagGameTypeInfo) != 0) {
-            AssertCode(false, L"ServerItemView", __LINE__);
-            return false;
-        }
-        if (wDataSize > 0)
-            ServerList.InsertGameType(static_cast<const tagGameTypeInfo*>(pData),
-                                      (WORD)(wDataSize / sizeof(tagGameTypeInfo)));
-        return true;
+        return InsertRecords(ServerList, &CServerListData::InsertGameType, pData, wDataSize);
     case LIST_SUB_KIND:
-        if (wDataSize % sizeof(tagGameKindInfo) != 0) {
-            AssertCode(false, L"ServerItemView", __LINE__);
-            return false;
-        }
-        ServerList.InsertGameKind(static_cast<const tagGameKindInfo*>(pData),
-                                  (WORD)(wDataSize / sizeof(tagGameKindInfo)));
-        return true;
+        return InsertRecords(ServerList, &CServerListData::InsertGameKind, pData, wDataSize);
     case LIST_SUB_SERVER:
-        if (wDataSize % sizeof(tagGameServerInfo) != 0) {
-            AssertCode(false, L"ServerItemView", __LINE__);
-            return false;
-        }
-        ServerList.InsertGameServer(static_cast<const tagGameServerInfo*>(pData),
-                                    (WORD)(wDataSize / sizeof(tagGameServerInfo)));
-        return true;
+        return InsertRecords(ServerList, &CServerListData::InsertGameServer, pData, wDataSize);
     case LIST_SUB_FINISH:
         ServerList.UpdateTitleOnline(ServerList.GetKindOnlineTotal());
         return true;

@@ -31,6 +31,7 @@ CRoomProtocol::~CRoomProtocol() {}
 void* CRoomProtocol::QueryInterface(const IID& Guid, DWORD dwQueryVer) {
     ZQ_QUERYINTERFACE(IClientSocketSink, Guid, dwQueryVer);
     ZQ_QUERYINTERFACE(IUserManagerSink, Guid, dwQueryVer);
+    ZQ_QUERYINTERFACE(IShopInteraction, Guid, dwQueryVer);
     ZQ_QUERYINTERFACE_IZQUNKNOWN(IClientSocketSink, Guid, dwQueryVer);
     return nullptr;
 }
@@ -142,8 +143,37 @@ bool CRoomProtocol::OnSocketShut(IClientSocket* pIClientSocket, BYTE cbShutReaso
     return true;
 }
 
-void CRoomProtocol::SendBankPasswordNotice() {
-    if (m_pIClientSocket != nullptr) m_pIClientSocket->SendData(ROOM_MAIN_USER, ROOM_USER_BANK_NOTICE);
+void CRoomProtocol::SendBankPasswordNotice() { SendData(ROOM_MAIN_USER, ROOM_USER_BANK_NOTICE); }
+
+// ---------------------------------------------------------------------------
+// IShopInteraction.
+
+tagUserData* CRoomProtocol::EnumUserItem(WORD wIndex) {
+    IUserItem* pIUserItem = m_ClientUserManager.EnumUserItem(wIndex);
+    return pIUserItem != nullptr ? pIUserItem->GetUserData() : nullptr;
+}
+
+tagUserData* CRoomProtocol::SearchUserItem(const wchar_t* pszUserName) {
+    IUserItem* pIUserItem = m_ClientUserManager.SearchUserItem(pszUserName);
+    return pIUserItem != nullptr ? pIUserItem->GetUserData() : nullptr;
+}
+
+tagUserData* CRoomProtocol::SearchUserItem(DWORD dwUserID) {
+    IUserItem* pIUserItem = m_ClientUserManager.SearchUserItem(dwUserID);
+    return pIUserItem != nullptr ? pIUserItem->GetUserData() : nullptr;
+}
+
+tagUserData* CRoomProtocol::GetMeUserInfo() {
+    ASSERT_ROOM(m_pMeUserItem != nullptr);
+    return m_pMeUserItem != nullptr ? m_pMeUserItem->GetUserData() : nullptr;
+}
+
+bool CRoomProtocol::SendData(WORD wMainCmdID, WORD wSubCmdID) {
+    return m_pIClientSocket != nullptr && m_pIClientSocket->SendData(wMainCmdID, wSubCmdID);
+}
+
+bool CRoomProtocol::SendData(WORD wMainCmdID, WORD wSubCmdID, void* pData, WORD wDataSize) {
+    return m_pIClientSocket != nullptr && m_pIClientSocket->SendData(wMainCmdID, wSubCmdID, pData, wDataSize);
 }
 
 void CRoomProtocol::OnTaskNotify(DWORD dwTaskID) {
@@ -158,6 +188,11 @@ void CRoomProtocol::OnTaskNotify(DWORD dwTaskID) {
 bool CRoomProtocol::OnSocketRead(const tagCommandHead& Command, void* pData, WORD wDataSize,
                                  IClientSocket* pIClientSocket) {
     if (wDataSize > 0 && pData == nullptr) return false;
+    // No body of the link is longer; the handlers' buffers rely on it.
+    if (wDataSize > SOCKET_DATA_MAX) {
+        ASSERT_ROOM(false);
+        return false;
+    }
     switch (Command.wMainCmdID) {
     case ROOM_MAIN_LOGON:
         return OnSocketMainLogon(Command, pData, wDataSize);

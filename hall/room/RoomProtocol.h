@@ -28,7 +28,7 @@ enum enRoomStatus {
 
 #define ROOM_MACHINE_ID_SIZE 12
 
-class CRoomProtocol : public IClientSocketSink, public IUserManagerSink {
+class CRoomProtocol : public IClientSocketSink, public IUserManagerSink, public IShopInteraction {
 public:
     CRoomProtocol();
     virtual ~CRoomProtocol();
@@ -59,6 +59,16 @@ public:
     void OnUserItemActive(IUserItem* pIUserItem) override;
     void OnUserItemUpdate(IUserItem* pIUserItem) override;
     void OnUserItemDelete(IUserItem* pIUserItem) override;
+
+    // IShopInteraction: what the shop component may ask of the room.
+    BYTE GetClientKind() override { return SHOP_CLIENT_ROOM; }
+    WORD GetGameGenre() override { return m_wServerType; }
+    tagUserData* EnumUserItem(WORD wIndex) override;
+    tagUserData* SearchUserItem(const wchar_t* pszUserName) override;
+    tagUserData* SearchUserItem(DWORD dwUserID) override;
+    tagUserData* GetMeUserInfo() override;
+    bool SendData(WORD wMainCmdID, WORD wSubCmdID) override;
+    bool SendData(WORD wMainCmdID, WORD wSubCmdID, void* pData, WORD wDataSize) override;
 
     // The lobby's calls on the room.
     void SendBankPasswordNotice();
