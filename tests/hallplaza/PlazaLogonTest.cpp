@@ -287,27 +287,37 @@ TEST_F(PlazaLogon, RememberedAccountInTheOlderScrambledFormLogsOn) {
     EXPECT_STREQ(L"(missing)", ReadUserValue(77, L"UserAccount"));
 }
 
-TEST_F(PlazaLogon, FirstTwoHostsRefuseAndTheThirdLogsOn) {
-    ASSERT_TRUE(StartServer("\"normal\"", "", L"127.0.0.2", L"127.0.0.3", L"127.0.0.1"));
+// Hosts that fail before the one that answers: refused at once on loopback,
+// or a name that fails in the resolver before any query is sent (an empty
+// label). The lobby moves on silently and keeps the host that answered.
+struct tagHostCase {
+    const char* pszName;
+    const wchar_t* pszHosts[3];
+    int nLastServer;
+};
+const tagHostCase kHostCases[] = {
+    {"FirstTwoRefuse", {L"127.0.0.2", L"127.0.0.3", L"127.0.0.1"}, 2},
+    {"FirstUnresolvable", {L"bad..host", L"127.0.0.1", L"127.0.0.3"}, 1},
+    {"UnresolvableThenRefused", {L"bad..host", L"127.0.0.3", L"127.0.0.1"}, 2},
+};
+
+class PlazaLogonHosts : public PlazaLogon, public ::testing::WithParamInterface<tagHostCase> {};
+
+TEST_P(PlazaLogonHosts, TheAnsweringHostLogsOnAndIsKept) {
+    const tagHostCase& Case = GetParam();
+    ASSERT_TRUE(StartServer("\"normal\"", "", Case.pszHosts[0], Case.pszHosts[1], Case.pszHosts[2]));
     CPlazaViewItem* pPlaza = StartLobby();
     ASSERT_NE(nullptr, pPlaza);
     TypeAndLogon(pPlaza, L"player2", L"123456");
     WaitOutcome(pPlaza);
     EXPECT_TRUE(pPlaza->IsLogonPlaza()) << m_Server.LogText();
-    EXPECT_EQ(2, LastServer());
+    EXPECT_EQ(10002u, g_GlobalUnits.m_LogonUser.dwUserID);
+    EXPECT_EQ(Case.nLastServer, LastServer());
     EXPECT_TRUE(g_Boxes.empty());
 }
 
-TEST_F(PlazaLogon, UnresolvableHostMovesOnToTheNext) {
-    // An empty label fails in the resolver before any query is sent.
-    ASSERT_TRUE(StartServer("\"normal\"", "", L"bad..host", L"127.0.0.1", L"127.0.0.3"));
-    CPlazaViewItem* pPlaza = StartLobby();
-    ASSERT_NE(nullptr, pPlaza);
-    TypeAndLogon(pPlaza, L"player1", L"123456");
-    WaitOutcome(pPlaza);
-    EXPECT_TRUE(pPlaza->IsLogonPlaza()) << m_Server.LogText();
-    EXPECT_EQ(1, LastServer());
-}
+INSTANTIATE_TEST_SUITE_P(Hosts, PlazaLogonHosts, ::testing::ValuesIn(kHostCases),
+                         [](const ::testing::TestParamInfo<tagHostCase>& Info) { return Info.param.pszName; });
 
 // Replies that end in the logon dialog again: the box shown, the host kept or
 // switched, and no user.
