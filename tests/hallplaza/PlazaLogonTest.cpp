@@ -177,6 +177,15 @@ protected:
         zqtest::Pump(100);
     }
 
+    // The lobby started, the account typed, OK pressed and the outcome awaited.
+    CPlazaViewItem* StartAndLogOn(const wchar_t* pszAccount, const wchar_t* pszPassword) {
+        CPlazaViewItem* pPlaza = StartLobby();
+        if (pPlaza == nullptr) return nullptr;
+        TypeAndLogon(pPlaza, pszAccount, pszPassword);
+        WaitOutcome(pPlaza);
+        return pPlaza;
+    }
+
     int LastServer() {
         return GetPrivateProfileIntW(L"ServerOption", L"LastServer", -1,
                                      (m_Folder + L"LobbyConfig\\ServerInfo.ini").c_str());
@@ -306,10 +315,8 @@ class PlazaLogonHosts : public PlazaLogon, public ::testing::WithParamInterface<
 TEST_P(PlazaLogonHosts, TheAnsweringHostLogsOnAndIsKept) {
     const tagHostCase& Case = GetParam();
     ASSERT_TRUE(StartServer("\"normal\"", "", Case.pszHosts[0], Case.pszHosts[1], Case.pszHosts[2]));
-    CPlazaViewItem* pPlaza = StartLobby();
+    CPlazaViewItem* pPlaza = StartAndLogOn(L"player2", L"123456");
     ASSERT_NE(nullptr, pPlaza);
-    TypeAndLogon(pPlaza, L"player2", L"123456");
-    WaitOutcome(pPlaza);
     EXPECT_TRUE(pPlaza->IsLogonPlaza()) << m_Server.LogText();
     EXPECT_EQ(10002u, g_GlobalUnits.m_LogonUser.dwUserID);
     EXPECT_EQ(Case.nLastServer, LastServer());
@@ -366,22 +373,18 @@ INSTANTIATE_TEST_SUITE_P(Replies, PlazaLogonFailure, ::testing::ValuesIn(kFailur
 
 TEST_F(PlazaLogon, BareSuccessOf72BytesIsAccepted) {
     ASSERT_TRUE(StartServer("\"bare_success\""));
-    CPlazaViewItem* pPlaza = StartLobby();
+    CPlazaViewItem* pPlaza = StartAndLogOn(L"player1", L"123456");
     ASSERT_NE(nullptr, pPlaza);
-    TypeAndLogon(pPlaza, L"player1", L"123456");
-    WaitOutcome(pPlaza);
     ASSERT_TRUE(pPlaza->IsLogonPlaza()) << m_Server.LogText();
     EXPECT_EQ(10001u, g_GlobalUnits.m_LogonUser.dwUserID);
     EXPECT_STREQ(L"", g_GlobalUnits.m_LogonUser.szThisLogonIP);
     EXPECT_STREQ(L"", g_GlobalUnits.m_LogonUser.szLastLogonTime);
 }
 
-TEST_F(PlazaLogon, DuplicatesAndOrphansOfTheServerList) {
-    ASSERT_TRUE(StartServer("\"duplicates\""));
-    CPlazaViewItem* pPlaza = StartLobby();
+TEST_F(PlazaLogon, DuplicatesAndOrphansOfTheServerListAndTheNotice) {
+    ASSERT_TRUE(StartServer("\"duplicates\"", ", \"notice\": \"今晚八点维护\""));
+    CPlazaViewItem* pPlaza = StartAndLogOn(L"player1", L"123456");
     ASSERT_NE(nullptr, pPlaza);
-    TypeAndLogon(pPlaza, L"player1", L"123456");
-    WaitOutcome(pPlaza);
     ASSERT_TRUE(pPlaza->IsLogonPlaza()) << m_Server.LogText();
     CServerListData& List = GetLobbyServerList();
     EXPECT_EQ(1, List.GetTypeCount());
@@ -390,6 +393,8 @@ TEST_F(PlazaLogon, DuplicatesAndOrphansOfTheServerList) {
     EXPECT_EQ(nullptr, List.SearchGameKind(40));
     EXPECT_EQ(nullptr, List.SearchGameServer(77, 1));
     EXPECT_STREQ(L"Korvel [ 35 人]", List.GetTitleItem(0)->GetItemInfo()->szTitle);
+    // The logon notice shows once the frame is there.
+    EXPECT_EQ(std::vector<std::wstring>{L"Korvel|今晚八点维护"}, g_Boxes);
 }
 
 TEST_F(PlazaLogon, UpdateNoticeStartsTheUpdaterWithTheTokens) {
