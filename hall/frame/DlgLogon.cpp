@@ -423,7 +423,9 @@ bool CDlgLogon::SaveLogonAccount() {
     wchar_t szUserKey[128];
     _snwprintf(szUserKey, 127, L"%s\\%lu", LOGON_USER_INFO_KEY, (unsigned long)LogonUser.dwUserID);
     szUserKey[127] = 0;
-    if (g_SystemOption.m_nAcountsRule == 1) {
+    if (LogonUser.dwUserID == 0) {
+        // No user id to keep the account under.
+    } else if (g_SystemOption.m_nAcountsRule == 1) {
         HKEY hKey = nullptr;
         if (::RegOpenKeyExW(HKEY_CURRENT_USER, LOGON_USER_INFO_KEY, 0, KEY_READ | KEY_WRITE, &hKey) == ERROR_SUCCESS) {
             wchar_t szName[16];

@@ -1,6 +1,5 @@
 // The plaza page holder and the lobby's page factory.
 #include "hall/plaza/PlazaPage.h"
-#include "hall/frame/DlgAbout.h"
 
 CPlazaPageHolder::CPlazaPageHolder() : m_pPlazaViewItem(new CPlazaViewItem()) {}
 
@@ -14,10 +13,7 @@ bool CPlazaPageHolder::CreatePage(CWnd* pParent) {
     return m_pPlazaViewItem->Create(IDD_PLAZA, pParent) != FALSE;
 }
 
-void CPlazaPageHolder::ShowAboutDialog() {
-    CDlgAbout DlgAbout(m_pPlazaViewItem);
-    DlgAbout.DoModal();
-}
+void CPlazaPageHolder::ShowAboutDialog() { m_pPlazaViewItem->SendMessage(WM_COMMAND, IDM_ABOUT_PLAZA, 0); }
 
 CPlazaPage* CLobbyViewItemFactory::CreatePlazaPage() {
     m_pPlazaPage = new CPlazaPageHolder();

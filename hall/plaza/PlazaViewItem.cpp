@@ -1,6 +1,8 @@
 // Plaza page and the logon conversation.
 #include "hall/plaza/PlazaViewItem.h"
 #include "hall/frame/BufferedPaint.h"
+#include "hall/frame/DlgAbout.h"
+#include "controls/SkinMenu.h"
 #include "hall/frame/GameFrame.h"
 #include "hall/frame/HallPictures.h"
 #include "hall/frame/PendingInformation.h"
@@ -127,6 +129,8 @@ BEGIN_MESSAGE_MAP(CPlazaViewItem, CDialog)
     ON_WM_SHOWWINDOW()
     ON_WM_TIMER()
     ON_MESSAGE(WM_STATUS_CANCEL, OnStatusCancel)
+    ON_MESSAGE(WM_TRAY_ICON_NOTIFY, OnTrayIconNotify)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CPlazaViewItem::CPlazaViewItem()
@@ -169,7 +173,60 @@ BOOL CPlazaViewItem::OnInitDialog() {
     SetWindowPos(nullptr, 0, 0, Size.cx, Size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     ShowLogon();
     m_bInitDialog = TRUE;
+    m_SystemTrayIcon.InitTrayIcon(m_hWnd, IDI_PLAZA_TRAY, WM_TRAY_ICON_NOTIFY);
+    m_SystemTrayIcon.ShowTrayIcon(::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(128)), L"Korvel");
     return TRUE;
+}
+
+void CPlazaViewItem::OnDestroy() {
+    m_SystemTrayIcon.DeleteTrayIcon();
+    CDialog::OnDestroy();
+}
+
+CWnd* CPlazaViewItem::GetTrayTarget() {
+    if (!m_bLogonPlaza && m_DlgLogon.GetSafeHwnd() != nullptr) return &m_DlgLogon;
+    if (m_pFrameWnd != nullptr && m_pFrameWnd->GetSafeHwnd() != nullptr) return m_pFrameWnd;
+    return nullptr;
+}
+
+LRESULT CPlazaViewItem::OnTrayIconNotify(WPARAM wParam, LPARAM lParam) {
+    CWnd* pTarget = GetTrayTarget();
+    if (pTarget == nullptr) return 0;
+    switch ((UINT)lParam) {
+    case WM_MOUSEMOVE: {
+        CString strTip;
+        if (!pTarget->IsWindowVisible()) {
+            strTip = L"双击左键可显示大厅";
+        } else if (!m_bLogonPlaza) {
+            strTip = L"Korvel";
+        } else {
+            const tagLogonUser& User = g_GlobalUnits.m_LogonUser;
+            strTip.Format(L"%s\n\r帐号: %s(ID:%ld)\n\r金币: %I64d\n\r奖牌: %ld", L"Korvel", User.szAccounts,
+                          (long)User.dwGameID, User.lGold, (long)User.dwMedal);
+        }
+        if (strTip.CompareNoCase(m_SystemTrayIcon.GetIconTip()) != 0) m_SystemTrayIcon.SetIconTip(strTip);
+        break;
+    }
+    case WM_LBUTTONDBLCLK:
+        if (pTarget->IsWindowVisible()) {
+            pTarget->ShowWindow(SW_HIDE);
+        } else {
+            pTarget->ShowWindow(SW_SHOWNORMAL);
+            pTarget->SetActiveWindow();
+        }
+        pTarget->SetForegroundWindow();
+        break;
+    case WM_RBUTTONUP: {
+        CSkinMenu Menu;
+        Menu.CreateMenu();
+        Menu.AppendMenuW(IDM_ABOUT_PLAZA, L"关于Korvel");
+        Menu.AppendMenuW(IDM_SHOW_LOBBY, L"显示大厅");
+        Menu.AppendMenuW(IDM_QUIT_LOBBY, L"退出大厅");
+        Menu.TrackPopupMenu(this);
+        break;
+    }
+    }
+    return 0;
 }
 
 CSize CPlazaViewItem::GetViewImageSize() {
@@ -201,6 +258,27 @@ BOOL CPlazaViewItem::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDM_CANCEL_CONNECT:
         CancelConnect();
         return TRUE;
+    case IDM_QUIT_LOBBY:
+        if (m_pFrameWnd != nullptr && m_pFrameWnd->GetSafeHwnd() != nullptr) {
+            m_pFrameWnd->ShowWindow(SW_HIDE);
+            m_pFrameWnd->PostMessage(WM_CLOSE);
+        }
+        return TRUE;
+    case IDM_SHOW_LOBBY: {
+        CWnd* pTarget = GetTrayTarget();
+        if (pTarget != nullptr) {
+            pTarget->ModifyStyleEx(0, WS_EX_APPWINDOW);
+            pTarget->ShowWindow(SW_SHOWNORMAL);
+            pTarget->SetActiveWindow();
+            pTarget->SetForegroundWindow();
+        }
+        return TRUE;
+    }
+    case IDM_ABOUT_PLAZA: {
+        CDlgAbout DlgAbout(this);
+        DlgAbout.DoModal();
+        return TRUE;
+    }
     }
     return CDialog::OnCommand(wParam, lParam);
 }

@@ -6,6 +6,7 @@
 #include "ComponentLoader.h"
 #include "IClientSocket.h"
 #include "controls/SkinImage.h"
+#include "controls/SkinSystemTrayIcon.h"
 #include "hall/frame/DlgLogon.h"
 #include "hall/frame/GlobalUnits.h"
 #include "hall/frame/ViewItem.h"
@@ -17,6 +18,11 @@
 #define IDM_CONNECT_SERVER 32774
 #define IDM_CANCEL_CONNECT 32776
 #define IDT_LOGON_ROUND 200
+#define WM_TRAY_ICON_NOTIFY (WM_USER + 100)
+#define IDI_PLAZA_TRAY 199
+#define IDM_QUIT_LOBBY 1214
+#define IDM_SHOW_LOBBY 1215
+#define IDM_ABOUT_PLAZA 1216
 
 #define LOGON_SUB_SUCCESS 100
 #define LOGON_SUB_ERROR 101
@@ -120,6 +126,11 @@ protected:
     afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg LRESULT OnStatusCancel(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnTrayIconNotify(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnDestroy();
+    // The window the tray icon acts on: the logon dialog while not logged
+    // on, else the main frame.
+    CWnd* GetTrayTarget();
     DECLARE_MESSAGE_MAP()
 
 public:
@@ -132,4 +143,5 @@ public:
     CPngImage m_ImageBack;
     CDlgLogon m_DlgLogon;
     CComponentLoader<IClientSocket> m_ClientSocketModule;
+    CSkinSystemTrayIcon m_SystemTrayIcon;
 };

@@ -8,6 +8,7 @@
 #include "hall/frame/SystemOption.h"
 #include "hall/plaza/PlazaPage.h"
 #include "controls/SkinResourceManager.h"
+#include "controls/SkinSystemTrayIcon.h"
 #include "shared/baselib/ZQEncrypt.h"
 #include "servers/ScriptedServer.h"
 #include "support/TestSupport.h"
@@ -36,6 +37,12 @@ bool RecordUpdater(const wchar_t* pszFile, const wchar_t* pszParameters) {
     g_Updates.push_back(std::wstring(pszName != nullptr ? pszName + 1 : pszFile) + L"|" +
                         (pszParameters != nullptr ? pszParameters : L"(none)"));
     return true;
+}
+
+std::vector<std::wstring> g_TrayCalls;
+BOOL WINAPI RecordTrayIcon(DWORD dwMessage, PNOTIFYICONDATAW pData) {
+    g_TrayCalls.push_back(std::to_wstring(dwMessage) + L" " + pData->szTip);
+    return TRUE;
 }
 
 // The game list and kind column as the plaza drives them.
@@ -96,6 +103,7 @@ protected:
         CSkinResourceManager::LoadSkinResource();
         SetInformationAnswerHook(AnswerBox);
         SetUpdaterStarter(RecordUpdater);
+        CSkinSystemTrayIcon::SetNotifyIconFunction(RecordTrayIcon);
         SetPlazaExtensions(&g_Extensions);
         SetViewItemFactory(&s_Factory);
     }
@@ -104,6 +112,7 @@ protected:
         g_Boxes.clear();
         g_Updates.clear();
         g_Extensions.Calls.clear();
+        g_TrayCalls.clear();
         RegDeleteTreeW(HKEY_CURRENT_USER, LOGON_USER_INFO_KEY);
         AfxGetApp()->WriteProfileString(L"OptionLogon", L"LastAccount", L"");
         g_SystemOption.m_nAcountsRule = 2;
@@ -395,6 +404,39 @@ TEST_F(PlazaLogon, DuplicatesAndOrphansOfTheServerListAndTheNotice) {
     EXPECT_STREQ(L"Korvel [ 35 人]", List.GetTitleItem(0)->GetItemInfo()->szTitle);
     // The logon notice shows once the frame is there.
     EXPECT_EQ(std::vector<std::wstring>{L"Korvel|今晚八点维护"}, g_Boxes);
+}
+
+TEST_F(PlazaLogon, TrayIconTogglesTheLogonDialogThenTheFrame) {
+    ASSERT_TRUE(StartServer("\"normal\""));
+    CPlazaViewItem* pPlaza = StartLobby();
+    ASSERT_NE(nullptr, pPlaza);
+    auto Tray = [&](UINT uMouse) { pPlaza->SendMessage(WM_TRAY_ICON_NOTIFY, IDI_PLAZA_TRAY, uMouse); };
+    auto Tip = [&] { return std::wstring(pPlaza->m_SystemTrayIcon.GetIconTip()); };
+    // Not logged on: the logon dialog, never the hidden frame.
+    Tray(WM_LBUTTONDBLCLK);
+    EXPECT_FALSE(LogonDialogVisible(pPlaza));
+    EXPECT_FALSE(m_pFrame->IsWindowVisible());
+    Tray(WM_MOUSEMOVE);
+    EXPECT_EQ(L"双击左键可显示大厅", Tip());
+    Tray(WM_LBUTTONDBLCLK);
+    EXPECT_TRUE(LogonDialogVisible(pPlaza));
+    EXPECT_FALSE(m_pFrame->IsWindowVisible());
+    Tray(WM_MOUSEMOVE);
+    EXPECT_EQ(L"Korvel", Tip());
+
+    TypeAndLogon(pPlaza, L"player1", L"123456");
+    WaitOutcome(pPlaza);
+    ASSERT_TRUE(pPlaza->IsLogonPlaza()) << m_Server.LogText();
+    Tray(WM_MOUSEMOVE);
+    EXPECT_EQ(L"Korvel\n\r帐号: player1(ID:200001)\n\r金币: 50000\n\r奖牌: 7", Tip());
+    Tray(WM_LBUTTONDBLCLK);
+    EXPECT_FALSE(m_pFrame->IsWindowVisible());
+    pPlaza->SendMessage(WM_COMMAND, IDM_SHOW_LOBBY, 0);
+    EXPECT_TRUE(m_pFrame->IsWindowVisible());
+    EXPECT_TRUE(m_pFrame->GetExStyle() & WS_EX_APPWINDOW);
+    // The icon was added once with the product's tip.
+    ASSERT_FALSE(g_TrayCalls.empty());
+    EXPECT_EQ(std::to_wstring(NIM_ADD) + L" Korvel", g_TrayCalls[0]);
 }
 
 TEST_F(PlazaLogon, UpdateNoticeStartsTheUpdaterWithTheTokens) {
