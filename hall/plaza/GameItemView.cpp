@@ -57,6 +57,25 @@ void PaintBuffered(CWnd* pWnd, DRAW Draw) {
     memDC.SelectObject(pOld);
 }
 
+// The system bars of the list get no size and stay disabled; the flat bar
+// functions are taken from comctl32 (its import library lacks them).
+void HideFlatScrollBars(HWND hWnd) {
+    HMODULE hComCtl = ::GetModuleHandleW(L"comctl32.dll");
+    if (hComCtl == nullptr) hComCtl = ::LoadLibraryW(L"comctl32.dll");
+    if (hComCtl == nullptr) return;
+    typedef BOOL(WINAPI * PFN_INIT)(HWND);
+    typedef BOOL(WINAPI * PFN_PROP)(HWND, UINT, INT_PTR, BOOL);
+    typedef BOOL(WINAPI * PFN_ENABLE)(HWND, int, UINT);
+    PFN_INIT pfnInit = (PFN_INIT)(void*)::GetProcAddress(hComCtl, "InitializeFlatSB");
+    PFN_PROP pfnProp = (PFN_PROP)(void*)::GetProcAddress(hComCtl, "FlatSB_SetScrollProp");
+    PFN_ENABLE pfnEnable = (PFN_ENABLE)(void*)::GetProcAddress(hComCtl, "FlatSB_EnableScrollBar");
+    if (pfnInit == nullptr || pfnProp == nullptr || pfnEnable == nullptr) return;
+    pfnInit(hWnd);
+    pfnProp(hWnd, WSB_PROP_CXVSCROLL, 0, FALSE);
+    pfnProp(hWnd, WSB_PROP_CYVSCROLL, 0, FALSE);
+    pfnEnable(hWnd, SB_BOTH, ESB_DISABLE_BOTH);
+}
+
 BOOL EraseByRepaint(CWnd* pWnd) {
     pWnd->Invalidate(FALSE);
     pWnd->UpdateWindow();
@@ -461,8 +480,10 @@ BOOL CGameServerItem::OnCommand(WPARAM wParam, LPARAM lParam) {
         CListKind* pListKind = m_pListServer->GetListKind();
         const tagGameKindInfo* pKind = pListKind != nullptr ? pListKind->GetItemInfo() : nullptr;
         if (pKind == nullptr) return TRUE;
-        WCHAR szProcess[MAX_PATH] = L"";
-        lstrcpynW(szProcess, pKind->szProcessName, 32);
+        WCHAR szName[33], szProcess[MAX_PATH];
+        lstrcpynW(szName, pKind->szProcessName, 33);
+        _snwprintf(szProcess, MAX_PATH - 1, L"%s%s", g_GlobalUnits.GetProgramDirectory(), szName);
+        szProcess[MAX_PATH - 1] = 0;
         if (!g_GlobalUnits.HasVersionInfo(szProcess)) {
             CViewItemFactory* pFactory = GetViewItemFactory();
             if (pFactory != nullptr && pFactory->IsGameDownloading(pKind->wKindID)) return TRUE;
@@ -519,10 +540,7 @@ bool CGameItemView::CreateItemView(CWnd* pParent, int x, int y, int cx, int cy) 
     CRect rcWindow(x, y, x + cx, y + cy);
     LPCTSTR pszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW));
     if (!Create(pszClass, L"", 0x56000000, rcWindow, pParent, IDC_GAME_ITEM_VIEW)) return false;
-    ::InitializeFlatSB(m_hWnd);
-    ::FlatSB_SetScrollProp(m_hWnd, WSB_PROP_CXVSCROLL, 0, FALSE);
-    ::FlatSB_SetScrollProp(m_hWnd, WSB_PROP_CYVSCROLL, 0, FALSE);
-    ::FlatSB_EnableScrollBar(m_hWnd, SB_BOTH, ESB_DISABLE_BOTH);
+    HideFlatScrollBars(m_hWnd);
     m_ScrollBar.CreateNoSize(0x50010001, this, IDC_GAME_LIST_SCROLL, false, true, RGB(0xE3, 0xE9, 0xEF));
     m_nBarWidth = m_ScrollBar.GetScrollWidth();
     m_rcList = rcWindow;
