@@ -1,5 +1,6 @@
 // Register dialog.
 #include "hall/frame/DlgRegister.h"
+#include "hall/frame/BufferedPaint.h"
 #include "hall/frame/GlobalUnits.h"
 #include "hall/frame/PendingInformation.h"
 #include "hall/frame/ViewItem.h"
@@ -498,14 +499,10 @@ HBRUSH CDlgRegister::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
 }
 
 void CDlgRegister::OnPaint() {
-    CPaintDC dc(this);
-    CRect rcClient;
-    GetClientRect(&rcClient);
-    CDC memDC;
-    memDC.CreateCompatibleDC(&dc);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&dc, rcClient.Width(), rcClient.Height());
-    CBitmap* pOld = memDC.SelectObject(&bitmap);
+    PaintBuffered(this, RGB(0xDA, 0xCE, 0xC4), [this](CDC& memDC, const CRect& rcClient) { DrawDialog(memDC, rcClient); });
+}
+
+void CDlgRegister::DrawDialog(CDC& memDC, const CRect& rcClient) {
     DrawViewBack(&memDC, rcClient.Width(), rcClient.Height());
     memDC.SetBkMode(TRANSPARENT);
     CFont Font;
@@ -548,8 +545,4 @@ void CDlgRegister::OnPaint() {
     memDC.SetTextColor(RGB(0xFF, 0, 0));
     memDC.TextOut(rcClient.Width() - 128, rcClient.Height() - 67, L"不会注册，请点我！");
     memDC.SelectObject(pOldFont);
-    CRect rcClip;
-    dc.GetClipBox(&rcClip);
-    dc.BitBlt(rcClip.left, rcClip.top, rcClip.Width(), rcClip.Height(), &memDC, rcClip.left, rcClip.top, SRCCOPY);
-    memDC.SelectObject(pOld);
 }

@@ -109,6 +109,7 @@ protected:
     CString GetFieldText(UINT uID, bool bTrim);
     void SetFocusField(UINT uID);
 
+    void DrawDialog(CDC& memDC, const CRect& rcClient);
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);

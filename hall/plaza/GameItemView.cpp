@@ -1,5 +1,6 @@
 // The plaza's game list, its rows and the kind column's items.
 #include "hall/plaza/GameItemView.h"
+#include "hall/frame/BufferedPaint.h"
 #include "hall/frame/DlgControlBar.h"
 #include "hall/frame/GlobalUnits.h"
 #include "hall/frame/HallPictures.h"
@@ -35,26 +36,6 @@ HCURSOR GetHallHandCursor() {
     IHallResource* pRes = g_GlobalUnits.m_HallResourceModule.m_pInterface;
     HCURSOR hCursor = pRes != nullptr ? pRes->GetHallCursor() : nullptr;
     return hCursor != nullptr ? hCursor : ::LoadCursor(nullptr, IDC_HAND);
-}
-
-// Double-buffered painting: draws into a memory bitmap of the client size and
-// copies the clip box.
-template <class DRAW>
-void PaintBuffered(CWnd* pWnd, DRAW Draw) {
-    CPaintDC dc(pWnd);
-    CRect rcClient;
-    pWnd->GetClientRect(&rcClient);
-    CDC memDC;
-    memDC.CreateCompatibleDC(&dc);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&dc, std::max(1, rcClient.Width()), std::max(1, rcClient.Height()));
-    CBitmap* pOld = memDC.SelectObject(&bitmap);
-    memDC.FillSolidRect(&rcClient, RGB(0xEF, 0xE9, 0xE3));
-    Draw(memDC, rcClient);
-    CRect rcClip;
-    dc.GetClipBox(&rcClip);
-    dc.BitBlt(rcClip.left, rcClip.top, rcClip.Width(), rcClip.Height(), &memDC, rcClip.left, rcClip.top, SRCCOPY);
-    memDC.SelectObject(pOld);
 }
 
 // The system bars of the list get no size and stay disabled; the flat bar
@@ -341,7 +322,7 @@ int CGameServerItem::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 BOOL CGameServerItem::OnEraseBkgnd(CDC* pDC) { return EraseByRepaint(this); }
 
 void CGameServerItem::OnPaint() {
-    PaintBuffered(this, [this](CDC& dc, const CRect& rcClient) {
+    PaintBuffered(this, RGB(0xEF, 0xE9, 0xE3), [this](CDC& dc, const CRect& rcClient) {
         if (!m_ImageBack.IsNull()) m_ImageBack.BitBlt(dc.GetSafeHdc(), 0, 0);
         bool bHover = m_bHovered || m_btEnter.IsHovering() || m_btEnterJoin.IsHovering();
         CPngImage& Picture = bHover ? m_ImageHover : m_ImageNormal;
@@ -759,7 +740,7 @@ void CGameItemView::RefreshServerItems() {
 }
 
 void CGameItemView::OnPaint() {
-    PaintBuffered(this, [this](CDC& dc, const CRect& rcClient) {
+    PaintBuffered(this, RGB(0xEF, 0xE9, 0xE3), [this](CDC& dc, const CRect& rcClient) {
         if (!m_ImageBack.IsNull()) m_ImageBack.BitBlt(dc.GetSafeHdc(), 0, 0);
         int nNormal = GetNormalCount();
         int nMatch = m_ServerItems.GetCount() - nNormal;
