@@ -2,13 +2,15 @@
 // GetDC(), the clip box goes to the screen when the object ends.
 #pragma once
 #include "framework/framework.h"
+#include <algorithm>
 
 class CBufferedPaint {
 public:
     explicit CBufferedPaint(CWnd* pWnd) : m_PaintDC(pWnd), m_pOldBitmap(nullptr) {
         pWnd->GetClientRect(&m_rcClient);
         m_BufferDC.CreateCompatibleDC(&m_PaintDC);
-        m_Bitmap.CreateCompatibleBitmap(&m_PaintDC, m_rcClient.Width(), m_rcClient.Height());
+        m_Bitmap.CreateCompatibleBitmap(&m_PaintDC, std::max(1, (int)m_rcClient.Width()),
+                                        std::max(1, (int)m_rcClient.Height()));
         m_pOldBitmap = m_BufferDC.SelectObject(&m_Bitmap);
     }
     ~CBufferedPaint() {
@@ -31,3 +33,12 @@ private:
     CBitmap* m_pOldBitmap;
     CRect m_rcClient;
 };
+
+// The same as one call: the buffer is filled with crBack, then
+// Draw(memory DC, client rectangle) paints into it.
+template <class DRAW>
+void PaintBuffered(CWnd* pWnd, COLORREF crBack, DRAW Draw) {
+    CBufferedPaint Paint(pWnd);
+    Paint.GetDC()->FillSolidRect(&Paint.GetClientRect(), crBack);
+    Draw(*Paint.GetDC(), Paint.GetClientRect());
+}

@@ -199,6 +199,9 @@ def read_logon(link):
 
 def serve(link, mode, scenario):
     link.log.write("conn %d mode %s" % (link.number, mode))
+    if mode.startswith("register"):
+        serve_register(link, mode)
+        return
     if mode == "close_early":
         link.close()
         return
@@ -233,6 +236,47 @@ def serve(link, mode, scenario):
             link.send(LOGON_MAIN, SUB_FINISH)
     link.wait_close(10000)
     link.close()
+
+
+# ---- The register connection ----
+# Modes of the register dialog's own connection:
+#     register              answers every account check (main 1 sub 4, 68
+#                           bytes): result 0 and REGISTER_TAKEN for an account
+#                           of the demo, result 1 and an empty text otherwise
+#     register_short        answers the check with a 3-byte body
+#     register_update       answers the first check with the update notice
+#                           (main 1 sub 100) byte 0
+#     register_update_size  the same with a notice of 2 bytes
+# Log: "conn <n> check account=<a>".
+SUB_CHECK_ACCOUNT = 4
+SUB_REGISTER_UPDATE = 100
+REGISTER_TAKEN = "该帐号已经被注册，请换一个帐号名字！"
+MAX_REGISTER_PACKETS = 50
+
+
+def serve_register(link, mode):
+    for _ in range(MAX_REGISTER_PACKETS):
+        packet = link.recv_packet(15000)
+        if packet is None:
+            break
+        if packet.main != LOGON_MAIN or packet.sub != SUB_CHECK_ACCOUNT or len(packet.data) != 68:
+            link.log.write("conn %d error unexpected packet main=%d sub=%d size=%d"
+                           % (link.number, packet.main, packet.sub, len(packet.data)))
+            break
+        account = packet.data[4:68].decode("utf-16-le", "replace").split("\0", 1)[0]
+        link.log.write("conn %d check account=%s" % (link.number, account))
+        if mode == "register_update":
+            link.send(LOGON_MAIN, SUB_REGISTER_UPDATE, b"\0")
+        elif mode == "register_update_size":
+            link.send(LOGON_MAIN, SUB_REGISTER_UPDATE, b"\0\0")
+        elif mode == "register_short":
+            link.send(LOGON_MAIN, SUB_CHECK_ACCOUNT, b"\0\0\0")
+        elif find_account(account) is not None:
+            link.send(LOGON_MAIN, SUB_CHECK_ACCOUNT, b"\0\0" + REGISTER_TAKEN.encode("utf-16-le") + b"\0\0")
+        else:
+            link.send(LOGON_MAIN, SUB_CHECK_ACCOUNT, b"\1\0\0\0")
+    link.close()
+# ---- end of the register connection ----
 
 
 class Listener:
