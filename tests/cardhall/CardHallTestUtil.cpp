@@ -51,6 +51,14 @@ public:
             g_GlobalUnits.m_HallResourceModule.m_pInterface = pResource;
             pResource->FillResourceTable(&g_GlobalUnits.m_HallResourceTable);
         }
+        // The faces: AvatarView's component, else the lobby's stand-in.
+        for (const wchar_t* pszModule : {L"AvatarView.dll", L"PendingAvatarView.dll"}) {
+            HMODULE hModule = ::LoadLibraryW((bin + pszModule).c_str());
+            PFN_CREATE pfnFace = hModule ? reinterpret_cast<PFN_CREATE>(reinterpret_cast<void*>(::GetProcAddress(hModule, "CreateAvatarView"))) : nullptr;
+            if (pfnFace == nullptr) continue;
+            g_GlobalUnits.m_AvatarViewModule.m_pInterface = static_cast<IAvatarView*>(pfnFace(IID_IAvatarView, VER_IAvatarView));
+            break;
+        }
     }
 };
 ::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new LobbyEnvironment);

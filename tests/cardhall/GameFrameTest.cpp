@@ -95,6 +95,21 @@ TEST_F(GameFrame, ABorderlessHiddenFrameOf1024By740WithThePlazaShown) {
     m_pFrame->UpdateWindow();
     zqtest::Pump(100);
     EXPECT_FALSE(zqtest::SaveClientShot(hFrame, L"cardhall_main_frame").empty());
+    // The paint made the level tip; hovering the level line shows it.
+    DWORD dwToNext = 0;
+    WORD wLevel = GetLevel(1200, &dwToNext);
+    CString tip;
+    tip.Format(L"Korvel等级%d，当前经验值%ld，升级还需经验值%ld，点击查看等级说明 (每登录大厅，此处更新一次，非实时更新)",
+               (int)wLevel, 1200L, (long)dwToNext);
+    EXPECT_STREQ(tip, m_pFrame->GetLevelTip());
+    const struct {
+        int x, y, area;
+    } hovers[] = {{300, 90, 1}, {300, 65, 2}, {230, 50, 3}, {700, 300, 0}};
+    for (const auto& h : hovers) {
+        MSG msg = {hFrame, WM_MOUSEMOVE, 0, MAKELPARAM(h.x, h.y)};
+        m_pFrame->PreTranslateMessage(&msg);
+        EXPECT_EQ(h.area, m_pFrame->GetHoverArea()) << h.x << "," << h.y;
+    }
 }
 
 TEST_F(GameFrame, CommandsReachTheirServicesAndPages) {
