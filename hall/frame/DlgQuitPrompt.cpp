@@ -1,6 +1,7 @@
 // Quit prompt.
 #include "hall/frame/DlgQuitPrompt.h"
 #include "hall/frame/DlgControlBar.h"
+#include "hall/frame/GlassText.h"
 #include "hall/frame/HallPictures.h"
 #include "framework/FwGdiPlus.h"
 #include <algorithm>
@@ -43,21 +44,19 @@ BOOL CDlgQuitPrompt::OnInitDialog() {
 BOOL CDlgQuitPrompt::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
     case 1116:
-        EndDialog(IDCANCEL);
+        OnCancel();
         if (CDlgControlBar::GetInstance() != nullptr) CDlgControlBar::GetInstance()->SwitchAccount();
         return TRUE;
-    case 1117: EndDialog(IDOK); return TRUE;
+    case 1117: OnOK(); return TRUE;
     case 1118:
-    case 1119: EndDialog(IDCANCEL); return TRUE;
+    case 1119: OnCancel(); return TRUE;
     }
     return CGlassDialog::OnCommand(wParam, lParam);
 }
 
 void CDlgQuitPrompt::DrawView(Gdiplus::Graphics& graphics, int nWidth, int nHeight) {
-    Gdiplus::Font font(L"宋体", 14, Gdiplus::FontStyleBold, Gdiplus::UnitPixel);
-    Gdiplus::SolidBrush brush(Gdiplus::Color(255, 45, 52, 60));
-    graphics.DrawString(L"温馨提示", -1, &font, Gdiplus::PointF(86, 33), &brush);
-    Gdiplus::Font text(L"宋体", 12, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
-    Gdiplus::SolidBrush textBrush(Gdiplus::Color(255, 38, 59, 83));
-    graphics.DrawString(L"您确定要退出Korvel大厅吗？", -1, &text, Gdiplus::PointF(40, 85), &textBrush);
+    RECT rcTitle = {86, 33, nWidth - 50, 61};
+    DrawGlassText(graphics, L"温馨提示", rcTitle, RGB(45, 52, 60), 14, true);
+    RECT rcText = {40, 85, nWidth - 20, 110};
+    DrawGlassText(graphics, L"您确定要退出Korvel大厅吗？", rcText, RGB(38, 59, 83), 12, false);
 }

@@ -1,5 +1,6 @@
 // System option dialog.
 #include "hall/frame/DlgSystemOption.h"
+#include "hall/frame/GlassText.h"
 #include "hall/frame/HallPictures.h"
 #include "hall/frame/SystemOption.h"
 #include "framework/FwGdiPlus.h"
@@ -36,10 +37,8 @@ UINT kInviteGroup[] = {1083, 1084, 1085};
 void DrawTitle(Gdiplus::Graphics& graphics, CWnd* pWnd, int nWidth) {
     CString title;
     pWnd->GetWindowText(title);
-    Gdiplus::Font font(L"宋体", 14, Gdiplus::FontStyleBold, Gdiplus::UnitPixel);
-    Gdiplus::SolidBrush brush(Gdiplus::Color(255, 45, 52, 60));
-    Gdiplus::RectF rc(86, 33, (Gdiplus::REAL)(nWidth - 50 - 86), 28);
-    graphics.DrawString(title, -1, &font, rc, nullptr, &brush);
+    RECT rc = {86, 33, nWidth - 50, 61};
+    DrawGlassText(graphics, title, rc, RGB(45, 52, 60), 14, true);
 }
 }  // namespace
 

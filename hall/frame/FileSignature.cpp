@@ -289,9 +289,6 @@ bool VerifyImageSignature(const BYTE* pcbImage, size_t cbImage, const wchar_t* p
     return bResult;
 }
 
-namespace {
-// The platform's own trust check: 0 when it accepts the file, or its
-// refusal. Codes saying it cannot handle the file at all are told apart.
 LONG PlatformTrust(const wchar_t* pszFile, bool& bUnavailable) {
     bUnavailable = false;
     WINTRUST_FILE_INFO File = {};
@@ -319,7 +316,6 @@ LONG PlatformTrust(const wchar_t* pszFile, bool& bUnavailable) {
     }
     return lResult;
 }
-}  // namespace
 
 bool VerifyFileSignature(const wchar_t* pszFile, const wchar_t* pszPublisher) {
     if (pszFile == nullptr) return false;

@@ -12,7 +12,12 @@
 // Windows and under Wine alike.
 bool VerifyFileSignature(const wchar_t* pszFile, const wchar_t* pszPublisher);
 
-// The same for a file already read into memory.
+// The platform's own trust check (WinVerifyTrust, no revocation check): 0
+// when it accepts the file, else its refusal; bUnavailable tells codes that
+// say it cannot judge such a file at all.
+LONG PlatformTrust(const wchar_t* pszFile, bool& bUnavailable);
+
+// The CryptoAPI check alone, for a file already read into memory.
 bool VerifyImageSignature(const BYTE* pcbImage, size_t cbImage, const wchar_t* pszPublisher);
 
 // The signed part of a PE image: the ranges Authenticode hashes and the

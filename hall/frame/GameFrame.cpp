@@ -106,6 +106,13 @@ int CGameFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         if (pszPicture != nullptr) m_btService[i].SetButtonImage(hRes, pszPicture, false);
     }
 
+    if (m_ToolTip.Create(this, TTS_ALWAYSTIP | TTS_BALLOON)) {
+        m_ToolTip.Activate(TRUE);
+        m_ToolTip.AddTool(&m_btMin, L"最小化CardHall");
+        m_ToolTip.AddTool(&m_btClose, L"退出CardHall");
+        m_ToolTip.AddTool(this, L"");
+    }
+
     m_DlgControlBar.Create(IDD_CONTROL_BAR, this);
     CViewItemFactory* pFactory = GetViewItemFactory();
     m_pPlazaPage = pFactory != nullptr ? pFactory->CreatePlazaPage() : nullptr;
@@ -218,8 +225,11 @@ void CGameFrame::OnPaint() {
             CRect rc(k < 3 ? 327 : 472, kRows[k % 3][0], k < 3 ? 407 : 552, kRows[k % 3][1]);
             memDC.DrawText(text[k], &rc, uFormat);
         }
-        IGameRankManager* pRank = g_GlobalUnits.m_GameRankManagerModule.m_pInterface;
-        (void)pRank;
+        DWORD dwToNext = 0;
+        WORD wLevel = GetLevel(User.dwExperience, &dwToNext);
+        DrawLevel(&memDC, 325, 83, wLevel, 6);
+        m_strLevelTip.Format(L"Korvel等级%d，当前经验值%ld，升级还需经验值%ld，点击查看等级说明 (每登录大厅，此处更新一次，非实时更新)",
+                             (int)wLevel, (long)User.dwExperience, (long)dwToNext);
         memDC.SelectObject(pOldFont);
     }
     CRect rcPaint;
@@ -235,8 +245,22 @@ int CGameFrame::HitArea(CPoint point) const {
     return 0;
 }
 
+void CGameFrame::UpdateHoverArea(int nArea) {
+    if (nArea == m_nHoverArea) return;
+    m_nHoverArea = nArea;
+    const wchar_t* pszTip = L"";
+    if (nArea == 1) pszTip = m_strLevelTip;
+    if (nArea == 2) pszTip = L"点击查看信息";
+    if (nArea == 3) pszTip = L"个人设置";
+    if (m_ToolTip.GetSafeHwnd() != nullptr) m_ToolTip.UpdateTipText(pszTip, this);
+    if (nArea == 2) InvalidateRect(&m_rcShortMessage, FALSE);
+    if (nArea == 3) InvalidateRect(&m_rcAvatar, FALSE);
+}
+
 BOOL CGameFrame::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message == WM_MOUSEMOVE && pMsg->hwnd == m_hWnd) m_nHoverArea = HitArea(CPoint(LOWORD(pMsg->lParam), HIWORD(pMsg->lParam)));
+    if (m_ToolTip.GetSafeHwnd() != nullptr) m_ToolTip.RelayEvent(pMsg);
+    if (pMsg->message == WM_MOUSEMOVE && pMsg->hwnd == m_hWnd)
+        UpdateHoverArea(HitArea(CPoint((short)LOWORD(pMsg->lParam), (short)HIWORD(pMsg->lParam))));
     return CFrameWnd::PreTranslateMessage(pMsg);
 }
 

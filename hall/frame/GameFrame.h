@@ -20,15 +20,19 @@ public:
     void ShowUserButtons(bool bShow);
     CDlgControlBar& GetControlBar() { return m_DlgControlBar; }
     CWnd* GetServiceDialog() const { return m_pServiceDialog; }
+    const CString& GetLevelTip() const { return m_strLevelTip; }
+    int GetHoverArea() const { return m_nHoverArea; }
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
-    BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override {
         if (m_bAutoDelete) delete this;
     }
     bool AskRoomsToClose();
     int HitArea(CPoint point) const;
+    void UpdateHoverArea(int nArea);
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -44,6 +48,7 @@ public:
     CString m_strLevelTip;
     CSkinButton m_btMin;
     CSkinButton m_btClose;
+    CToolTipCtrl m_ToolTip;
     CRect m_rcLevel;
     CRect m_rcShortMessage;
     CRect m_rcAvatar;

@@ -51,6 +51,14 @@ public:
             g_GlobalUnits.m_HallResourceModule.m_pInterface = pResource;
             pResource->FillResourceTable(&g_GlobalUnits.m_HallResourceTable);
         }
+        // The faces: AvatarView's component, else the lobby's stand-in.
+        for (const wchar_t* pszModule : {L"AvatarView.dll", L"PendingAvatarView.dll"}) {
+            HMODULE hModule = ::LoadLibraryW((bin + pszModule).c_str());
+            PFN_CREATE pfnFace = hModule ? reinterpret_cast<PFN_CREATE>(reinterpret_cast<void*>(::GetProcAddress(hModule, "CreateAvatarView"))) : nullptr;
+            if (pfnFace == nullptr) continue;
+            g_GlobalUnits.m_AvatarViewModule.m_pInterface = static_cast<IAvatarView*>(pfnFace(IID_IAvatarView, VER_IAvatarView));
+            break;
+        }
     }
 };
 ::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new LobbyEnvironment);
@@ -65,6 +73,7 @@ BOOL CALLBACK FindNewDialog(HWND hWnd, LPARAM lParam) {
     wchar_t szClass[16] = L"";
     ::GetClassNameW(hWnd, szClass, 16);
     if (wcscmp(szClass, L"#32770") != 0 || !::IsWindowEnabled(hWnd)) return TRUE;
+    if (f->p->m_bVisible && !::IsWindowVisible(hWnd)) return TRUE;
     for (HWND h : f->p->m_Known)
         if (h == hWnd) return TRUE;
     f->hFound = hWnd;
@@ -100,7 +109,8 @@ std::vector<HintCall> ScriptedHints::Take() {
 
 ModalScript* ModalScript::s_pActive = nullptr;
 
-ModalScript::ModalScript(std::function<void(HWND)> script) : m_Script(std::move(script)), m_uTimer(0), m_bRan(false) {
+ModalScript::ModalScript(std::function<void(HWND)> script, bool bVisible)
+    : m_Script(std::move(script)), m_uTimer(0), m_bRan(false), m_bVisible(bVisible) {
     ::EnumThreadWindows(::GetCurrentThreadId(), CollectWindow, reinterpret_cast<LPARAM>(this));
     s_pActive = this;
     m_uTimer = ::SetTimer(nullptr, 0, 20, ModalTimer);

@@ -31,11 +31,12 @@ public:
 };
 
 // Runs script once on the first dialog window of this thread that shows up
+// (enabled, and visible when bVisible: its controls are drawn then)
 // (a window of class "#32770" that is not in the list of those already
 // there), from a thread timer that the modal loop dispatches.
 class ModalScript {
 public:
-    explicit ModalScript(std::function<void(HWND)> script);
+    explicit ModalScript(std::function<void(HWND)> script, bool bVisible = false);
     ~ModalScript();
     bool Ran() const { return m_bRan; }
     static ModalScript* s_pActive;
@@ -43,6 +44,7 @@ public:
     std::vector<HWND> m_Known;
     UINT_PTR m_uTimer;
     bool m_bRan;
+    bool m_bVisible;
 };
 
 // Clicks a child control of a dialog (a WM_COMMAND as the button sends it).

@@ -73,28 +73,12 @@ TEST_F(FileSignature, OnlyTheExpectedPublishersIntactFilePasses) {
 
 // Which form the platform's own check takes here; logged, not asserted.
 TEST_F(FileSignature, PlatformTrustCheckForTheRecord) {
-    std::wstring path = SigningDir() + L"good.exe";
-    WINTRUST_FILE_INFO File = {sizeof(File), path.c_str(), nullptr, nullptr};
-    WINTRUST_DATA Data = {};
-    Data.cbStruct = sizeof(Data);
-    Data.dwUIChoice = WTD_UI_NONE;
-    Data.fdwRevocationChecks = WTD_REVOKE_NONE;
-    Data.dwUnionChoice = WTD_CHOICE_FILE;
-    Data.pFile = &File;
-    Data.dwStateAction = WTD_STATEACTION_VERIFY;
-    GUID Action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
-    LONG lResult = WinVerifyTrust((HWND)INVALID_HANDLE_VALUE, &Action, &Data);
-    Data.dwStateAction = WTD_STATEACTION_CLOSE;
-    WinVerifyTrust((HWND)INVALID_HANDLE_VALUE, &Action, &Data);
-    std::wstring tampered = SigningDir() + L"tampered.exe";
-    WINTRUST_FILE_INFO File2 = {sizeof(File2), tampered.c_str(), nullptr, nullptr};
-    Data.pFile = &File2;
-    Data.dwStateAction = WTD_STATEACTION_VERIFY;
-    LONG lTampered = WinVerifyTrust((HWND)INVALID_HANDLE_VALUE, &Action, &Data);
-    Data.dwStateAction = WTD_STATEACTION_CLOSE;
-    WinVerifyTrust((HWND)INVALID_HANDLE_VALUE, &Action, &Data);
+    bool bUnavailable = false;
+    LONG lResult = PlatformTrust((SigningDir() + L"good.exe").c_str(), bUnavailable);
+    LONG lTampered = PlatformTrust((SigningDir() + L"tampered.exe").c_str(), bUnavailable);
     RecordProperty("WinVerifyTrustGood", (int)lResult);
     RecordProperty("WinVerifyTrustTampered", (int)lTampered);
+    EXPECT_NE(0, lTampered);
     printf("WinVerifyTrust: signed file 0x%08lX, tampered file 0x%08lX\n", (unsigned long)lResult,
            (unsigned long)lTampered);
 }
