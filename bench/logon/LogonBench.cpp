@@ -5,7 +5,7 @@
 //    of 100 servers from the local logon server, ten times (in this process).
 // Medians in milliseconds.
 #include "hall/frame/GameFrame.h"
-#include "hall/frame/PendingInformation.h"
+#include "components/courier/HintMsgBox.h"
 #include "hall/frame/SystemOption.h"
 #include "hall/plaza/PlazaPage.h"
 #include "controls/SkinResourceManager.h"

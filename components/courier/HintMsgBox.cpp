@@ -288,7 +288,20 @@ COURIER_API int ShowInformation(const wchar_t* pszString, UINT nElapse, UINT uTy
     return ShowInformationEx(pszString, nElapse, uType, DEFAULT_CAPTION);
 }
 
+namespace {
+PFN_INFORMATION_ANSWER g_pfnInformationAnswer = nullptr;
+}
+
+COURIER_API PFN_INFORMATION_ANSWER SetInformationAnswerHook(PFN_INFORMATION_ANSWER pfnAnswer) {
+    PFN_INFORMATION_ANSWER pfnOld = g_pfnInformationAnswer;
+    g_pfnInformationAnswer = pfnAnswer;
+    return pfnOld;
+}
+
 COURIER_API int ShowInformationEx(const wchar_t* pszString, UINT nElapse, UINT uType, const wchar_t* pszCaption) {
+    if (g_pfnInformationAnswer != nullptr)
+        return g_pfnInformationAnswer(pszString != nullptr ? pszString : L"", nElapse, uType,
+                                      pszCaption != nullptr ? pszCaption : DEFAULT_CAPTION);
     CHintMsgBox Box(nullptr);
     return Box.ShowMessageBox(pszCaption, pszString, uType, nElapse);
 }

@@ -11,6 +11,12 @@
 COURIER_API int ShowInformation(const wchar_t* pszString, UINT nElapse, UINT uType);
 COURIER_API int ShowInformationEx(const wchar_t* pszString, UINT nElapse, UINT uType, const wchar_t* pszCaption);
 
+// Answers the boxes instead of showing them (tests; null shows them again):
+// the hook gets the text and caption (never null) and its value is the box's.
+// Returns the previous hook.
+typedef int (*PFN_INFORMATION_ANSWER)(const wchar_t* pszText, UINT nSeconds, UINT uType, const wchar_t* pszCaption);
+COURIER_API PFN_INFORMATION_ANSWER SetInformationAnswerHook(PFN_INFORMATION_ANSWER pfnAnswer);
+
 class COURIER_CLASS CHintMsgBox : public CGlassDialogEx {
 public:
     enum { IDT_COUNTDOWN = 100, MAX_BUTTONS = 3 };

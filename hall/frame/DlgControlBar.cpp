@@ -1,7 +1,7 @@
 // Room tab bar.
 #include "hall/frame/DlgControlBar.h"
 #include "hall/frame/GlobalUnits.h"
-#include "hall/frame/PendingInformation.h"
+#include "components/courier/HintMsgBox.h"
 #include "hall/frame/DlgSystemOption.h"
 #include "hall/frame/DlgTableRule.h"
 #include "components/courier/Courier.h"

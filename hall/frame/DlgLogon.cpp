@@ -3,7 +3,7 @@
 #include "hall/frame/BufferedPaint.h"
 #include "hall/frame/GlobalUnits.h"
 #include "hall/frame/HallPictures.h"
-#include "hall/frame/PendingInformation.h"
+#include "components/courier/HintMsgBox.h"
 #include "hall/frame/SystemOption.h"
 #include "hall/frame/ViewItem.h"
 #include "components/courier/Courier.h"

@@ -2,7 +2,7 @@
 #include "hall/frame/DlgRegister.h"
 #include "hall/frame/BufferedPaint.h"
 #include "hall/frame/GlobalUnits.h"
-#include "hall/frame/PendingInformation.h"
+#include "components/courier/HintMsgBox.h"
 #include "hall/frame/ViewItem.h"
 #include "components/courier/Courier.h"
 #include "components/versionguard/VersionGuard.h"

@@ -1,6 +1,6 @@
 // Table rule dialog.
 #include "hall/frame/DlgTableRule.h"
-#include "hall/frame/PendingInformation.h"
+#include "components/courier/HintMsgBox.h"
 #include <stdlib.h>
 #include <wchar.h>
 #include <errno.h>

@@ -4,7 +4,7 @@
 #include "hall/frame/DlgControlBar.h"
 #include "hall/frame/GlobalUnits.h"
 #include "hall/frame/HallPictures.h"
-#include "hall/frame/PendingInformation.h"
+#include "components/courier/HintMsgBox.h"
 #include "controls/SkinAide.h"
 #include "components/courier/Courier.h"
 #include <commctrl.h>

@@ -5,7 +5,7 @@
 #include "controls/SkinMenu.h"
 #include "hall/frame/GameFrame.h"
 #include "hall/frame/HallPictures.h"
-#include "hall/frame/PendingInformation.h"
+#include "components/courier/HintMsgBox.h"
 #include "hall/frame/SystemOption.h"
 #include "components/courier/Courier.h"
 #include "components/versionguard/VersionGuard.h"

@@ -1,7 +1,7 @@
 // Helpers of CardHall's tests and the lobby state they run in.
 #include "CardHallTestUtil.h"
 #include "hall/frame/GlobalUnits.h"
-#include "hall/frame/PendingInformation.h"
+#include "components/courier/HintMsgBox.h"
 #include "controls/SkinResourceManager.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
@@ -51,14 +51,11 @@ public:
             g_GlobalUnits.m_HallResourceModule.m_pInterface = pResource;
             pResource->FillResourceTable(&g_GlobalUnits.m_HallResourceTable);
         }
-        // The faces: AvatarView's component, else the lobby's stand-in.
-        for (const wchar_t* pszModule : {L"AvatarView.dll", L"PendingAvatarView.dll"}) {
-            HMODULE hModule = ::LoadLibraryW((bin + pszModule).c_str());
-            PFN_CREATE pfnFace = hModule ? reinterpret_cast<PFN_CREATE>(reinterpret_cast<void*>(::GetProcAddress(hModule, "CreateAvatarView"))) : nullptr;
-            if (pfnFace == nullptr) continue;
+        // The faces: AvatarView's component.
+        HMODULE hAvatarView = ::LoadLibraryW((bin + L"AvatarView.dll").c_str());
+        PFN_CREATE pfnFace = hAvatarView ? reinterpret_cast<PFN_CREATE>(reinterpret_cast<void*>(::GetProcAddress(hAvatarView, "CreateAvatarView"))) : nullptr;
+        if (pfnFace != nullptr)
             g_GlobalUnits.m_AvatarViewModule.m_pInterface = static_cast<IAvatarView*>(pfnFace(IID_IAvatarView, VER_IAvatarView));
-            break;
-        }
     }
 };
 ::testing::Environment* const g_pEnvironment = ::testing::AddGlobalTestEnvironment(new LobbyEnvironment);

@@ -3,7 +3,7 @@
 // bar, the flash count of "ButtonInfo.ini", web kinds and scrolling.
 #include "hall/plaza/GameItemView.h"
 #include "hall/frame/GlobalUnits.h"
-#include "hall/frame/PendingInformation.h"
+#include "components/courier/HintMsgBox.h"
 #include "controls/SkinResourceManager.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "hall/frame/DlgSecurityTip.h"
 #include "hall/frame/GlobalUnits.h"
 #include "hall/frame/IPLocation.h"
-#include "hall/frame/PendingInformation.h"
+#include "components/courier/HintMsgBox.h"
 #include "hall/frame/ViewItem.h"
 #include "controls/SkinResourceManager.h"
 #include "shared/baselib/ZQEncrypt.h"

@@ -3,7 +3,7 @@
 // last logon's place.
 #include "hall/frame/GameFrame.h"
 #include "hall/frame/IPLocation.h"
-#include "hall/frame/PendingInformation.h"
+#include "components/courier/HintMsgBox.h"
 #include "hall/plaza/PlazaGameList.h"
 #include "hall/plaza/PlazaPage.h"
 #include "controls/SkinResourceManager.h"

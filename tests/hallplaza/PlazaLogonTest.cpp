@@ -4,7 +4,7 @@
 // finished logon leaves behind (the frame shown, the remembered account, the
 // closed connection). Message boxes and the updater are answered by hooks.
 #include "hall/frame/GameFrame.h"
-#include "hall/frame/PendingInformation.h"
+#include "components/courier/HintMsgBox.h"
 #include "hall/frame/SystemOption.h"
 #include "hall/plaza/PlazaPage.h"
 #include "controls/SkinResourceManager.h"
