@@ -108,7 +108,8 @@ CString GetFlashSection(WORD wKindID, WORD wServerID) {
 CGameKindItem* CGameKindItem::m_pSelectedItem = nullptr;
 CSize CGameKindItem::m_FrameSize(0, 0);
 
-CGameKindItem::CGameKindItem() : m_pListKind(nullptr), m_pSink(nullptr), m_nState(0), m_x(0), m_y(0) {
+CGameKindItem::CGameKindItem()
+    : m_pListKind(nullptr), m_pSink(nullptr), m_nState(0), m_x(0), m_y(0), m_bPlaced(false) {
     m_szTitlePath[0] = 0;
 }
 
@@ -178,7 +179,7 @@ void CGameKindItem::InvalidateItem() {
 }
 
 bool CGameKindItem::InItem(int px, int py) {
-    if (m_ImageItem.IsNull()) return false;
+    if (m_ImageItem.IsNull() || !m_bPlaced) return false;
     return px >= m_x && px < m_x + m_ImageItem.GetWidth() / 5 && py >= m_y && py < m_y + m_ImageItem.GetHeight();
 }
 

@@ -64,7 +64,13 @@ public:
     void DrawKindItem(CDC* pDC);
     void SetItemState(int nState);
     int GetItemState() const { return m_nState; }
-    void SetItemPos(int x, int y) { m_x = x; m_y = y; }
+    // Places the item; an item never placed takes no clicks.
+    void SetItemPos(int x, int y) {
+        m_x = x;
+        m_y = y;
+        m_bPlaced = true;
+    }
+    bool IsPlaced() const { return m_bPlaced; }
     void InvalidateItem();
     void OnMouseMove(UINT nFlags, int px, int py);
     void OnLButtonDown(UINT nFlags, int px, int py);
@@ -79,6 +85,7 @@ public:
     int m_nState;
     WCHAR m_szTitlePath[MAX_PATH];
     int m_x, m_y;
+    bool m_bPlaced;
     CPngImage m_ImageItem;
     CPngImage m_ImageTitle;
     CPngImage m_ImageMatchLogo, m_ImageHotLogo, m_ImageDebugLogo;

@@ -491,4 +491,28 @@ TEST_F(GameList, KindItemStates) {
     EXPECT_EQ(2u, Sink.Selected.size());
 }
 
+TEST_F(GameList, KindItemNeverPlacedTakesNoClicks) {
+    struct CSink : IGameKindItemSink {
+        void InvalidateKindItem(int, int, int, int) override {}
+        void OnKindItemSelected(CGameKindItem* p) override { Selected.push_back(p); }
+        std::vector<CGameKindItem*> Selected;
+    } Sink;
+    CListKind* pKind = AddKind(111, 0);
+    CGameKindItem Item;
+    Item.SetGameKind(pKind);
+    Item.SetKindItemSink(&Sink);
+    Item.SetItemState(1);
+    CGameKindItem::SetSelectedItem(nullptr);
+    // Where a placed item at (0, 0) would be hit.
+    Item.OnMouseMove(0, 5, 5);
+    Item.OnLButtonDown(0, 5, 5);
+    EXPECT_EQ(1, Item.GetItemState());
+    EXPECT_TRUE(Sink.Selected.empty());
+    EXPECT_EQ(nullptr, CGameKindItem::GetSelectedItem());
+    Item.SetItemPos(0, 0);
+    Item.OnLButtonDown(0, 5, 5);
+    EXPECT_EQ(3, Item.GetItemState());
+    EXPECT_EQ(std::vector<CGameKindItem*>{&Item}, Sink.Selected);
+}
+
 }  // namespace
