@@ -17,3 +17,39 @@ struct IAvatarView : public IZQUnknown {
     virtual void DrawUserFace(CDC* pDC, int nXPos, int nYPos, BYTE cbFaceIndex, DWORD dwUserID,
                               BYTE cbCustomFaceVer, bool bOffLine, bool bFramed) = 0;
 };
+
+class CWnd;
+
+// What the face picker shows and whom it tells.
+struct tagFaceSelectInfo {
+    POINT ptPosition;      // top left corner, in the notify window's client coordinates
+    BYTE cbCurrentFace;    // the user's face now
+    DWORD dwUserID;
+    BYTE cbCustomFace;     // non-zero: the user shows an own picture now
+    WORD wNotifyMessage;   // posted with wParam = lParam = the face index
+    CWnd* pNotifyWnd;      // receives it; the picker's parent too
+};
+
+// {52082AFF-0FBE-4B1B-B3B2-36277A3E38AD}
+static const GUID IID_IFaceSelectControl = {0x52082AFF, 0x0FBE, 0x4B1B, {0xB3, 0xB2, 0x36, 0x27, 0x7A, 0x3E, 0x38, 0xAD}};
+#define VER_IFaceSelectControl ZQ_INTERFACE_VERSION(1, 1)
+
+// The face picker: a small window with the built-in faces in a scrolling grid.
+struct IFaceSelectControl : public IZQUnknown {
+    // The grid takes the avatar view's face count again.
+    virtual void RefreshFaceList() = 0;
+    // Shows the picker, or closes it (as cancel) when it is showing.
+    virtual bool ShowFaceSelect(tagFaceSelectInfo FaceSelectInfo) = 0;
+    // The avatar view the grid draws with, owned by the picker.
+    virtual IAvatarView* GetAvatarView() = 0;
+};
+
+#ifdef AVATARVIEW_BUILD
+#define AVATARVIEW_API extern "C" __declspec(dllexport)
+#else
+#define AVATARVIEW_API extern "C" __declspec(dllimport)
+#endif
+
+// The factories of AvatarView.dll: the interface of a new object, or null.
+AVATARVIEW_API void* CreateAvatarView(const GUID& Guid, DWORD dwInterfaceVer);
+AVATARVIEW_API void* CreateFaceSelectControl(const GUID& Guid, DWORD dwInterfaceVer);

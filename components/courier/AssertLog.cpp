@@ -30,12 +30,24 @@ COURIER_API void AssertCode(bool condition, const wchar_t* sourceName, UINT line
 
         // Opened for appending: every write goes to the end as it is then,
         // so writers in other processes never land on each other's lines.
+        // Not every platform finds the end and writes in one step (Wine does
+        // not), so writers of every process also take turns on one mutex; a
+        // writer that waits too long writes anyway.
+        HANDLE turn = CreateMutexW(nullptr, FALSE, L"Local\ZQTavErrorLog");
+        bool owned = false;
+        if (turn != nullptr) {
+            DWORD wait = WaitForSingleObject(turn, 2000);
+            owned = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+        }
         HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return;
-        DWORD written = 0;
-        WriteFile(file, ansi.data(), (DWORD)(bytes - 1), &written, nullptr);
-        CloseHandle(file);
+        if (file != INVALID_HANDLE_VALUE) {
+            DWORD written = 0;
+            WriteFile(file, ansi.data(), (DWORD)(bytes - 1), &written, nullptr);
+            CloseHandle(file);
+        }
+        if (owned) ReleaseMutex(turn);
+        if (turn != nullptr) CloseHandle(turn);
     } catch (...) {
     }
 }

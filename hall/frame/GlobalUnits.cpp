@@ -2,6 +2,7 @@
 #include "shared/baselib/BaseLib.h"
 #include "components/courier/Courier.h"
 #include "controls/SkinResourceManager.h"
+#include "controls/SkinRichEdit.h"
 #include <nb30.h>
 #include <wininet.h>
 #include <stdio.h>
@@ -104,6 +105,8 @@ void CGlobalUnits::LoadSettings() {
         if (pszValue[0] == 0) CopyBounded(pszValue, Item.wCount, Item.pszDefault);
     }
     CopyBounded(m_szWebSiteRoot, 64, m_Settings.szWebSiteRoot);
+    // Links in the lobby's chat views open only with these prefixes.
+    CRichEditCore::SetLinkPrefixes(m_Settings.szLinkPrefixes);
 }
 
 bool CGlobalUnits::InitGlobalUnits() {
@@ -437,6 +440,17 @@ void CGlobalUnits::SetWebSiteRoot(const wchar_t* pszRoot) {
     if (pszRoot != nullptr) CopyBounded(m_szWebSiteRoot, 64, pszRoot);
 }
 
+bool CGlobalUnits::PostWebInfoRequest(int nCode) {
+    tagWebInfoQuery Query;
+    memset(&Query, 0, sizeof(Query));
+    CopyBounded(Query.szInfoHost, 128, m_Settings.szInfoHost);
+    Query.dwUserStationID = m_LogonUser.dwStationID;
+    Query.dwLobbyStationID = (DWORD)GetStationID();
+    Query.dwUserID = m_LogonUser.dwUserID;
+    m_WebInfoThread.SetQueryInfo(Query);
+    return m_WebInfoThread.AddFetchRequest((DWORD)nCode);
+}
+
 // ---------------------------------------------------------------------------
 
 CGlobalAgent::CGlobalAgent() {}
@@ -448,3 +462,20 @@ int CGlobalAgent::ShowStatusMessage(const wchar_t* pszText, CWnd* pOwner, CWnd* 
 }
 
 bool CGlobalAgent::HideStatusMessage(CWnd* pOwner) { return m_DlgStatus.HideStatusMessage(pOwner); }
+
+bool CGlobalAgent::LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion) {
+    if (cbFaceVersion == 0) return false;
+    wchar_t szPath[MAX_PATH];
+    _snwprintf(szPath, MAX_PATH - 1, L"%sZQCustomFace\\%ld_%ld.bmp", g_GlobalUnits.GetProgramDirectory(),
+               (long)dwUserID, (long)cbFaceVersion);
+    szPath[MAX_PATH - 1] = 0;
+    // Only a test: the picture is discarded.
+    HANDLE hImage = LoadImageW(nullptr, szPath, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+    if (hImage != nullptr) {
+        DeleteObject(hImage);
+        return true;
+    }
+    m_WebFaceThread.SetAvatarHost(g_GlobalUnits.GetSettings().szAvatarHost);
+    m_WebFaceThread.AddFaceRequest(dwUserID, szPath);
+    return true;
+}

@@ -8,6 +8,8 @@
 #include "components/courier/GameRankManager.h"
 #include "components/hallres/HallResource.h"
 #include "hall/frame/DlgStatus.h"
+#include "hall/frame/WebInfoThread.h"
+#include "hall/frame/WebFaceThread.h"
 
 #define LOBBY_VERSION 10
 #define LOGON_SERVER_COUNT 3
@@ -118,6 +120,14 @@ public:
     const wchar_t* GetServerInfoPath() const { return m_szServerInfoPath; }
     const wchar_t* GetGameTaskConfigPath() const { return m_szGameTaskConfigPath; }
 
+    // The web-information worker: a request for the logged-on user, the
+    // window told of results, and its stop at exit (bounded wait; false when
+    // it had not ended in time).
+    bool PostWebInfoRequest(int nCode);
+    void SetWebInfoNotify(CWnd* pNotifyWnd, UINT uMessage) { m_WebInfoThread.SetNotify(pNotifyWnd, uMessage); }
+    CWebInfoThread& GetWebInfoThread() { return m_WebInfoThread; }
+    bool StopWebInfoThread(DWORD dwMillSeconds) { return m_WebInfoThread.StopWorker(dwMillSeconds); }
+
 private:
     // ClientUID of the logged-on user.
     void FormatClientUID(wchar_t* pszUID, size_t nCount);
@@ -143,6 +153,7 @@ public:
     WCHAR m_szGameTaskConfigPath[MAX_PATH];
     WCHAR m_szServerInfoPath[MAX_PATH];
     tagLobbySettings m_Settings;
+    CWebInfoThread m_WebInfoThread;
 
     CComponentLoader<IAvatarView> m_AvatarViewModule;
     CComponentLoader<IGameRankManager> m_GameRankManagerModule;
@@ -158,8 +169,16 @@ public:
     bool HideStatusMessage(CWnd* pOwner);
     CDlgStatus& GetStatusDialog() { return m_DlgStatus; }
 
+    // Queues the download of a user's own avatar when its picture
+    // "ZQCustomFace\<user>_<version>.bmp" is missing or broken; false for
+    // version 0.
+    bool LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion);
+    CWebFaceThread& GetWebFaceThread() { return m_WebFaceThread; }
+    bool StopWebFaceThread(DWORD dwMillSeconds) { return m_WebFaceThread.StopWorker(dwMillSeconds); }
+
 private:
     CDlgStatus m_DlgStatus;
+    CWebFaceThread m_WebFaceThread;
 };
 
 extern CGlobalUnits g_GlobalUnits;

@@ -2,6 +2,7 @@
 // station id, page addresses, input checks, game versions, machine id,
 // cookies, default pictures and the three components.
 #include "hall/frame/GlobalUnits.h"
+#include "controls/SkinRichEdit.h"
 #include "shared/baselib/BaseLib.h"
 #include "support/TestSupport.h"
 #include "LobbyTestUtil.h"
@@ -71,6 +72,19 @@ TEST_F(GlobalUnitsTest, SettingsReadFromServerInfo) {
     EXPECT_STREQ(L"http://root.example/", m_Units.GetWebSiteRoot());
     EXPECT_STREQ(L"faces.example", Settings.szAvatarHost);
     EXPECT_STREQ(L"Korvel", Settings.szPublisher);
+}
+
+TEST_F(GlobalUnitsTest, LinkPrefixesReachTheRichEdits) {
+    WriteConfig(L"ServerInfo.ini", L"RichEdit", L"LinkPrefixes", L"http://www.example/;http://bbs.example/");
+    m_Units.LoadSettings();
+    EXPECT_STREQ(L"http://www.example/;http://bbs.example/", m_Units.GetSettings().szLinkPrefixes);
+    EXPECT_STREQ(L"http://www.example/;http://bbs.example/", (const wchar_t*)CRichEditCore::GetLinkPrefixes());
+    EXPECT_TRUE(CRichEditCore::IsAllowedLink(L"http://bbs.example/topic?id=1"));
+    EXPECT_FALSE(CRichEditCore::IsAllowedLink(L"http://127.0.0.1/page"));
+    WriteConfig(L"ServerInfo.ini", L"RichEdit", L"LinkPrefixes", L"");
+    m_Units.LoadSettings();
+    EXPECT_TRUE(CRichEditCore::IsAllowedLink(L"http://127.0.0.1/page"));
+    EXPECT_FALSE(CRichEditCore::IsAllowedLink(L"http://bbs.example/topic?id=1"));
 }
 
 TEST_F(GlobalUnitsTest, SwitchLogonServerCyclesAndSaves) {

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Draws Courier's pictures and the emoticon files of the program folder.
 
-Usage: make_courier_art.py RESOURCE_FOLDER FACE_FOLDER
+Usage: make_courier_art.py RESOURCE_FOLDER FACE_FOLDER [CHATTIPS_FOLDER]
 
 RESOURCE_FOLDER receives the pictures compiled into Courier.dll: the level
 icon strip "ONLINE_LEVEL", the three hint box frame pieces and the two hint
 box button strips. FACE_FOLDER receives the 121 emoticons 0.gif to 120.gif
 (24 x 24): expressions first, then badges. Every picture is drawn here;
 nothing is taken from elsewhere. The emoticons' top-left pixel is their
-colour key, so it is a colour no drawing uses.
+colour key, so it is a colour no drawing uses. CHATTIPS_FOLDER receives the
+chat line head pictures SYSTEM_HEAD.gif, BUGLE_HEAD.gif, MANAGER_HEAD.gif,
+MEMBER_HEAD.gif and USER_HEAD.gif (16 x 16).
 """
 import os
 import sys
@@ -83,16 +85,16 @@ def level_strip():
 
 
 # ---------------------------------------------------------------------------
-# Hint box: left, middle and right frame pieces (stretched to the box height),
-# the answer button strip (five frames of 61 x 22) and the close button strip
-# (four frames of 20 x 20), colour key magenta.
+# Hint box: left, middle and right frame pieces (as tall as the tallest box;
+# a box shows their top part), the answer button strip (five frames of 61 x 22)
+# and the close button strip (five frames of 20 x 20), colour key magenta.
 
-HINT_H = 163
+HINT_H = 760
 
 
 def hint_piece(w, part):
     img = Image.new("RGBA", (w, HINT_H), (0, 0, 0, 0))
-    body = vgrad(w, HINT_H, (64, 78, 98), (30, 38, 52)).convert("RGBA")
+    body = vgrad(w, HINT_H, (64, 78, 98), (24, 30, 42)).convert("RGBA")
     cap = vgrad(w, 56, SKIN_TOP, SKIN_BOTTOM).convert("RGBA")
     body.paste(cap, (0, 0))
     img.paste(body, (0, 0))
@@ -106,7 +108,6 @@ def hint_piece(w, part):
     elif part == "R":
         d.line((w - 1, 0, w - 1, HINT_H - 1), fill=SKIN_RIM + (255,))
     d.line((0, 0, w - 1, 0), fill=(160, 205, 246, 255))
-    d.line((0, HINT_H - 1, w - 1, HINT_H - 1), fill=SKIN_RIM + (255,))
     return img
 
 
@@ -123,9 +124,11 @@ def answer_strip():
 
 
 def close_strip():
-    looks = [((236, 120, 104), (192, 52, 40)), ((252, 150, 128), (222, 76, 58)),
-             ((168, 40, 30), (132, 26, 20)), ((196, 196, 196), (164, 164, 164))]
-    img = Image.new("RGB", (80, 20), KEY)
+    # Normal, pressed, selected, hover, disabled.
+    looks = [((236, 120, 104), (192, 52, 40)), ((168, 40, 30), (132, 26, 20)),
+             ((236, 120, 104), (192, 52, 40)), ((252, 150, 128), (222, 76, 58)),
+             ((196, 196, 196), (164, 164, 164))]
+    img = Image.new("RGB", (100, 20), KEY)
     for k, (top, bottom) in enumerate(looks):
         img.paste(rounded_body(18, 18, top, bottom, (90, 20, 16), 4), (20 * k + 1, 1))
         d = ImageDraw.Draw(img)
@@ -447,10 +450,46 @@ def save_gif(img, path):
     img.convert("RGB").quantize(colors=64, method=Image.Quantize.MAXCOVERAGE, dither=Image.Dither.NONE).save(path, "GIF")
 
 
+# ---------------------------------------------------------------------------
+# Chat line heads: 16 x 16 badges before a line, colour key FACE_KEY at the
+# top-left pixel: a blue "i" (system), a loudspeaker, a crown (manager), a
+# diamond (member) and a person (ordinary user).
+
+def chat_head(kind):
+    img = Image.new("RGB", (16, 16), FACE_KEY)
+    d = ImageDraw.Draw(img)
+    if kind == "SYSTEM":
+        d.ellipse((1, 1, 14, 14), fill=(40, 110, 220), outline=(20, 60, 140))
+        d.rectangle((7, 7, 8, 12), fill=(255, 255, 255))
+        d.rectangle((7, 3, 8, 5), fill=(255, 255, 255))
+    elif kind == "BUGLE":
+        d.polygon([(1, 6), (5, 6), (12, 1), (12, 14), (5, 9), (1, 9)], fill=(240, 150, 30), outline=(140, 70, 10))
+        d.line((5, 9, 7, 14), fill=(140, 70, 10), width=2)
+        d.arc((11, 4, 15, 11), 300, 60, fill=(140, 70, 10))
+    elif kind == "MANAGER":
+        d.polygon([(1, 13), (1, 4), (5, 8), (8, 2), (11, 8), (14, 4), (14, 13)], fill=(230, 40, 50),
+                  outline=(120, 10, 20))
+        d.rectangle((1, 12, 14, 14), fill=(250, 210, 60), outline=(120, 10, 20))
+    elif kind == "MEMBER":
+        d.polygon([(4, 2), (11, 2), (15, 6), (7.5, 15), (0, 6)], fill=(250, 190, 30), outline=(150, 100, 10))
+        d.line((0, 6, 15, 6), fill=(255, 240, 170))
+    else:
+        d.ellipse((4, 1, 11, 8), fill=(90, 160, 90), outline=(30, 80, 30))
+        d.chord((1, 8, 14, 22), 180, 360, fill=(90, 160, 90), outline=(30, 80, 30))
+    return img
+
+
+CHAT_HEADS = ["SYSTEM", "BUGLE", "MANAGER", "MEMBER", "USER"]
+
+
 def main():
-    if len(sys.argv) != 3:
-        raise SystemExit("usage: make_courier_art.py RESOURCE_FOLDER FACE_FOLDER")
+    if len(sys.argv) not in (3, 4):
+        raise SystemExit("usage: make_courier_art.py RESOURCE_FOLDER FACE_FOLDER [CHATTIPS_FOLDER]")
     res, face = sys.argv[1], sys.argv[2]
+    if len(sys.argv) == 4:
+        os.makedirs(sys.argv[3], exist_ok=True)
+        for kind in CHAT_HEADS:
+            save_gif(chat_head(kind), os.path.join(sys.argv[3], "%s_HEAD.gif" % kind))
     os.makedirs(res, exist_ok=True)
     os.makedirs(face, exist_ok=True)
 

@@ -1,0 +1,3 @@
+// Resource ids of the short message page dialog.
+#pragma once
+#define IDD_WEB_PAGE 392
