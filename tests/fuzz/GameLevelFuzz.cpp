@@ -6,6 +6,7 @@
 // the built-in table answers.
 // An input is a mode byte, a score and the bytes of the file.
 #include "FuzzHarness.h"
+#include "FuzzFolder.h"
 #include "FuzzPages.h"
 #include "components/courier/GameRankManager.h"
 #include <limits.h>
@@ -52,32 +53,18 @@ class GameLevelDriver : public zqfuzz::Driver {
 public:
     GameLevelDriver() : m_Items(512) {}
 
-    // The run's own folder is the current one: the level folder "Level" in
-    // it, and "ErrorLog.txt" a folder there, so the assertion lines of the
-    // refused values go nowhere.
+    // The run's own folder is the current one, the level folder "Level" in
+    // it; it takes the assertion lines of the refused values.
     bool Start() override {
-        wchar_t szTemp[MAX_PATH], szName[64];
-        GetTempPathW(MAX_PATH, szTemp);
-        _snwprintf(szName, 63, L"ZQFuzzLevel%lu", GetCurrentProcessId());
-        szName[63] = 0;
-        m_Work = std::wstring(szTemp) + szName;
+        if (!m_Run.Enter(L"Level")) return false;
         m_Name = L"Level";
-        m_Folder = m_Work + L"\\" + m_Name;
-        m_File = m_Folder + L"\\GameLevel.ini";
-        m_Log = m_Work + L"\\ErrorLog.txt";
-        CreateDirectoryW(m_Work.c_str(), nullptr);
-        CreateDirectoryW(m_Folder.c_str(), nullptr);
-        CreateDirectoryW(m_Log.c_str(), nullptr);
-        if (!SetCurrentDirectoryW(m_Work.c_str())) return false;
+        m_Folder = m_Run.AddFolder(m_Name.c_str());
+        m_File = m_Run.AddFile(m_Name + L"\\GameLevel.ini");
         m_pManager = static_cast<IGameRankManager*>(CreateGameRankManager(IID_IGameRankManager, VER_IGameRankManager));
         return m_pManager != nullptr;
     }
     ~GameLevelDriver() override {
         if (m_pManager != nullptr) m_pManager->Release();
-        DeleteFileW(m_File.c_str());
-        RemoveDirectoryW(m_Folder.c_str());
-        RemoveDirectoryW(m_Log.c_str());
-        RemoveDirectoryW(m_Work.c_str());
     }
 
     std::vector<Bytes> Seeds() override {
@@ -156,7 +143,8 @@ public:
     }
 
 private:
-    std::wstring m_Work, m_Name, m_Folder, m_File, m_Log;
+    zqfuzz::RunFolder m_Run;
+    std::wstring m_Name, m_Folder, m_File;
     IGameRankManager* m_pManager = nullptr;
     zqfuzz::GuardedBuffer<tagLevelItem> m_Items;
 };

@@ -7,6 +7,7 @@
 // An input is: wildcard index, meld count, the tile won on, an operation
 // byte, four meld records and the tiles.
 #include "FuzzHarness.h"
+#include "FuzzFolder.h"
 #include "FuzzPages.h"
 #include "games/tileclient/GameLogic.h"
 #include <string.h>
@@ -85,24 +86,8 @@ class TileLogicDriver : public zqfuzz::Driver {
 public:
     TileLogicDriver() : m_Counts(MAX_INDEX), m_Tiles(256), m_Melds(4), m_Four(4) {}
 
-    // Every refused tile writes an assertion line: they go to a folder of
-    // the run's own where the log cannot be created, so the run stays fast
-    // and leaves no log behind.
-    bool Start() override {
-        wchar_t szFolder[MAX_PATH], szPath[MAX_PATH];
-        GetTempPathW(MAX_PATH, szFolder);
-        _snwprintf(szPath, MAX_PATH - 1, L"%sZQFuzzTiles%lu", szFolder, GetCurrentProcessId());
-        szPath[MAX_PATH - 1] = 0;
-        m_Folder = szPath;
-        m_LogFolder = m_Folder + L"\\ErrorLog.txt";
-        CreateDirectoryW(m_Folder.c_str(), nullptr);
-        CreateDirectoryW(m_LogFolder.c_str(), nullptr);
-        return SetCurrentDirectoryW(m_Folder.c_str()) != FALSE;
-    }
-    ~TileLogicDriver() override {
-        RemoveDirectoryW(m_LogFolder.c_str());
-        RemoveDirectoryW(m_Folder.c_str());
-    }
+    // Refused tiles write assertion lines: the run's own folder takes them.
+    bool Start() override { return m_Folder.Enter(L"Tiles"); }
 
     std::vector<Bytes> Seeds() override {
         return {
@@ -298,7 +283,7 @@ private:
         return true;
     }
 
-    std::wstring m_Folder, m_LogFolder;
+    zqfuzz::RunFolder m_Folder;
     CGameLogic m_Logic;
     zqfuzz::GuardedBuffer<BYTE> m_Counts, m_Tiles;
     zqfuzz::GuardedBuffer<tagMeld> m_Melds;
