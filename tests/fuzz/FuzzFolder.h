@@ -1,13 +1,24 @@
 // A folder of the run's own, made the current one, where "ErrorLog.txt" is
 // a folder: the assertion lines that refused inputs write go nowhere, so a
 // run stays fast and leaves no log behind. Removed with what it lists.
+// And the writing of the files the drivers feed.
 #pragma once
-#include <windows.h>
+#include "FuzzHarness.h"
 #include <stdio.h>
 #include <string>
 #include <vector>
 
 namespace zqfuzz {
+
+// Writes a file anew with the bytes; false (reported) when it cannot.
+inline bool WriteBytes(const std::wstring& Path, const BYTE* pcbData, size_t cbSize) {
+    HANDLE hFile = CreateFileW(Path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD dwWritten = 0;
+    bool bDone = hFile != INVALID_HANDLE_VALUE && (cbSize == 0 || (WriteFile(hFile, pcbData, (DWORD)cbSize, &dwWritten, nullptr) && dwWritten == cbSize));
+    if (hFile != INVALID_HANDLE_VALUE) CloseHandle(hFile);
+    if (!bDone) Fail("cannot write %ls", Path.c_str());
+    return bDone;
+}
 
 class RunFolder {
 public:

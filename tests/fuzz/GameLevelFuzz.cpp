@@ -87,14 +87,7 @@ public:
         if (Data.size() < 5) return zqfuzz::Refused;
         const BYTE cbMode = Data[0];
         const INT32 lScore = (INT32)zqfuzz::GetDword(&Data[1]);
-        HANDLE hFile = CreateFileW(m_File.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
-        if (hFile == INVALID_HANDLE_VALUE) {
-            zqfuzz::Fail("cannot write the level file");
-            return zqfuzz::Refused;
-        }
-        DWORD dwWritten = 0;
-        if (Data.size() > 5) WriteFile(hFile, &Data[5], (DWORD)Data.size() - 5, &dwWritten, nullptr);
-        CloseHandle(hFile);
+        if (!zqfuzz::WriteBytes(m_File, Data.data() + 5, Data.size() - 5)) return zqfuzz::Refused;
 
         // The values as the profile functions give them, parsed here.
         std::vector<tagLevelItem> Expected;

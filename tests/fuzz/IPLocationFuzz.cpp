@@ -1,12 +1,15 @@
 // The place database "ZQWry.Dat" read from a memory image with
 // CIPLocation::LookupData, and now and then from a file through CIPLocation
 // as the lobby opens it. A refused image leaves both texts as they were; an
-// accepted one gives the texts a reference reading finds (compared where the
-// index is sorted, which is what the lookup's search needs).
+// accepted one gives the texts a reference reading finds (compared where
+// the index is sorted, which is what the lookup's search needs). Seeds: the
+// fixture of the lobby's tests and the demo database of the build.
 // An input is a mode byte, the address (first octet first) and the image.
+#include "FuzzFolder.h"
 #include "FuzzHarness.h"
 #include "FuzzPages.h"
 #include "hall/frame/IPLocation.h"
+#include "hallframe/IPLocationFixture.h"
 #include <string.h>
 #include <string>
 
@@ -16,82 +19,7 @@ using zqfuzz::Bytes;
 
 const wchar_t kCountryBefore[] = L"国家之前", kAreaBefore[] = L"地区之前";
 
-DWORD IP(BYTE a, BYTE b, BYTE c, BYTE d) { return ((DWORD)a << 24) | ((DWORD)b << 16) | ((DWORD)c << 8) | d; }
-
-// A database as the fixture of the lobby's tests builds it: records first,
-// then the index.
-class CImage {
-public:
-    CImage() : m_Data(8, 0) {}
-    DWORD Here() const { return (DWORD)m_Data.size(); }
-    void Number(DWORD dwValue, int nBytes) {
-        for (int i = 0; i < nBytes; i++) m_Data.push_back((BYTE)(dwValue >> (8 * i)));
-    }
-    DWORD Text(const wchar_t* pszText) {
-        DWORD dwAt = Here();
-        char szBytes[512] = "";
-        int n = WideCharToMultiByte(936, 0, pszText, -1, szBytes, sizeof(szBytes), nullptr, nullptr);
-        m_Data.insert(m_Data.end(), szBytes, szBytes + (n > 0 ? n : 1));
-        if (n <= 0) m_Data.back() = 0;
-        return dwAt;
-    }
-    void Redirect(BYTE cbMode, DWORD dwOffset) {
-        m_Data.push_back(cbMode);
-        Number(dwOffset, 3);
-    }
-    void Range(DWORD dwStart, DWORD dwEnd) {
-        m_Index.push_back({dwStart, Here()});
-        Number(dwEnd, 4);
-    }
-    Bytes Finish() {
-        DWORD dwFirst = Here();
-        for (const auto& Entry : m_Index) Number(Entry.first, 4), Number(Entry.second, 3);
-        DWORD dwLast = Here() - 7;
-        memcpy(&m_Data[0], &dwFirst, 4);
-        memcpy(&m_Data[4], &dwLast, 4);
-        return m_Data;
-    }
-
-private:
-    Bytes m_Data;
-    std::vector<std::pair<DWORD, DWORD>> m_Index;
-};
-
-Bytes Fixture() {
-    CImage F;
-    DWORD dwLan = F.Text(L"局域网");
-    DWORD dwPrivate = F.Text(L"私有地址");
-    DWORD dwBoth = F.Here();
-    F.Text(L"美国");
-    F.Text(L"加州");
-    DWORD dwBothRedirected = F.Here();
-    F.Redirect(2, dwLan);
-    F.Text(L"测试网");
-    DWORD dwAreaOne = F.Text(L"区域一");
-    F.Range(IP(1, 0, 0, 0), IP(1, 255, 255, 255));
-    F.Text(L"中国");
-    F.Text(L"北京市");
-    F.Range(IP(10, 0, 0, 0), IP(10, 255, 255, 255));
-    F.Redirect(2, dwLan);
-    F.Redirect(2, dwPrivate);
-    F.Range(IP(20, 0, 0, 0), IP(20, 0, 0, 255));
-    F.Redirect(1, dwBoth);
-    F.Range(IP(30, 0, 0, 0), IP(30, 255, 255, 255));
-    F.Redirect(1, dwBothRedirected);
-    F.Range(IP(40, 0, 0, 0), IP(40, 255, 255, 255));
-    F.Text(L"");
-    F.Text(L"");
-    F.Range(IP(50, 0, 0, 0), IP(50, 255, 255, 255));
-    F.Text(L"日本");
-    F.Redirect(1, dwAreaOne);
-    F.Range(IP(60, 0, 0, 0), IP(60, 255, 255, 255));
-    F.Text(std::wstring(300, L'A').c_str());
-    F.Text(L"长");
-    F.Range(IP(200, 0, 0, 0), IP(255, 255, 255, 255));
-    F.Text(L"最后一段");
-    F.Text(L"末尾");
-    return F.Finish();
-}
+using iplocationtest::IP;
 
 // ---- the reference reading ----
 
@@ -137,7 +65,7 @@ struct RefReader {
         bCompared = true;
         DWORD dwFirst, dwLast;
         if (!Number(0, 4, dwFirst) || !Number(4, 4, dwLast)) return false;
-        if (dwFirst < 8 || dwLast < dwFirst || (dwLast - dwFirst) % 7 != 0 || (size_t)dwLast + 7 > Data.size()) return false;
+        if (dwFirst < 8 || dwLast < dwFirst || (dwLast - dwFirst) % 7 != 0 || (unsigned long long)dwLast + 7 > Data.size()) return false;
         const size_t nRecords = (dwLast - dwFirst) / 7 + 1;
         size_t nPick = 0;
         DWORD dwPrevious = 0;
@@ -178,7 +106,7 @@ public:
     ~IPLocationDriver() override { DeleteFileW(m_Path.c_str()); }
 
     std::vector<Bytes> Seeds() override {
-        std::vector<Bytes> Images = {Fixture()};
+        std::vector<Bytes> Images = {iplocationtest::BuildFixture()};
         // The demo database the build makes (the tests run in build/tests).
         HANDLE hFile = CreateFileW(L"..\\bin\\ZQWry.Dat", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         if (hFile != INVALID_HANDLE_VALUE) {
@@ -234,12 +162,7 @@ public:
         // Through the file as the lobby reads it, now and then (a file write
         // each time).
         if (cbMode % 32 == 0) {
-            HANDLE hFile = CreateFileW(m_Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-            DWORD dwWritten = 0;
-            if (hFile == INVALID_HANDLE_VALUE || (!Image.empty() && !WriteFile(hFile, Image.data(), (DWORD)Image.size(), &dwWritten, nullptr))) {
-                zqfuzz::Fail("cannot write the database file");
-            } else {
-                CloseHandle(hFile);
+            if (zqfuzz::WriteBytes(m_Path, Image.data(), Image.size())) {
                 CIPLocation Location(cbAddress, m_Path.c_str());
                 const std::wstring FileCountry = bGot ? (const wchar_t*)strCountry : L"";
                 const std::wstring FileArea = bGot ? (const wchar_t*)strArea : L"";

@@ -4,8 +4,10 @@
 // special picture) must be what a reference reading of the values gives;
 // a value that is not a whole number in range gives the default.
 // An input is the table and server bytes and the bytes of the file.
+#include "FuzzFolder.h"
 #include "FuzzHarness.h"
 #include "components/tableboard/TableBoard.h"
+#include "tableboard/TableInfoFixture.h"
 #include <string.h>
 #include <string>
 
@@ -76,17 +78,7 @@ public:
     }
 
     std::vector<Bytes> Seeds() override {
-        const char* pszTest =
-            "[ServerID7_TableID1]\r\nPlayerCount=0\r\n"
-            "[ServerID7_TableID2]\r\nPlayerCount=1\r\n"
-            "[ServerID7_TableID3]\r\nPlayerCount=9\r\n"
-            "[ServerID7_TableID4]\r\nPlayerCount=3\r\nSpecialRule=1\r\n"
-            "[ServerID7_TableID5]\r\nPlayerCount=2\r\nSpecialRule=1\r\nGameRule=2\r\n"
-            "[ServerID7_TableID6]\r\nPlayerCount=2\r\nSpecialRule=1\r\nGameRule=1\r\n"
-            "[ServerID7_TableID7]\r\nPlayerCount=4\r\nGameRule=2\r\n"
-            "[ServerID7_TableID8]\r\nPlayerCount=abc\r\nSpecialRule=-1\r\nGameRule=2x\r\n"
-            "[ServerID7_TableID9]\r\nPlayerCount=65538\r\nSpecialRule=257\r\n"
-            "[ServerID8_TableID1]\r\nPlayerCount=4\r\nSpecialRule=3\r\n";
+        const char* pszTest = kTableInfo;
         std::vector<Bytes> Seeds;
         for (BYTE t = 1; t <= 9; t++) Seeds.push_back(Input(t, 7, pszTest));
         Seeds.push_back(Input(1, 8, pszTest));
@@ -98,14 +90,7 @@ public:
     zqfuzz::Verdict Run(const Bytes& Data) override {
         if (Data.size() < 2) return zqfuzz::Refused;
         const WORD wTable = Data[0], wServer = Data[1];
-        HANDLE hFile = CreateFileW(m_File.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
-        if (hFile == INVALID_HANDLE_VALUE) {
-            zqfuzz::Fail("cannot write the table file");
-            return zqfuzz::Refused;
-        }
-        DWORD dwWritten = 0;
-        if (Data.size() > 2) WriteFile(hFile, &Data[2], (DWORD)Data.size() - 2, &dwWritten, nullptr);
-        CloseHandle(hFile);
+        if (!zqfuzz::WriteBytes(m_File, Data.data() + 2, Data.size() - 2)) return zqfuzz::Refused;
 
         wchar_t szSection[64];
         _snwprintf(szSection, 64, L"ServerID%u_TableID%u", wServer, wTable);
