@@ -7,7 +7,10 @@
 #include <objidl.h>
 #include <gdiplus.h>
 #include <algorithm>
+#include <memory>
 #include <new>
+#include <string>
+#include <vector>
 #include <string.h>
 
 namespace {
@@ -412,15 +415,36 @@ BOOL CGlassDialogBase::IsFileExist(const wchar_t* pszFileName) {
 
 namespace {
 
+// The family GDI chose for the DC's current font (a face the system
+// substitutes is not known to GDI+ by its own name); empty when none.
+std::wstring ChosenFamily(HDC hDC) {
+    const UINT cbMetrics = ::GetOutlineTextMetricsW(hDC, 0, nullptr);
+    if (cbMetrics < sizeof(OUTLINETEXTMETRICW)) return std::wstring();
+    std::vector<BYTE> buffer(cbMetrics);
+    OUTLINETEXTMETRICW* pMetrics = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
+    if (::GetOutlineTextMetricsW(hDC, cbMetrics, pMetrics) == 0) return std::wstring();
+    const size_t nOffset = (size_t)pMetrics->otmpFamilyName;
+    if (nOffset < sizeof(OUTLINETEXTMETRICW) || nOffset + sizeof(wchar_t) > cbMetrics) return std::wstring();
+    const wchar_t* pszFamily = reinterpret_cast<const wchar_t*>(buffer.data() + nOffset);
+    return std::wstring(pszFamily, wcsnlen(pszFamily, (cbMetrics - nOffset) / sizeof(wchar_t)));
+}
+
 // The text helpers' common part: font from the DC, one brush per colour.
 void DrawGlassText(CDC* pDC, const Gdiplus::RectF* pRect, float x, float y, const wchar_t* pszText,
                    COLORREF crText, const COLORREF* pShadow, int nFontStyle, int nAlignment) {
     if (pDC == nullptr || pDC->m_hDC == nullptr || pszText == nullptr || !AfxEnsureGdiPlus()) return;
     LOGFONTW lf = {};
     ::GetObjectW(::GetCurrentObject(pDC->m_hDC, OBJ_FONT), sizeof(lf), &lf);
+    const Gdiplus::REAL size = (Gdiplus::REAL)(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight);
+    std::unique_ptr<Gdiplus::Font> pFont(new Gdiplus::Font(lf.lfFaceName, size, nFontStyle, Gdiplus::UnitPixel));
+    if (pFont->GetLastStatus() != Gdiplus::Ok) {
+        const std::wstring family = ChosenFamily(pDC->m_hDC);
+        if (family.empty()) return;
+        pFont.reset(new Gdiplus::Font(family.c_str(), size, nFontStyle, Gdiplus::UnitPixel));
+        if (pFont->GetLastStatus() != Gdiplus::Ok) return;
+    }
+    const Gdiplus::Font& font = *pFont;
     Gdiplus::Graphics graphics(pDC->m_hDC);
-    Gdiplus::Font font(lf.lfFaceName, (Gdiplus::REAL)(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight),
-                       nFontStyle, Gdiplus::UnitPixel);
     Gdiplus::StringFormat format;
     format.SetAlignment((Gdiplus::StringAlignment)nAlignment);
     auto draw = [&](COLORREF cr, float dx, float dy) {

@@ -1,8 +1,10 @@
-// The lobby's wait window: a small modeless dialog with the logo, one line of
-// text over an animated strip and a cancel button. Cancel tells the owner
-// (WM_STATUS_CANCEL with the code); the owner stops waiting and hides it.
+// The lobby's wait window: a small modeless glass dialog with the logo, one
+// line of text over an animated strip and a cancel button. Cancel tells the
+// owner (WM_STATUS_CANCEL with the code); the owner stops waiting and hides
+// it.
 #pragma once
 #include "framework/framework.h"
+#include "controls/GlassDialog.h"
 #include "controls/SkinButton.h"
 #include "controls/SkinImage.h"
 
@@ -11,7 +13,7 @@
 #define IDC_STATUS_CANCEL 1116
 #define IDT_STATUS_EFFECT 1
 
-class CDlgStatus : public CDialog {
+class CDlgStatus : public CGlassDialog {
 public:
     CDlgStatus();
     ~CDlgStatus() override;
@@ -30,8 +32,9 @@ protected:
     void OnOK() override {}
     void OnStatusCancel();
     void OnTimer(UINT_PTR nIDEvent);
-    void OnPaint();
-    BOOL OnEraseBkgnd(CDC* pDC) { return TRUE; }
+    // A solid face while the lobby's background picture is missing.
+    void DrawBkgnd(Gdiplus::Graphics& graphics, int nWidth, int nHeight) override;
+    void DrawView(Gdiplus::Graphics& graphics, int nWidth, int nHeight) override;
     // Loads the pictures of the lobby's resource table on first use.
     void LoadPictures();
     void DrawStatus(CDC* pDC, int nWidth, int nHeight);
@@ -45,7 +48,6 @@ protected:
     CPngImage m_ImageEffect;
     CPngImage m_ImageFrame;
     CPngImage m_ImageLogo;
-    CPngImage m_ImageBack;
     bool m_bPicturesLoaded;
     CSkinButton m_btCancel;
 };

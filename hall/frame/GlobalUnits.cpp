@@ -1,6 +1,8 @@
 #include "hall/frame/GlobalUnits.h"
 #include "shared/baselib/BaseLib.h"
 #include "components/courier/Courier.h"
+#include "components/courier/HintMsgBox.h"
+#include "hall/plaza/ServerItemView.h"
 #include "controls/SkinResourceManager.h"
 #include "controls/SkinRichEdit.h"
 #include <nb30.h>
@@ -40,6 +42,8 @@ const tagSettingItem g_SettingItems[] = {
     SETTING(L"InfoServer", L"AvatarHost", L"127.0.0.1", szAvatarHost),
     SETTING(L"RichEdit", L"LinkPrefixes", L"http://127.0.0.1/", szLinkPrefixes),
     SETTING(L"Download", L"Publisher", L"Korvel", szPublisher),
+    SETTING(L"About", L"SiteAddress", L"http://127.0.0.1/", szAboutSite),
+    SETTING(L"About", L"LinkText", L"访问Korvel官方网站", szAboutLinkText),
 };
 #undef SETTING
 
@@ -48,6 +52,15 @@ void CopyBounded(wchar_t* pszDest, size_t nCount, const wchar_t* pszSource) {
     _snwprintf(pszDest, nCount - 1, L"%s", pszSource != nullptr ? pszSource : L"");
     pszDest[nCount - 1] = 0;
 }
+
+// A name field of a server-list record, which need not be terminated.
+template <size_t N>
+void CopyField(wchar_t (&szDest)[N], const WCHAR (&szField)[N]) {
+    wcsncpy(szDest, szField, N - 1);
+    szDest[N - 1] = 0;
+}
+
+PFN_SHOW_INFORMATION g_pfnInformationHook = nullptr;
 
 }  // namespace
 
@@ -211,6 +224,18 @@ bool CGlobalUnits::GetKindProcessName(WORD wKindID, const wchar_t* pszKindName, 
     return pszBuffer[0] != 0;
 }
 
+bool CGlobalUnits::GetKindProcessName(const tagGameKindInfo* pGameKind, wchar_t* pszBuffer, WORD wSize) {
+    if (pGameKind == nullptr) {
+        AssertCode(false, L"GlobalUnits.cpp", __LINE__);
+        if (pszBuffer != nullptr && wSize > 0) pszBuffer[0] = 0;
+        return false;
+    }
+    wchar_t szKindName[32], szProcessName[32];
+    CopyField(szKindName, pGameKind->szKindName);
+    CopyField(szProcessName, pGameKind->szProcessName);
+    return GetKindProcessName(pGameKind->wKindID, szKindName, szProcessName, pszBuffer, wSize);
+}
+
 const wchar_t* CGlobalUnits::GetDefaultAdImage(UINT uIndex) {
     if (uIndex < DEFAULT_AD_IMAGE_COUNT) {
         _snwprintf(m_szScratchPath, MAX_PATH - 1, L"%sDefaultAd\\%s", m_szProgramDirectory,
@@ -263,6 +288,31 @@ int CGlobalUnits::CompareGameVersion(const wchar_t* pszProcessName, DWORD dwClie
     bool bThird = HIWORD(pFixed->dwFileVersionLS) == cbThird;
     if (pbMinorDiffers != nullptr) *pbMinorDiffers = !bMinor;
     return (bMinor && bFourth && bThird) ? 1 : 0;
+}
+
+bool CGlobalUnits::CheckGameVersion(CListServer* pListServer) {
+    CListKind* pListKind = pListServer != nullptr ? pListServer->m_pListKind : nullptr;
+    if (pListKind == nullptr) {
+        AssertCode(false, L"GlobalUnits.cpp", __LINE__);
+        return false;
+    }
+    tagGameKindInfo& GameKind = pListKind->m_GameKind;
+    wchar_t szKindName[32], szProcessName[32];
+    CopyField(szKindName, GameKind.szKindName);
+    CopyField(szProcessName, GameKind.szProcessName);
+    bool bMinorDiffers = false;
+    int nResult = CompareGameVersion(szProcessName, GameKind.dwClientVersion, &bMinorDiffers);
+    if (nResult == 1) return true;
+    // No usable version information is no match, and nothing is offered.
+    if (nResult < 0) return false;
+    if (g_GlobalAgent.IsGameDownloading(GameKind.wKindID)) return false;
+    wchar_t szMessage[128];
+    _snwprintf(szMessage, 127, L"【%s】已经更新了，您的版本不能继续使用，马上更新？", szKindName);
+    szMessage[127] = 0;
+    if (ShowLobbyInformation(szMessage, 8, MB_YESNO | MB_ICONQUESTION, L"温馨提示") == IDYES)
+        g_GlobalAgent.DownloadGame(szKindName, GameKind.wKindID, pListServer->m_GameServer.wServerID,
+                                   bMinorDiffers ? 1 : 0);
+    return false;
 }
 
 bool CGlobalUnits::CheckIDCardNumber(const wchar_t* pszNumber) {
@@ -453,7 +503,18 @@ bool CGlobalUnits::PostWebInfoRequest(int nCode) {
 
 // ---------------------------------------------------------------------------
 
-CGlobalAgent::CGlobalAgent() {}
+PFN_SHOW_INFORMATION SetLobbyInformationHook(PFN_SHOW_INFORMATION pfnHook) {
+    PFN_SHOW_INFORMATION pfnPrevious = g_pfnInformationHook;
+    g_pfnInformationHook = pfnHook;
+    return pfnPrevious;
+}
+
+int ShowLobbyInformation(const wchar_t* pszString, UINT nElapse, UINT uType, const wchar_t* pszCaption) {
+    if (g_pfnInformationHook != nullptr) return g_pfnInformationHook(pszString, nElapse, uType, pszCaption);
+    return ShowInformationEx(pszString, nElapse, uType, pszCaption);
+}
+
+CGlobalAgent::CGlobalAgent() : m_pGameDownload(nullptr) {}
 
 CGlobalAgent::~CGlobalAgent() {}
 
@@ -462,6 +523,15 @@ int CGlobalAgent::ShowStatusMessage(const wchar_t* pszText, CWnd* pOwner, CWnd* 
 }
 
 bool CGlobalAgent::HideStatusMessage(CWnd* pOwner) { return m_DlgStatus.HideStatusMessage(pOwner); }
+
+bool CGlobalAgent::IsGameDownloading(WORD wKindID) {
+    return m_pGameDownload != nullptr && m_pGameDownload->IsDownloading(wKindID);
+}
+
+bool CGlobalAgent::DownloadGame(const wchar_t* pszName, WORD wKindID, WORD wServerID, BYTE cbFlag) {
+    if (m_pGameDownload != nullptr) m_pGameDownload->AddDownLoad(pszName, wKindID, wServerID, cbFlag);
+    return true;
+}
 
 bool CGlobalAgent::LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion) {
     if (cbFaceVersion == 0) return false;

@@ -11,6 +11,9 @@
 #include "hall/frame/WebInfoThread.h"
 #include "hall/frame/WebFaceThread.h"
 
+struct tagGameKindInfo;
+class CListServer;
+
 #define LOBBY_VERSION 10
 #define LOGON_SERVER_COUNT 3
 #define LOGON_SERVER_PORT 20103
@@ -57,6 +60,8 @@ struct tagLobbySettings {
     WCHAR szAvatarHost[64];                       // [InfoServer] AvatarHost
     WCHAR szLinkPrefixes[256];                    // [RichEdit] LinkPrefixes, ";"-separated
     WCHAR szPublisher[128];                       // [Download] Publisher
+    WCHAR szAboutSite[128];                       // [About] SiteAddress (the about box's link)
+    WCHAR szAboutLinkText[64];                    // [About] LinkText
 };
 
 class CGlobalUnits {
@@ -85,6 +90,7 @@ public:
     // plain file name.
     bool GetKindProcessName(WORD wKindID, const wchar_t* pszKindName, const wchar_t* pszProcessName,
                             wchar_t* pszBuffer, WORD wSize);
+    bool GetKindProcessName(const tagGameKindInfo* pGameKind, wchar_t* pszBuffer, WORD wSize);
     const wchar_t* GetDefaultAdImage(UINT uIndex);
     bool HasVersionInfo(const wchar_t* pszFile);
     // Compares the installed file's version with a kind's client version
@@ -92,6 +98,9 @@ public:
     // 1 equal, 0 different (*pbMinorDiffers tells whether the minor parts
     // differ), -1 no usable version information (reported).
     int CompareGameVersion(const wchar_t* pszProcessName, DWORD dwClientVersion, bool* pbMinorDiffers = nullptr);
+    // True when the server's kind program matches the kind's client version;
+    // otherwise offers the update (the game download on yes) and false.
+    bool CheckGameVersion(CListServer* pListServer);
     bool CheckIDCardNumber(const wchar_t* pszNumber);
     bool CheckRealName(const wchar_t* pszName);
     void CopyToClipboard(const wchar_t* pszText);
@@ -160,6 +169,21 @@ public:
     CComponentLoader<IHallResource> m_HallResourceModule;
 };
 
+// Shows a hint box and returns the answer (Courier's ShowInformationEx);
+// tests plug in scripted answers.
+typedef int (*PFN_SHOW_INFORMATION)(const wchar_t* pszString, UINT nElapse, UINT uType, const wchar_t* pszCaption);
+PFN_SHOW_INFORMATION SetLobbyInformationHook(PFN_SHOW_INFORMATION pfnHook);
+int ShowLobbyInformation(const wchar_t* pszString, UINT nElapse, UINT uType, const wchar_t* pszCaption);
+
+// Where the game downloads go: the download dialog once it exists. Without
+// one nothing is downloading and a download request does nothing.
+class IGameDownload {
+public:
+    virtual ~IGameDownload() {}
+    virtual bool IsDownloading(WORD wKindID) = 0;
+    virtual void AddDownLoad(const wchar_t* pszName, WORD wKindID, WORD wServerID, BYTE cbFlag) = 0;
+};
+
 class CGlobalAgent {
 public:
     CGlobalAgent();
@@ -169,6 +193,13 @@ public:
     bool HideStatusMessage(CWnd* pOwner);
     CDlgStatus& GetStatusDialog() { return m_DlgStatus; }
 
+    // False without a download, else whether that kind is downloading.
+    bool IsGameDownloading(WORD wKindID);
+    // Hands the download (kind 0 with "CardHall": the lobby) to the download
+    // dialog; true.
+    bool DownloadGame(const wchar_t* pszName, WORD wKindID, WORD wServerID, BYTE cbFlag);
+    // Not owned; null removes it.
+    void SetGameDownload(IGameDownload* pGameDownload) { m_pGameDownload = pGameDownload; }
     // Queues the download of a user's own avatar when its picture
     // "ZQCustomFace\<user>_<version>.bmp" is missing or broken; false for
     // version 0.
@@ -179,6 +210,7 @@ public:
 private:
     CDlgStatus m_DlgStatus;
     CWebFaceThread m_WebFaceThread;
+    IGameDownload* m_pGameDownload;
 };
 
 extern CGlobalUnits g_GlobalUnits;

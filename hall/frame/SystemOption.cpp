@@ -2,6 +2,7 @@
 #include "hall/frame/GlobalUnits.h"
 #include "shared/baselib/BaseLib.h"
 #include "components/courier/Courier.h"
+#include "hall/plaza/ServerItemView.h"
 #include <limits.h>
 
 CSystemOption g_SystemOption;
@@ -26,15 +27,21 @@ void WriteInt(const wchar_t* pszSection, const wchar_t* pszKey, int nValue) {
 
 // The first record whose key member equals wKey, else a new record with
 // the defaults, set up by Prepare and appended; null when it cannot be made.
-template <class Record, class Prepare>
-Record* FindOrAddRecord(CArrayTemplate<Record*, Record*>& Records, WORD Record::*pKey, WORD wKey, Prepare Setup) {
+// Either way the record's item pointer becomes pItem.
+template <class Record, class Item, class Prepare>
+Record* FindOrAddRecord(CArrayTemplate<Record*, Record*>& Records, WORD Record::*pKey, WORD wKey,
+                        Item* Record::*pItemMember, Item* pItem, Prepare Setup) {
     for (int i = 0; i < Records.GetCount(); i++) {
-        if (Records[i] != nullptr && Records[i]->*pKey == wKey) return Records[i];
+        if (Records[i] != nullptr && Records[i]->*pKey == wKey) {
+            if (pItem != nullptr) Records[i]->*pItemMember = pItem;
+            return Records[i];
+        }
     }
     Record* pRecord = nullptr;
     try {
         pRecord = new Record();
         pRecord->*pKey = wKey;
+        pRecord->*pItemMember = pItem;
         Setup(pRecord);
         Records.Add(pRecord);
         return pRecord;
@@ -185,22 +192,42 @@ void CSystemOption::SaveKindOption(tagKindOption* pKindOption) {
     WriteInt(pszSection, L"LimitWin", pKindOption->bLimitWin);
 }
 
+tagKindOption* CSystemOption::GetKindOption(CListKind* pListKind) {
+    if (pListKind == nullptr) {
+        AssertCode(false, L"SystemOption.cpp", __LINE__);
+        return nullptr;
+    }
+    const tagGameKindInfo& GameKind = pListKind->m_GameKind;
+    wchar_t szKindName[32];
+    wcsncpy(szKindName, GameKind.szKindName, 31);
+    szKindName[31] = 0;
+    return GetKindOption(pListKind, GameKind.wKindID, szKindName);
+}
+
 tagKindOption* CSystemOption::GetKindOption(CListKind* pListKind, WORD wKindID, const wchar_t* pszKindName) {
     AssertCode(pListKind != nullptr, L"SystemOption.cpp", __LINE__);
-    return FindOrAddRecord(m_KindOptionArray, &tagKindOption::wKindID, wKindID, [&](tagKindOption* pKindOption) {
-        pKindOption->pListKind = pListKind;
-        if (pszKindName != nullptr) {
-            wcsncpy(pKindOption->szKindName, pszKindName, 31);
-            pKindOption->szKindName[31] = 0;
-        }
-        LoadKindOption(pKindOption);
-    });
+    return FindOrAddRecord(m_KindOptionArray, &tagKindOption::wKindID, wKindID, &tagKindOption::pListKind,
+                           pListKind, [&](tagKindOption* pKindOption) {
+                               if (pszKindName != nullptr) {
+                                   wcsncpy(pKindOption->szKindName, pszKindName, 31);
+                                   pKindOption->szKindName[31] = 0;
+                               }
+                               LoadKindOption(pKindOption);
+                           });
+}
+
+tagServerOption* CSystemOption::GetServerOption(CListServer* pListServer) {
+    if (pListServer == nullptr) {
+        AssertCode(false, L"SystemOption.cpp", __LINE__);
+        return nullptr;
+    }
+    return GetServerOption(pListServer, pListServer->m_GameServer.wServerID);
 }
 
 tagServerOption* CSystemOption::GetServerOption(CListServer* pListServer, WORD wServerID) {
     AssertCode(pListServer != nullptr, L"SystemOption.cpp", __LINE__);
     return FindOrAddRecord(m_ServerOptionArray, &tagServerOption::wServerID, wServerID,
-                           [&](tagServerOption* pServerOption) { pServerOption->pListServer = pListServer; });
+                           &tagServerOption::pListServer, pListServer, [](tagServerOption*) {});
 }
 
 void CSystemOption::ApplyAutoRun() {

@@ -22,7 +22,9 @@ struct tagKindOption {
     bool bLimitFlee;
     WORD wWinRate;
     bool bLimitWin;
-    WCHAR szKindName[32];  // the kind's name: its profile section
+    // The kind's name, its profile section: a copy, since the server list
+    // may be rebuilt (a new logon) while the record lives on to be saved.
+    WCHAR szKindName[32];
 };
 
 struct tagServerOption {
@@ -42,10 +44,14 @@ public:
     void LoadOptions();
     void SaveOptions();
     // The record of a game kind, created and read from the kind's profile
-    // section on first request; null when it cannot be made.
+    // section on first request; null when it cannot be made. A record found
+    // again takes the item given.
+    tagKindOption* GetKindOption(CListKind* pListKind);
     tagKindOption* GetKindOption(CListKind* pListKind, WORD wKindID, const wchar_t* pszKindName);
     // The record of a game server (by server id alone), created on first
-    // request; null when it cannot be made.
+    // request; null when it cannot be made. A record found again takes the
+    // item given.
+    tagServerOption* GetServerOption(CListServer* pListServer);
     tagServerOption* GetServerOption(CListServer* pListServer, WORD wServerID);
     // Writes or removes the start-with-Windows value "ZQTavLobby".
     void ApplyAutoRun();

@@ -342,3 +342,47 @@ TEST_F(GlassDialogTest, DragPress) {
         dlg.DestroyWindow();
     }
 }
+
+// The text helpers draw in the DC's font also where GDI+ does not know its
+// face by name (a face the system substitutes, as "宋体" under Wine): plain
+// and with the eight-fold shadow.
+TEST_F(GlassDialogTest, TextInASubstitutedFace) {
+    TestGlassDialog dlg(IDD_GLASS);
+    for (bool bShadow : {false, true}) {
+        SCOPED_TRACE(bShadow);
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = 120;
+        bi.bmiHeader.biHeight = 30;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void* pBits = nullptr;
+        HBITMAP hBitmap = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+        ASSERT_NE(nullptr, hBitmap);
+        CDC dc;
+        ASSERT_TRUE(dc.Attach(::CreateCompatibleDC(nullptr)));
+        HGDIOBJ hOldBitmap = ::SelectObject(dc.m_hDC, hBitmap);
+        HFONT hFont = ::CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, L"宋体");
+        HGDIOBJ hOldFont = ::SelectObject(dc.m_hDC, hFont);
+        if (bShadow)
+            dlg.DrawTextW(&dc, 4, 4, L"正在连接", GREEN, BLUE, Gdiplus::FontStyleRegular, Gdiplus::StringAlignmentNear);
+        else
+            dlg.DrawTextW(&dc, 4, 4, L"正在连接", GREEN, Gdiplus::FontStyleRegular, Gdiplus::StringAlignmentNear);
+        int nText = 0, nShadow = 0;
+        const DWORD* p = static_cast<const DWORD*>(pBits);
+        for (int i = 0; i < 120 * 30; i++) {
+            const BYTE r = (BYTE)(p[i] >> 16), g = (BYTE)(p[i] >> 8), b = (BYTE)p[i];
+            if (g > 100 && r < 40 && b < 40) nText++;
+            if (b > 100 && r < 40 && g < 40) nShadow++;
+        }
+        EXPECT_GT(nText, 20);
+        if (bShadow)
+            EXPECT_GT(nShadow, 20);
+        else
+            EXPECT_EQ(0, nShadow);
+        ::SelectObject(dc.m_hDC, hOldFont);
+        ::SelectObject(dc.m_hDC, hOldBitmap);
+        ::DeleteObject(hFont);
+        ::DeleteObject(hBitmap);
+    }
+}

@@ -1,6 +1,7 @@
 // The status pop-up: who owns it, who may hide it, where it shows, and the
 // cancel message that only a live owner gets.
 #include "hall/frame/GlobalUnits.h"
+#include "controls/SkinImage.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <vector>
@@ -41,6 +42,27 @@ void ClickCancel(CDlgStatus& Status) {
 
 CPoint Centre(const CRect& rc) { return CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2); }
 
+// A pixel of the glass dialog's composed buffer (bottom-up rows), as a
+// colour; CLR_INVALID outside it.
+COLORREF Composed(CDlgStatus& Status, int x, int y) {
+    DIBSECTION Section = {};
+    if (Status.m_hDIBSection == nullptr ||
+        GetObjectW(Status.m_hDIBSection, sizeof(Section), &Section) != sizeof(Section))
+        return CLR_INVALID;
+    const BITMAP& bm = Section.dsBm;
+    if (x < 0 || y < 0 || x >= bm.bmWidth || y >= bm.bmHeight) return CLR_INVALID;
+    const DWORD* pBits = static_cast<const DWORD*>(bm.bmBits);
+    return zqtest::ColorOf(pBits[(size_t)(bm.bmHeight - 1 - y) * bm.bmWidth + x]);
+}
+
+// GDI+ text is smoothed and drawn at alpha 254: the glyphs' cores are light
+// grey to white, the outline lands a step off its colour.
+bool Near(COLORREF a, COLORREF b) {
+    return abs(GetRValue(a) - GetRValue(b)) <= 3 && abs(GetGValue(a) - GetGValue(b)) <= 3 &&
+           abs(GetBValue(a) - GetBValue(b)) <= 3;
+}
+bool Light(COLORREF cr) { return GetRValue(cr) >= 200 && GetGValue(cr) >= 200 && GetBValue(cr) >= 200; }
+
 TEST(DlgStatus, OwnerRulesOfShowAndHide) {
     COwnerWnd First, Second;
     ASSERT_TRUE(First.Make(true));
@@ -51,22 +73,24 @@ TEST(DlgStatus, OwnerRulesOfShowAndHide) {
     EXPECT_TRUE(Status.IsWindowVisible());
     EXPECT_EQ(&First, Status.GetStatusOwner());
     EXPECT_STREQ(L"正在连接服务器，请稍候...", Status.GetStatusText());
+    EXPECT_TRUE(Status.GetExStyle() & WS_EX_LAYERED);
     zqtest::DrainMessages();
-    Status.UpdateWindow();
-    zqtest::SaveClientShot(Status.GetSafeHwnd(), L"LobbyStatusPopup");
-    // The text: white with its dark outline, from x = 85 on the line at y = 30.
+    Status.Refresh();
+    zqtest::SaveBitmapShot(Status.m_hDIBSection, L"LobbyStatusPopup");
+    // The composition: the face, and the text white with its dark outline,
+    // from x = 85 on the line at y = 30.
     {
-        zqtest::Capture Shot(Status.GetSafeHwnd());
         int nWhite = 0, nOutline = 0;
-        for (int y = 28; y < 46; y++)
+        for (int y = 26; y < 48; y++)
             for (int x = 80; x < 260; x++) {
-                COLORREF cr = Shot.At(x, y);
-                if (cr == RGB(255, 255, 255)) nWhite++;
-                if (cr == RGB(30, 45, 40)) nOutline++;
+                COLORREF cr = Composed(Status, x, y);
+                if (Light(cr)) nWhite++;
+                if (Near(cr, RGB(30, 45, 40))) nOutline++;
             }
         EXPECT_GT(nWhite, 20);
         EXPECT_GT(nOutline, 20);
-        EXPECT_NE(RGB(255, 255, 255), Shot.At(40, 30));  // nothing left of the text
+        for (int y = 20; y < 50; y++)
+            for (int x = 0; x < 82; x++) ASSERT_EQ(RGB(38, 100, 184), Composed(Status, x, y)) << x << "," << y;
     }
 
     // A second owner takes it over; the first may no longer hide it.
@@ -136,6 +160,61 @@ TEST(DlgStatus, CentredOnAVisibleParentElseOnTheDesktop) {
     g_GlobalAgent.HideStatusMessage(nullptr);
     Visible.DestroyWindow();
     Hidden.DestroyWindow();
+}
+
+// With the lobby's pictures (HallRes): the window and its composition take
+// the background's size, and the pictures replace the plain face.
+TEST(DlgStatus, TakesTheSizeOfTheLobbyBackground) {
+    HMODULE hHallRes = LoadLibraryW((zqtest::BinDir() + L"HallRes.dll").c_str());
+    ASSERT_NE(nullptr, hHallRes);
+    typedef void* (*PFN_CREATE)(const GUID&, DWORD);
+    PFN_CREATE pfnCreate = reinterpret_cast<PFN_CREATE>(
+        reinterpret_cast<void*>(GetProcAddress(hHallRes, "CreateHallResource")));
+    ASSERT_NE(nullptr, pfnCreate);
+    IHallResource* pResource = static_cast<IHallResource*>(pfnCreate(IID_IHallResource, VER_IHallResource));
+    ASSERT_NE(nullptr, pResource);
+    g_GlobalUnits.m_HallResourceModule.m_pInterface = pResource;
+    ASSERT_TRUE(pResource->FillResourceTable(&g_GlobalUnits.m_HallResourceTable));
+    {
+        CPngImage Back;
+        ASSERT_TRUE(Back.LoadImageW(pResource->GetResInstance(),
+                                    reinterpret_cast<const wchar_t*>(g_GlobalUnits.m_HallResourceTable.uResource[80])));
+        COwnerWnd Owner;
+        ASSERT_TRUE(Owner.Make(true));
+        CDlgStatus Status;
+        ASSERT_TRUE(Status.ShowStatusMessage(L"请稍候", &Owner, &Owner, 1));
+        CRect rcWindow;
+        Status.GetWindowRect(&rcWindow);
+        EXPECT_EQ(CSize(Back.GetWidth(), Back.GetHeight()), rcWindow.Size());
+        Status.Refresh();
+        EXPECT_NE(CLR_INVALID, Composed(Status, Back.GetWidth() - 1, Back.GetHeight() - 1));
+        EXPECT_EQ(CLR_INVALID, Composed(Status, Back.GetWidth(), 0));
+        int nFace = 0;
+        for (int y = 0; y < rcWindow.Height(); y++)
+            for (int x = 0; x < rcWindow.Width(); x++)
+                if (Composed(Status, x, y) == RGB(38, 100, 184)) nFace++;
+        EXPECT_LT(nFace, rcWindow.Width() * rcWindow.Height() / 2);
+        // The strip (narrower than the window) from (2, 13), its beginning
+        // drawn again right after it.
+        CPngImage Strip;
+        ASSERT_TRUE(Strip.LoadImageW(pResource->GetResInstance(),
+                                     reinterpret_cast<const wchar_t*>(g_GlobalUnits.m_HallResourceTable.uResource[79])));
+        ASSERT_LT(Strip.GetWidth(), rcWindow.Width() - 4);
+        const int nStripRow = Strip.GetHeight() - 3, nBand = rcWindow.Width() - 4;
+        EXPECT_EQ(0, Status.GetAnimationOffset());
+        int nMatches = 0, nCount = 0;
+        for (int x = 72; x < 2 + nBand; x++, nCount++)
+            if (Near(Composed(Status, x, 13 + nStripRow), Strip->GetPixel((x - 2) % Strip.GetWidth(), nStripRow)))
+                nMatches++;
+        EXPECT_GT(nMatches, nCount * 9 / 10) << nCount;
+        zqtest::SaveBitmapShot(Status.m_hDIBSection, L"LobbyStatusPopupPictures");
+        Status.DestroyWindow();
+        Owner.DestroyWindow();
+    }
+    g_GlobalUnits.m_HallResourceModule.m_pInterface = nullptr;
+    memset(&g_GlobalUnits.m_HallResourceTable, 0, sizeof(g_GlobalUnits.m_HallResourceTable));
+    pResource->Release();
+    FreeLibrary(hHallRes);
 }
 
 }  // namespace

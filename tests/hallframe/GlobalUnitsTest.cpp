@@ -2,6 +2,7 @@
 // station id, page addresses, input checks, game versions, machine id,
 // cookies, default pictures and the three components.
 #include "hall/frame/GlobalUnits.h"
+#include "hall/plaza/ServerItemView.h"
 #include "controls/SkinRichEdit.h"
 #include "shared/baselib/BaseLib.h"
 #include "support/TestSupport.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <wininet.h>
 #include <string>
+#include <vector>
 
 using lobbytest::U8;
 
@@ -236,6 +238,104 @@ TEST_F(GlobalUnitsTest, GameVersionAgainstAProgramWithVersionInfo) {
     EXPECT_EQ(-1, m_Units.CompareGameVersion(L"..\\tests\\VersionProbe.exe", 0x03020001));
 }
 
+// What the version check asks and hands on, in the test log: the offers it
+// shows (answered from a script) and the download seam's calls.
+class CVersionCheckScript : public IGameDownload {
+public:
+    CVersionCheckScript() {
+        s_pActive = this;
+        m_pfnPrevious = SetLobbyInformationHook(Answer);
+        g_GlobalAgent.SetGameDownload(this);
+        zqtest::TakeLog();
+    }
+    ~CVersionCheckScript() override {
+        g_GlobalAgent.SetGameDownload(nullptr);
+        SetLobbyInformationHook(m_pfnPrevious);
+        s_pActive = nullptr;
+    }
+    bool IsDownloading(WORD wKindID) override {
+        zqtest::Record(L"downloading? %u", (unsigned)wKindID);
+        return m_bDownloading;
+    }
+    void AddDownLoad(const wchar_t* pszName, WORD wKindID, WORD wServerID, BYTE cbFlag) override {
+        zqtest::Record(L"download %s %u %u %u", pszName, (unsigned)wKindID, (unsigned)wServerID, (unsigned)cbFlag);
+    }
+
+    int m_nAnswer = IDNO;
+    bool m_bDownloading = false;
+
+private:
+    static int Answer(const wchar_t* pszString, UINT nElapse, UINT uType, const wchar_t* pszCaption) {
+        zqtest::Record(L"offer %s %u %X %s", pszString, nElapse, uType, pszCaption);
+        return s_pActive->m_nAnswer;
+    }
+    static CVersionCheckScript* s_pActive;
+    PFN_SHOW_INFORMATION m_pfnPrevious;
+};
+CVersionCheckScript* CVersionCheckScript::s_pActive = nullptr;
+
+DWORD KindVersion(BYTE cbFourth, BYTE cbThird, BYTE cbMinor, BYTE cbMajor) {
+    return cbFourth | (cbThird << 8) | (cbMinor << 16) | ((DWORD)cbMajor << 24);
+}
+
+// A matching program passes; a different one is offered for update (8
+// seconds, yes and no, the question icon) unless that kind downloads already,
+// and a yes downloads it with flag 1 only when the minor parts differ. A
+// program without version information is no match and offers nothing.
+TEST_F(GlobalUnitsTest, CheckGameVersionOffersTheUpdate) {
+    // VersionProbe.exe carries 7.2.0.1.
+    ASSERT_TRUE(m_Units.SetProgramFolder(zqtest::TestDir().c_str()));
+    const std::wstring kOffer =
+        L"offer 【红中麻将】已经更新了，您的版本不能继续使用，马上更新？ 8 24 温馨提示";
+    struct {
+        const char* pszName;
+        const wchar_t* pszProcess;
+        DWORD dwVersion;
+        bool bDownloading;
+        int nAnswer;
+        bool bResult;
+        std::vector<std::wstring> Calls;
+    } kCases[] = {
+        {"equal", L"VersionProbe.exe", KindVersion(1, 0, 2, 3), false, IDYES, true, {}},
+        {"fourth, yes", L"VersionProbe.exe", KindVersion(2, 0, 2, 7), false, IDYES, false,
+         {L"downloading? 12", kOffer, L"download 红中麻将 12 200 0"}},
+        {"minor, yes", L"VersionProbe.exe", KindVersion(1, 0, 3, 7), false, IDYES, false,
+         {L"downloading? 12", kOffer, L"download 红中麻将 12 200 1"}},
+        {"third, no", L"VersionProbe.exe", KindVersion(1, 1, 2, 7), false, IDNO, false,
+         {L"downloading? 12", kOffer}},
+        {"downloading", L"VersionProbe.exe", KindVersion(1, 0, 3, 7), true, IDYES, false, {L"downloading? 12"}},
+        {"not installed", L"NoSuchGame.exe", KindVersion(1, 0, 2, 7), false, IDYES, false, {}},
+        {"not a plain name", L"..\\tests\\VersionProbe.exe", KindVersion(1, 0, 2, 7), false, IDYES, false, {}},
+    };
+    for (const auto& Case : kCases) {
+        SCOPED_TRACE(Case.pszName);
+        CListKind Kind(nullptr);
+        Kind.m_GameKind.wKindID = 12;
+        Kind.m_GameKind.dwClientVersion = Case.dwVersion;
+        wcscpy(Kind.m_GameKind.szKindName, L"红中麻将");
+        wcscpy(Kind.m_GameKind.szProcessName, Case.pszProcess);
+        CListServer Server(&Kind);
+        Server.m_GameServer.wKindID = 12;
+        Server.m_GameServer.wServerID = 200;
+        CVersionCheckScript Script;
+        Script.m_nAnswer = Case.nAnswer;
+        Script.m_bDownloading = Case.bDownloading;
+        EXPECT_EQ(Case.bResult, m_Units.CheckGameVersion(&Server));
+        EXPECT_EQ(Case.Calls, zqtest::TakeLog());
+    }
+    CVersionCheckScript Script;
+    EXPECT_FALSE(m_Units.CheckGameVersion(nullptr));
+    EXPECT_TRUE(zqtest::TakeLog().empty());
+}
+
+// Until the download dialog is built nothing downloads and a request is
+// accepted without effect.
+TEST(GlobalAgentDownload, WithoutADownloadDialog) {
+    g_GlobalAgent.SetGameDownload(nullptr);
+    EXPECT_FALSE(g_GlobalAgent.IsGameDownloading(12));
+    EXPECT_TRUE(g_GlobalAgent.DownloadGame(L"CardHall", 0, 0, 1));
+}
+
 TEST_F(GlobalUnitsTest, KindProcessNames) {
     struct {
         WORD wKindID;
@@ -261,6 +361,28 @@ TEST_F(GlobalUnitsTest, KindProcessNames) {
     wchar_t szShort[5];
     EXPECT_TRUE(m_Units.GetKindProcessName(12, L"", L"TileClient.exe", szShort, 5));
     EXPECT_STREQ(L"Tile", szShort);
+}
+
+// The kind record's form: its id and names, which need not be terminated.
+TEST_F(GlobalUnitsTest, KindProcessNameOfAKindRecord) {
+    tagGameKindInfo Kind = {};
+    Kind.wKindID = 12;
+    wcscpy(Kind.szKindName, L"红中麻将");
+    wcscpy(Kind.szProcessName, L"TileClient.exe");
+    wchar_t szName[32] = L"junk";
+    EXPECT_TRUE(m_Units.GetKindProcessName(&Kind, szName, 32));
+    EXPECT_STREQ(L"TileClient", szName);
+    Kind.wKindID = 3000;
+    wcscpy(Kind.szKindName, L"Baccarat.exe");
+    EXPECT_TRUE(m_Units.GetKindProcessName(&Kind, szName, 32));
+    EXPECT_STREQ(L"Baccarat", szName);
+    // A full field without its terminator: 31 characters are taken.
+    Kind.wKindID = 12;
+    for (wchar_t& c : Kind.szProcessName) c = L'g';
+    EXPECT_TRUE(m_Units.GetKindProcessName(&Kind, szName, 32));
+    EXPECT_EQ(std::wstring(31, L'g'), szName);
+    EXPECT_FALSE(m_Units.GetKindProcessName(nullptr, szName, 32));
+    EXPECT_STREQ(L"", szName);
 }
 
 TEST_F(GlobalUnitsTest, MachineIDIsTheFirstAdapterOrZeros) {

@@ -2,6 +2,7 @@
 // "ButtonInfo.ini", kind and server records, the start-with-Windows value.
 #include "hall/frame/SystemOption.h"
 #include "hall/frame/GlobalUnits.h"
+#include "hall/plaza/ServerItemView.h"
 #include "support/TestSupport.h"
 #include "LobbyTestUtil.h"
 #include <gtest/gtest.h>
@@ -206,6 +207,50 @@ TEST_F(SystemOptionTest, ServerOptionsLiveOnlyWhileTheLobbyRuns) {
     ASSERT_NE(nullptr, pServer);
     EXPECT_FALSE(pServer->bPassword);
     EXPECT_STREQ(L"", pServer->szPassword);
+}
+
+// By server-list item: the kind's id and name come from its record, the
+// server's id from its record. A kind record outlives the list it was asked
+// from (a new logon rebuilds the list) and is still saved under its name.
+TEST_F(SystemOptionTest, OptionsOfServerListItems) {
+    CSystemOption Options;
+    tagKindOption* pKind = nullptr;
+    {
+        CListKind Kind(nullptr);
+        Kind.m_GameKind.wKindID = 12;
+        wcscpy(Kind.m_GameKind.szKindName, L"红中麻将");
+        m_pApp->WriteProfileInt(L"红中麻将", L"FleeRate", 1250);
+        pKind = Options.GetKindOption(&Kind);
+        ASSERT_NE(nullptr, pKind);
+        EXPECT_EQ(12, pKind->wKindID);
+        EXPECT_EQ(&Kind, pKind->pListKind);
+        EXPECT_EQ(1250, pKind->wFleeRate);
+        pKind->wWinRate = 4000;
+    }
+    {
+        // The list of the next logon: the same record, now with its new item.
+        CListKind Kind(nullptr);
+        Kind.m_GameKind.wKindID = 12;
+        wcscpy(Kind.m_GameKind.szKindName, L"红中麻将");
+        EXPECT_EQ(pKind, Options.GetKindOption(&Kind));
+        EXPECT_EQ(&Kind, pKind->pListKind);
+
+        CListServer First(&Kind), Second(&Kind);
+        First.m_GameServer.wServerID = 200;
+        Second.m_GameServer.wServerID = 201;
+        tagServerOption* pServer = Options.GetServerOption(&First);
+        ASSERT_NE(nullptr, pServer);
+        EXPECT_EQ(200, pServer->wServerID);
+        EXPECT_EQ(&First, pServer->pListServer);
+        EXPECT_NE(pServer, Options.GetServerOption(&Second));
+        EXPECT_EQ(pServer, Options.GetServerOption(&First));
+    }
+    EXPECT_EQ(nullptr, Options.GetKindOption(nullptr));
+    EXPECT_EQ(nullptr, Options.GetServerOption(nullptr));
+    Options.SaveOptions();
+    EXPECT_EQ(4000u, ReadProfileDword(L"红中麻将", L"WinRate"));
+    EXPECT_EQ(1, Options.m_KindOptionArray.GetCount());
+    EXPECT_EQ(2, Options.m_ServerOptionArray.GetCount());
 }
 
 TEST_F(SystemOptionTest, StartWithWindowsWrittenAndRemoved) {

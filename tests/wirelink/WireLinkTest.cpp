@@ -573,11 +573,16 @@ TEST_F(WireLinkTest, NoticesOfAClosedSocketNeverReachTheNextOne) {
     StartAndConnect(Scenario, L"WireLinkStaleNotices");
     ASSERT_TRUE(PumpLearning(Target, [&] { return m_Sink.m_Events.size() >= 1; }, 10000));
     const WPARAM wFirstSocket = Target.wSocket;
-    Sleep(500);  // the server's close notice waits in the queue
+    // Wait, without serving it, until the server's close notice is queued.
+    MSG Queued;
+    bool bQueued = false;
+    for (int i = 0; i < 500 && !bQueued; i++) {
+        bQueued = PeekMessageW(&Queued, Target.hWnd, kSocketEvent, kSocketEvent, PM_NOREMOVE) != FALSE;
+        if (!bQueued) Sleep(20);
+    }
     // Closed and connected again before the queue is served (handle values
     // come back): the old close notice must not act on the new link.
-    MSG Queued;
-    EXPECT_TRUE(PeekMessageW(&Queued, Target.hWnd, kSocketEvent, kSocketEvent, PM_NOREMOVE));
+    EXPECT_TRUE(bQueued);
     m_pSocket->CloseSocket(false);
     ASSERT_TRUE(m_pSocket->Connect(L"127.0.0.1", m_Server.GetPort()));
     ASSERT_TRUE(PumpLearning(Target, [&] { return m_Sink.m_Events.size() >= 2; }, 10000));

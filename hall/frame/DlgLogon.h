@@ -1,0 +1,89 @@
+// The logon dialog: remembered accounts, account and password, the checks
+// before a logon, the logon request and the remembering of the account once
+// the logon has finished.
+#pragma once
+#include "framework/framework.h"
+#include "controls/SkinDialog.h"
+#include "controls/SkinButton.h"
+#include "controls/SkinComboBox.h"
+#include "controls/SkinEdit.h"
+#include "controls/SkinImage.h"
+#include "IClientSocket.h"
+
+#define IDD_LOGON 132
+#define IDC_LOGON_ACCOUNT 1006
+#define IDC_LOGON_PASSWORD 1007
+#define IDC_LOGON_REMEMBER 1008
+#define IDC_LOGON_DELETE 1009
+#define IDC_LOGON_REGISTER 1012
+#define IDC_LOGON_AGREE 1014
+#define IDC_LOGON_FIND_PASSWORD 1017
+#define IDC_LOGON_AGREEMENT 1092
+
+#define LOGON_MAIN_LOGON 1
+#define LOGON_SUB_ACCOUNT 1
+#define LOGON_USER_INFO_KEY L"Software\\ZQTavGame\\Lobby\\UserInfo"
+#define PASSWORD_PLACEHOLDER L"**********"
+
+struct IPlazaViewItem;
+
+#pragma pack(push, 4)
+// The logon request by account (main 1 sub 1): the fixed part of 136 bytes,
+// then the machine id as describe item 34.
+struct tagLogonByAccount {
+    DWORD dwModuleVersion;
+    WCHAR szAccounts[32];
+    WCHAR szPassword[33];
+};
+#pragma pack(pop)
+static_assert(sizeof(tagLogonByAccount) == 136, "tagLogonByAccount is 136 bytes before its item");
+
+// Protects a text for the current Windows user (hexadecimal text of the
+// protected block) and back; the reverse also takes the older scrambled form.
+bool ProtectUserText(const wchar_t* pszText, CString& strProtected);
+bool UnprotectUserText(const wchar_t* pszProtected, CString& strText);
+
+class CDlgLogon : public CRgnDialog {
+public:
+    CDlgLogon();
+    ~CDlgLogon() override;
+
+    void SetPlazaViewItem(IPlazaViewItem* pPlazaViewItem) { m_pPlazaViewItem = pPlazaViewItem; }
+    bool GetLogonAccount(CString& strAccount, CString& strPassword);
+    bool SendLogonPacket(IClientSocket* pIClientSocket);
+    // Builds the logon request; its size.
+    WORD BuildLogonPacket(BYTE cbBuffer[SOCKET_DATA_MAX]);
+    bool SaveLogonAccount();
+
+    bool LoadAccountList();
+    bool LoadAccountPassword(DWORD dwUserID);
+    bool DeleteAccount();
+    bool RemoveAccountEntries(const wchar_t* pszAccount);
+    bool CheckLogonInput(bool bShowMessage);
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    DECLARE_MESSAGE_MAP()
+
+public:
+    WCHAR m_szAccounts[32];
+    CString m_strPassword;
+    BYTE m_cbRegisterMode;
+    BYTE m_cbPasswordEdited;
+    IPlazaViewItem* m_pPlazaViewItem;
+    CPngImage m_ImageBack;
+    CSkinComboBox m_AccountBox;
+    CSkinEdit m_PasswordEdit;
+    CSkinButton m_btLogon;
+    CSkinButton m_btDelete;
+    CSkinButton m_btFindPassword;
+    CBrush m_EditBrush;
+    CBrush m_StaticBrush;
+};

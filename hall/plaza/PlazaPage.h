@@ -1,0 +1,40 @@
+// The plaza page as the main frame holds it, and the page factory of the
+// lobby: the plaza page now, the game rooms once they are built.
+#pragma once
+#include "hall/frame/ViewItem.h"
+#include "hall/plaza/PlazaViewItem.h"
+
+class CPlazaPageHolder : public CPlazaPage {
+public:
+    CPlazaPageHolder();
+    ~CPlazaPageHolder() override;
+
+    IPlazaViewItem* GetPlazaViewItem() override { return m_pPlazaViewItem; }
+    bool CreatePage(CWnd* pParent) override;
+    CSize GetViewImageSize() override { return m_pPlazaViewItem->GetViewImageSize(); }
+    void SetServerItemState(WORD wKindID, WORD wServerID, bool bEntered, bool bSigned) override {}
+    void RefreshServerItems() override {}
+    void ShowAboutDialog() override;
+
+    CPlazaViewItem* GetPlazaViewItemObject() { return m_pPlazaViewItem; }
+
+private:
+    CPlazaViewItem* m_pPlazaViewItem;
+};
+
+class CLobbyViewItemFactory : public CViewItemFactory {
+public:
+    CPlazaPage* CreatePlazaPage() override;
+    CRoomPage* CreateRoomPage() override { return nullptr; }
+    void DeleteRoomPage(CRoomPage* pRoomPage) override { delete pRoomPage; }
+    bool GetServerRecords(CListServer* pListServer, const tagGameKindInfo** ppKind,
+                          const tagGameServerInfo** ppServer) override;
+    bool IsGameDownloading(WORD wKindID) override { return false; }
+    void DownloadGame(const wchar_t* pszKindName, WORD wKindID, WORD wServerID, int nFlag) override {}
+
+    // The page the factory made last (null before).
+    CPlazaPageHolder* GetPlazaPage() const { return m_pPlazaPage; }
+
+private:
+    CPlazaPageHolder* m_pPlazaPage = nullptr;
+};

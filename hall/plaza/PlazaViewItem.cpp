@@ -1,0 +1,572 @@
+// Plaza page and the logon conversation.
+#include "hall/plaza/PlazaViewItem.h"
+#include "hall/frame/BufferedPaint.h"
+#include "hall/frame/DlgAbout.h"
+#include "controls/SkinMenu.h"
+#include "hall/frame/GameFrame.h"
+#include "hall/frame/HallPictures.h"
+#include "hall/frame/PendingInformation.h"
+#include "hall/frame/SystemOption.h"
+#include "components/courier/Courier.h"
+#include "components/versionguard/VersionGuard.h"
+#include "DescribeItem.h"
+#include <shellapi.h>
+#include <wincrypt.h>
+
+namespace {
+WORD g_wLogonPort = LOGON_SERVER_PORT;
+CPlazaExtensions g_DefaultExtensions;
+CPlazaExtensions* g_pExtensions = &g_DefaultExtensions;
+const DWORD kRoundPauseMs = 1000;  // between two rounds over the hosts
+
+bool StartUpdaterShell(const wchar_t* pszFile, const wchar_t* pszParameters) {
+    return (INT_PTR)::ShellExecuteW(nullptr, L"open", pszFile, pszParameters, nullptr, SW_SHOWDEFAULT) > 32;
+}
+PFN_START_UPDATER g_pfnStartUpdater = StartUpdaterShell;
+
+// Copies a text item into a field of nChars characters, terminated at the
+// field's last character.
+void CopyTextItem(WCHAR* pszField, size_t nChars, const void* pData, WORD wSize) {
+    memset(pszField, 0, nChars * sizeof(WCHAR));
+    memcpy(pszField, pData, wSize);
+    pszField[nChars - 1] = 0;
+}
+
+// The protected form of a text as hexadecimal text (the updater's password
+// token).
+bool ProtectToken(const wchar_t* pszText, CString& strToken) { return ProtectUserText(pszText, strToken); }
+}  // namespace
+
+CServerListData& GetLobbyServerList() {
+    static CServerListData s_ServerList;
+    return s_ServerList;
+}
+
+CPlazaExtensions* GetPlazaExtensions() { return g_pExtensions; }
+CPlazaExtensions* SetPlazaExtensions(CPlazaExtensions* pExtensions) {
+    CPlazaExtensions* pOld = g_pExtensions;
+    g_pExtensions = pExtensions != nullptr ? pExtensions : &g_DefaultExtensions;
+    return pOld;
+}
+
+PFN_START_UPDATER SetUpdaterStarter(PFN_START_UPDATER pfnStart) {
+    PFN_START_UPDATER pfnOld = g_pfnStartUpdater;
+    g_pfnStartUpdater = pfnStart != nullptr ? pfnStart : StartUpdaterShell;
+    return pfnOld;
+}
+
+void CPlazaViewItem::SetLogonPort(WORD wPort) { g_wLogonPort = wPort != 0 ? wPort : LOGON_SERVER_PORT; }
+
+bool DecodeLogonSuccess(const void* pData, WORD wDataSize, tagLogonSuccessResult& Result) {
+    if (pData == nullptr || wDataSize < LOGON_SUCCESS_FIXED_SIZE) return false;
+    memset(&Result, 0, sizeof(Result));
+    const BYTE* pcbData = static_cast<const BYTE*>(pData);
+    tagLogonUser& User = Result.LogonUser;
+    User.cbGender = pcbData[0];
+    User.cbMemberOrder = pcbData[1];
+    User.cbFaceID = pcbData[2];
+    memcpy(&User.dwUserID, pcbData + 4, 4);
+    memcpy(&User.dwGameID, pcbData + 8, 4);
+    memcpy(&User.dwStationID, pcbData + 12, 4);
+    memcpy(&User.dwExperience, pcbData + 16, 4);
+    User.cbSecurityFlag1 = pcbData[20];
+    User.cbSecurityFlag2 = pcbData[21];
+    User.cbCustomFaceVer = pcbData[22];
+    User.cbBankPasswordSet = pcbData[23];
+    memcpy(&User.lGold, pcbData + 24, 8);
+    memcpy(&User.dwReserved, pcbData + 40, 4);
+    memcpy(&User.dwMedal, pcbData + 44, 4);
+    memcpy(&User.dwPendingTasks, pcbData + 48, 4);
+    memcpy(&Result.dBankFeeRate, pcbData + 56, 8);
+    User.cbMatchDataMissing = pcbData[64] != 0 ? 1 : 0;
+
+    struct tagTextItem {
+        BYTE cbType;
+        WCHAR* pszField;
+        size_t nChars;
+    } const kTextItems[] = {
+        {DTP_LOGON_ACCOUNTS, User.szAccounts, 32},          {DTP_LOGON_PASSWORD_TOKEN, User.szPasswordToken, 33},
+        {DTP_LOGON_EXTRA_TEXT, User.szExtraText, 32},       {DTP_LOGON_THIS_ADDRESS, User.szThisLogonIP, 16},
+        {DTP_LOGON_LAST_ADDRESS, User.szLastLogonIP, 16},   {DTP_LOGON_LAST_TIME, User.szLastLogonTime, 20},
+        {DTP_LOGON_WEB_SITE_ROOT, Result.szWebSiteRoot, 64}, {DTP_LOGON_NOTICE, Result.szLogonNotice, 512},
+    };
+    CDescribeReader Reader(pcbData + LOGON_SUCCESS_FIXED_SIZE, (WORD)(wDataSize - LOGON_SUCCESS_FIXED_SIZE));
+    for (int nItem = 0; nItem < SOCKET_DATA_MAX; nItem++) {
+        tagDescribeHead Head;
+        const void* pItem = Reader.GetNextDescribe(&Head);
+        if (Head.cbDataDescribe == 0) break;
+        const tagTextItem* pText = nullptr;
+        for (const tagTextItem& Text : kTextItems)
+            if (Text.cbType == Head.cbDataDescribe) pText = &Text;
+        if (pText == nullptr) {
+            AssertCode(false, L"PlazaViewItem.cpp", __LINE__);
+            continue;
+        }
+        // The notice and the web site root take what fits; the others are
+        // skipped when they are too long.
+        bool bClipped = pText->cbType == DTP_LOGON_WEB_SITE_ROOT || pText->cbType == DTP_LOGON_NOTICE;
+        WORD wBound = (WORD)(pText->nChars * sizeof(WCHAR));
+        WORD wSize = Head.wDataSize;
+        if (wSize > wBound) {
+            if (!bClipped) {
+                AssertCode(false, L"PlazaViewItem.cpp", __LINE__);
+                continue;
+            }
+            wSize = wBound;
+        }
+        if (pItem == nullptr || wSize == 0) continue;
+        CopyTextItem(pText->pszField, pText->nChars, pItem, wSize);
+        if (pText->cbType == DTP_LOGON_WEB_SITE_ROOT) Result.bWebSiteRoot = true;
+        if (pText->cbType == DTP_LOGON_NOTICE) Result.bLogonNotice = true;
+    }
+    return true;
+}
+
+BEGIN_MESSAGE_MAP(CPlazaViewItem, CDialog)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_SIZE()
+    ON_WM_SHOWWINDOW()
+    ON_WM_TIMER()
+    ON_MESSAGE(WM_STATUS_CANCEL, OnStatusCancel)
+    ON_MESSAGE(WM_TRAY_ICON_NOTIFY, OnTrayIconNotify)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CPlazaViewItem::CPlazaViewItem()
+    : CDialog(IDD_PLAZA), m_bInitDialog(FALSE), m_bLogonPlaza(FALSE), m_bLogonSuccess(FALSE), m_wFailedHosts(0), m_wUnresolvedHosts(0),
+      m_pFrameWnd(nullptr),
+      m_ClientSocketModule(CLIENT_SOCKET_MODULE_NAME, L"CreateClientSocket", &IID_IClientSocket, VER_IClientSocket) {
+    m_DlgLogon.SetPlazaViewItem(this);
+}
+
+CPlazaViewItem::~CPlazaViewItem() {
+    if (m_ClientSocketModule.m_pInterface != nullptr) m_ClientSocketModule.m_pInterface->CloseSocket(false);
+    m_ClientSocketModule.FreeComponent();
+    if (m_DlgLogon.GetSafeHwnd() != nullptr) m_DlgLogon.DestroyWindow();
+}
+
+bool CPlazaViewItem::Release() {
+    if (IsValid()) delete this;
+    return true;
+}
+
+bool CPlazaViewItem::IsValid() { return ZQIsValidAddress(this, sizeof(CPlazaViewItem), true); }
+
+void* CPlazaViewItem::QueryInterface(const IID& Guid, DWORD dwQueryVer) {
+    if (this == nullptr) return nullptr;
+    ZQ_QUERYINTERFACE(IViewItem, Guid, dwQueryVer);
+    ZQ_QUERYINTERFACE(IPlazaViewItem, Guid, dwQueryVer);
+    ZQ_QUERYINTERFACE(IClientSocketSink, Guid, dwQueryVer);
+    ZQ_QUERYINTERFACE_IZQUNKNOWN(IPlazaViewItem, Guid, dwQueryVer);
+    return nullptr;
+}
+
+BOOL CPlazaViewItem::OnInitDialog() {
+    CDialog::OnInitDialog();
+    const wchar_t* pszBack = GetHallPngName(32);
+    if (pszBack != nullptr) m_ImageBack.LoadImageW(GetHallResInstance(), pszBack);
+    GetLobbyServerList().InsertDefaultTitle();
+    CWnd* pNotice = GetDlgItem(IDC_PLAZA_NOTICE);
+    if (pNotice != nullptr) pNotice->SendMessage(EM_SETBKGNDCOLOR, 0, RGB(0xD0, 0xD7, 0xDF));
+    CSize Size = GetViewImageSize();
+    SetWindowPos(nullptr, 0, 0, Size.cx, Size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowLogon();
+    m_bInitDialog = TRUE;
+    m_SystemTrayIcon.InitTrayIcon(m_hWnd, IDI_PLAZA_TRAY, WM_TRAY_ICON_NOTIFY);
+    m_SystemTrayIcon.ShowTrayIcon(::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(128)), L"Korvel");
+    return TRUE;
+}
+
+void CPlazaViewItem::OnDestroy() {
+    m_SystemTrayIcon.DeleteTrayIcon();
+    CDialog::OnDestroy();
+}
+
+CWnd* CPlazaViewItem::GetTrayTarget() {
+    if (!m_bLogonPlaza && m_DlgLogon.GetSafeHwnd() != nullptr) return &m_DlgLogon;
+    if (m_pFrameWnd != nullptr && m_pFrameWnd->GetSafeHwnd() != nullptr) return m_pFrameWnd;
+    return nullptr;
+}
+
+LRESULT CPlazaViewItem::OnTrayIconNotify(WPARAM wParam, LPARAM lParam) {
+    CWnd* pTarget = GetTrayTarget();
+    if (pTarget == nullptr) return 0;
+    switch ((UINT)lParam) {
+    case WM_MOUSEMOVE: {
+        CString strTip;
+        if (!pTarget->IsWindowVisible()) {
+            strTip = L"双击左键可显示大厅";
+        } else if (!m_bLogonPlaza) {
+            strTip = L"Korvel";
+        } else {
+            const tagLogonUser& User = g_GlobalUnits.m_LogonUser;
+            strTip.Format(L"%s\n\r帐号: %s(ID:%ld)\n\r金币: %I64d\n\r奖牌: %ld", L"Korvel", User.szAccounts,
+                          (long)User.dwGameID, User.lGold, (long)User.dwMedal);
+        }
+        if (strTip.CompareNoCase(m_SystemTrayIcon.GetIconTip()) != 0) m_SystemTrayIcon.SetIconTip(strTip);
+        break;
+    }
+    case WM_LBUTTONDBLCLK:
+        if (pTarget->IsWindowVisible()) {
+            pTarget->ShowWindow(SW_HIDE);
+        } else {
+            pTarget->ShowWindow(SW_SHOWNORMAL);
+            pTarget->SetActiveWindow();
+        }
+        pTarget->SetForegroundWindow();
+        break;
+    case WM_RBUTTONUP: {
+        CSkinMenu Menu;
+        Menu.CreateMenu();
+        Menu.AppendMenuW(IDM_ABOUT_PLAZA, L"关于Korvel");
+        Menu.AppendMenuW(IDM_SHOW_LOBBY, L"显示大厅");
+        Menu.AppendMenuW(IDM_QUIT_LOBBY, L"退出大厅");
+        Menu.TrackPopupMenu(this);
+        break;
+    }
+    }
+    return 0;
+}
+
+CSize CPlazaViewItem::GetViewImageSize() {
+    if (m_ImageBack.IsNull()) return CSize(LOBBY_FRAME_WIDTH, LOBBY_FRAME_HEIGHT - 103 - 31);
+    return CSize(m_ImageBack.GetWidth(), m_ImageBack.GetHeight());
+}
+
+void CPlazaViewItem::ShowMessageBox(const wchar_t* pszText, UINT uType) { ShowInformationEx(pszText, 8, uType, L"Korvel"); }
+
+bool CPlazaViewItem::ShowLogon() {
+    m_bLogonPlaza = FALSE;
+    PostMessage(WM_COMMAND, IDM_LOGON_PLAZA, 0);
+    return true;
+}
+
+bool CPlazaViewItem::SendLogonRequest() {
+    PostMessage(WM_COMMAND, IDM_CONNECT_SERVER, 0);
+    return true;
+}
+
+BOOL CPlazaViewItem::OnCommand(WPARAM wParam, LPARAM lParam) {
+    switch (LOWORD(wParam)) {
+    case IDM_LOGON_PLAZA:
+        ShowLogonDialog();
+        return TRUE;
+    case IDM_CONNECT_SERVER:
+        ConnectServer();
+        return TRUE;
+    case IDM_CANCEL_CONNECT:
+        CancelConnect();
+        return TRUE;
+    case IDM_QUIT_LOBBY:
+        if (m_pFrameWnd != nullptr && m_pFrameWnd->GetSafeHwnd() != nullptr) {
+            m_pFrameWnd->ShowWindow(SW_HIDE);
+            m_pFrameWnd->PostMessage(WM_CLOSE);
+        }
+        return TRUE;
+    case IDM_SHOW_LOBBY: {
+        CWnd* pTarget = GetTrayTarget();
+        if (pTarget != nullptr) {
+            pTarget->ModifyStyleEx(0, WS_EX_APPWINDOW);
+            pTarget->ShowWindow(SW_SHOWNORMAL);
+            pTarget->SetActiveWindow();
+            pTarget->SetForegroundWindow();
+        }
+        return TRUE;
+    }
+    case IDM_ABOUT_PLAZA: {
+        CDlgAbout DlgAbout(this);
+        DlgAbout.DoModal();
+        return TRUE;
+    }
+    }
+    return CDialog::OnCommand(wParam, lParam);
+}
+
+void CPlazaViewItem::ShowLogonDialog() {
+    if (m_DlgLogon.GetSafeHwnd() == nullptr) m_DlgLogon.Create(IDD_LOGON, CWnd::GetDesktopWindow());
+    if (m_pFrameWnd != nullptr && m_pFrameWnd->GetSafeHwnd() != nullptr) m_pFrameWnd->ShowWindow(SW_HIDE);
+    if (m_DlgLogon.GetSafeHwnd() == nullptr) return;
+    m_DlgLogon.ShowWindow(SW_SHOW);
+    m_DlgLogon.SetActiveWindow();
+    m_DlgLogon.SetForegroundWindow();
+}
+
+void CPlazaViewItem::ConnectServer() {
+    KillTimer(IDT_LOGON_ROUND);
+    IClientSocket* pSocket = m_ClientSocketModule.m_pInterface;
+    if (pSocket == nullptr) {
+        IZQUnknown* pSink = static_cast<IZQUnknown*>(QueryInterface(IID_IZQUnknown, VER_IZQUnknown));
+        if (!m_ClientSocketModule.LoadComponent() || !m_ClientSocketModule.m_pInterface->SetSocketSink(pSink)) {
+            m_ClientSocketModule.FreeComponent();
+            ShowMessageBox(L"网络组件创建失败，请重新下载游戏大厅！", MB_ICONHAND);
+            PostMessage(WM_COMMAND, IDM_LOGON_PLAZA, 0);
+            return;
+        }
+        pSocket = m_ClientSocketModule.m_pInterface;
+    }
+    m_bLogonSuccess = FALSE;
+    const wchar_t* pszError = nullptr;
+    bool bConnected = false;
+    try {
+        pSocket->CloseSocket(false);
+        bConnected = pSocket->Connect(g_GlobalUnits.GetLogonServerHost(), g_wLogonPort);
+    } catch (const wchar_t* pszThrown) {
+        pszError = pszThrown != nullptr ? pszThrown : L"";
+    }
+    if (bConnected) {
+        m_wUnresolvedHosts = 0;
+        g_GlobalAgent.ShowStatusMessage(L"正在连接服务器，请稍候...", this, CWnd::GetDesktopWindow(), 1);
+        return;
+    }
+    if (pszError == nullptr && ++m_wUnresolvedHosts < LOGON_SERVER_COUNT) {
+        // A host that does not resolve: the next one, as after a failed link.
+        g_GlobalAgent.ShowStatusMessage(L"正在连接服务器，请稍候...", this, CWnd::GetDesktopWindow(), 1);
+        NextLogonHost();
+        return;
+    }
+    if (pszError == nullptr) {
+        // No host resolves: this machine is not on a network.
+        g_GlobalUnits.SwitchLogonServer();
+        pszError = L"服务器连接错误，可能是你的系统还没有成功连接上网络！";
+    }
+    m_wFailedHosts = 0;
+    m_wUnresolvedHosts = 0;
+    g_GlobalAgent.HideStatusMessage(this);
+    ShowMessageBox(pszError, MB_ICONINFORMATION);
+    ShowLogon();
+}
+
+void CPlazaViewItem::NextLogonHost() {
+    g_GlobalUnits.SwitchLogonServer();
+    m_wFailedHosts++;
+    if (m_wFailedHosts % LOGON_SERVER_COUNT == 0) {
+        SetTimer(IDT_LOGON_ROUND, kRoundPauseMs, nullptr);
+    } else {
+        SendLogonRequest();
+    }
+}
+
+void CPlazaViewItem::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == IDT_LOGON_ROUND) {
+        KillTimer(IDT_LOGON_ROUND);
+        SendLogonRequest();
+        return;
+    }
+    CDialog::OnTimer(nIDEvent);
+}
+
+void CPlazaViewItem::CancelConnect() {
+    KillTimer(IDT_LOGON_ROUND);
+    m_wFailedHosts = 0;
+    m_wUnresolvedHosts = 0;
+    g_GlobalAgent.HideStatusMessage(this);
+    if (m_ClientSocketModule.m_pInterface != nullptr) m_ClientSocketModule.m_pInterface->CloseSocket(false);
+    // A connect already posted must not start again.
+    MSG msg;
+    while (::PeekMessageW(&msg, m_hWnd, WM_COMMAND, WM_COMMAND, PM_NOREMOVE) && msg.wParam == IDM_CONNECT_SERVER)
+        ::PeekMessageW(&msg, m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE);
+    ShowLogon();
+}
+
+LRESULT CPlazaViewItem::OnStatusCancel(WPARAM wParam, LPARAM lParam) {
+    if (wParam == 1) CancelConnect();
+    return 1;
+}
+
+bool CPlazaViewItem::OnSocketLink(int nErrorCode, LPCWSTR pszErrorDesc, IClientSocket* pIClientSocket) {
+    if (nErrorCode != 0) {
+        if (!m_bLogonPlaza) NextLogonHost();
+        return true;
+    }
+    if (!m_bLogonPlaza) {
+        m_wFailedHosts = 0;
+        m_DlgLogon.SendLogonPacket(pIClientSocket);
+        g_GlobalAgent.ShowStatusMessage(L"正在验证用户登录信息...", this, CWnd::GetDesktopWindow(), 1);
+    }
+    return true;
+}
+
+bool CPlazaViewItem::OnSocketRead(const tagCommandHead& Command, void* pData, WORD wDataSize,
+                                  IClientSocket* pIClientSocket) {
+    if (wDataSize > 0 && pData == nullptr) return false;
+    switch (Command.wMainCmdID) {
+    case LOGON_MAIN_LOGON:
+        return OnLogonMessage(Command, pData, wDataSize, pIClientSocket);
+    case LOGON_MAIN_LIST:
+        return OnServerListMessage(Command, pData, wDataSize);
+    case LOGON_MAIN_SYSTEM:
+        return OnSystemMessage(Command, pData, wDataSize, pIClientSocket);
+    case 4:
+        if (Command.wSubCmdID == 122) return true;
+        AssertCode(false, L"PlazaViewItem.cpp", __LINE__);
+        return false;
+    }
+    return false;
+}
+
+bool CPlazaViewItem::OnLogonMessage(const tagCommandHead& Command, const void* pData, WORD wDataSize,
+                                    IClientSocket* pIClientSocket) {
+    switch (Command.wSubCmdID) {
+    case LOGON_SUB_SUCCESS: {
+        tagLogonSuccessResult* pResult = new tagLogonSuccessResult;
+        if (!DecodeLogonSuccess(pData, wDataSize, *pResult)) {
+            delete pResult;
+            AssertCode(false, L"PlazaViewItem.cpp", __LINE__);
+            return false;
+        }
+        g_GlobalUnits.m_LogonUser = pResult->LogonUser;
+        g_GlobalUnits.m_dBankFeeRate = pResult->dBankFeeRate;
+        if (pResult->bWebSiteRoot) g_GlobalUnits.SetWebSiteRoot(pResult->szWebSiteRoot);
+        if (pResult->bLogonNotice) g_GlobalUnits.SetLogonNotice(pResult->szLogonNotice);
+        delete pResult;
+        m_bLogonSuccess = TRUE;
+        g_GlobalAgent.ShowStatusMessage(L"正在读取服务器列表信息...", this, CWnd::GetDesktopWindow(), 1);
+        if (m_pFrameWnd != nullptr && m_pFrameWnd->GetSafeHwnd() != nullptr)
+            m_pFrameWnd->SetWindowPos(g_SystemOption.m_bWndTopMost ? &CWnd::wndTopMost : &CWnd::wndNoTopMost, 0, 0, 0,
+                                      0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return true;
+    }
+    case LOGON_SUB_ERROR: {
+        g_GlobalAgent.HideStatusMessage(this);
+        pIClientSocket->CloseSocket(false);
+        WORD wChars = (WORD)(wDataSize / sizeof(WCHAR));
+        if (wChars > 0) {
+            CString strError(static_cast<const WCHAR*>(pData), wChars - 1);
+            int nEnd = strError.Find(L'\0');
+            if (nEnd >= 0) strError = strError.Left(nEnd);
+            if (!strError.IsEmpty()) ShowMessageBox(strError, MB_ICONINFORMATION);
+        }
+        ShowLogon();
+        return true;
+    }
+    case LOGON_SUB_FINISH:
+        if (!m_bLogonSuccess) {
+            // No user came before the end: a malformed reply.
+            AssertCode(false, L"PlazaViewItem.cpp", __LINE__);
+            return false;
+        }
+        return OnLogonFinish(pIClientSocket);
+    }
+    return true;
+}
+
+bool CPlazaViewItem::OnLogonFinish(IClientSocket* pIClientSocket) {
+    g_GlobalAgent.HideStatusMessage(this);
+    LoadGameKindItems();
+    m_bLogonPlaza = TRUE;
+    m_bLogonSuccess = FALSE;
+    m_DlgLogon.SaveLogonAccount();
+    g_GlobalUnits.SetUserTokenCookie();
+    pIClientSocket->CloseSocket(false);
+    CGameFrame* pFrame = dynamic_cast<CGameFrame*>(m_pFrameWnd);
+    if (pFrame != nullptr) pFrame->ShowUserButtons(true);
+    if (m_pFrameWnd != nullptr && m_pFrameWnd->GetSafeHwnd() != nullptr) {
+        m_pFrameWnd->ShowWindow(SW_SHOW);
+        m_pFrameWnd->SetForegroundWindow();
+    }
+    const tagLogonUser& User = g_GlobalUnits.m_LogonUser;
+    if (g_GlobalUnits.GetLogonNotice()[0] != 0) ShowMessageBox(g_GlobalUnits.GetLogonNotice(), MB_ICONQUESTION);
+    if (User.cbCustomFaceVer != 0) GetPlazaExtensions()->LoadCustomFace(User.dwUserID, User.cbCustomFaceVer);
+    if (User.szLastLogonIP[0] != 0) GetPlazaExtensions()->ShowSecurityTip(User.szLastLogonIP, User.szThisLogonIP);
+    if (User.dwPendingTasks > 0) GetPlazaExtensions()->FlashTaskButton(500);
+    return true;
+}
+
+bool CPlazaViewItem::OnSystemMessage(const tagCommandHead& Command, const void* pData, WORD wDataSize,
+                                     IClientSocket* pIClientSocket) {
+    switch (Command.wSubCmdID) {
+    case SYSTEM_SUB_UPDATE: {
+        if (wDataSize != 1) {
+            AssertCode(false, L"PlazaViewItem.cpp", __LINE__);
+            return false;
+        }
+        if (*static_cast<const BYTE*>(pData) != 0) {
+            CViewItemFactory* pFactory = GetViewItemFactory();
+            if (pFactory != nullptr) pFactory->DownloadGame(L"CardHall", 0, 0, 1);
+            return true;
+        }
+        ExportVersions();
+        pIClientSocket->CloseSocket(false);
+        CWnd* pMainWnd = m_pFrameWnd != nullptr ? m_pFrameWnd : AfxGetMainWnd();
+        if (pMainWnd != nullptr && pMainWnd->GetSafeHwnd() != nullptr) pMainWnd->PostMessage(WM_CLOSE);
+        wchar_t szUpdater[MAX_PATH];
+        _snwprintf(szUpdater, MAX_PATH - 1, L"%sHallPatcher.exe", g_GlobalUnits.GetProgramDirectory());
+        szUpdater[MAX_PATH - 1] = 0;
+        CString strAccount, strPassword, strToken;
+        if (m_DlgLogon.GetLogonAccount(strAccount, strPassword) && !strAccount.IsEmpty() && !strPassword.IsEmpty() &&
+            ProtectToken(strPassword, strToken)) {
+            CString strParameters;
+            strParameters.Format(L"/AccountsToken:%s /PasswordToken:%s", (const wchar_t*)strAccount,
+                                 (const wchar_t*)strToken);
+            g_pfnStartUpdater(szUpdater, strParameters);
+        } else {
+            g_pfnStartUpdater(szUpdater, nullptr);
+        }
+        return true;
+    }
+    case SYSTEM_SUB_MESSAGE:
+        if (wDataSize > SYSTEM_MESSAGE_MAX) {
+            AssertCode(false, L"PlazaViewItem.cpp", __LINE__);
+            return false;
+        }
+        return true;
+    }
+    return true;
+}
+
+bool CPlazaViewItem::OnServerListMessage(const tagCommandHead& Command, const void* pData, WORD wDataSize) {
+    if (Command.wMainCmdID != LOGON_MAIN_LIST) {
+        AssertCode(false, L"PlazaViewItem.cpp", __LINE__);
+        return false;
+    }
+    CServerListData& ServerList = GetLobbyServerList();
+    if (Command.wSubCmdID == LIST_SUB_BEGIN && wDataSize == 1) GetPlazaExtensions()->ClearServerItems();
+    if (!::OnServerListMessage(ServerList, Command.wSubCmdID, pData, wDataSize)) return false;
+    // An empty server packet names no kind.
+    if (Command.wSubCmdID == LIST_SUB_SERVER && wDataSize >= sizeof(tagGameServerInfo)) {
+        WORD wKindID = static_cast<const tagGameServerInfo*>(pData)->wKindID;
+        CListKind* pListKind = ServerList.SearchGameKind(wKindID);
+        if (pListKind != nullptr) GetPlazaExtensions()->ShowGameKind(pListKind);
+    }
+    return true;
+}
+
+bool CPlazaViewItem::LoadGameKindItems() {
+    GetPlazaExtensions()->LoadGameKindItems(GetLobbyServerList());
+    if (m_hWnd != nullptr) Invalidate(FALSE);
+    return true;
+}
+
+bool CPlazaViewItem::OnSocketShut(IClientSocket* pIClientSocket, BYTE cbShutReason) {
+    if (m_bLogonPlaza) return true;
+    m_bLogonSuccess = FALSE;
+    g_GlobalUnits.SwitchLogonServer();
+    g_GlobalAgent.HideStatusMessage(this);
+    if (pIClientSocket->GetRecvPacketCount() == 0) {
+        ShowMessageBox(cbShutReason != SHUT_REASON_NORMAL ? L"服务器繁忙，请选择其他服务器登录！"
+                                                           : L"本地数据包处理失败，网络关闭！",
+                       MB_ICONINFORMATION);
+    }
+    ShowLogon();
+    return true;
+}
+
+BOOL CPlazaViewItem::OnEraseBkgnd(CDC* pDC) {
+    Invalidate(FALSE);
+    UpdateWindow();
+    return TRUE;
+}
+
+void CPlazaViewItem::OnPaint() {
+    CBufferedPaint Paint(this);
+    Paint.GetDC()->FillSolidRect(&Paint.GetClientRect(), RGB(0xF0, 0xF4, 0xFD));
+    if (!m_ImageBack.IsNull()) m_ImageBack.DrawImage(Paint.GetDC(), 0, 0);
+}
+
+void CPlazaViewItem::OnSize(UINT nType, int cx, int cy) { CDialog::OnSize(nType, cx, cy); }
+
+void CPlazaViewItem::OnShowWindow(BOOL bShow, UINT nStatus) {
+    CDialog::OnShowWindow(bShow, nStatus);
+    if (bShow && m_pFrameWnd != nullptr && m_pFrameWnd->GetSafeHwnd() != nullptr) m_pFrameWnd->SetWindowText(L"Korvel");
+}

@@ -1,0 +1,147 @@
+// The plaza page: the first page of the main frame. It owns the logon
+// dialog and the connection to the logon server, receives the logon server's
+// messages and hands the server list to CServerListData.
+#pragma once
+#include "framework/framework.h"
+#include "ComponentLoader.h"
+#include "IClientSocket.h"
+#include "controls/SkinImage.h"
+#include "controls/SkinSystemTrayIcon.h"
+#include "hall/frame/DlgLogon.h"
+#include "hall/frame/GlobalUnits.h"
+#include "hall/frame/ViewItem.h"
+#include "hall/plaza/ServerItemView.h"
+
+#define IDD_PLAZA 102
+#define IDC_PLAZA_NOTICE 1080
+#define IDM_LOGON_PLAZA 32772
+#define IDM_CONNECT_SERVER 32774
+#define IDM_CANCEL_CONNECT 32776
+#define IDT_LOGON_ROUND 200
+#define WM_TRAY_ICON_NOTIFY (WM_USER + 100)
+#define IDI_PLAZA_TRAY 199
+#define IDM_QUIT_LOBBY 1214
+#define IDM_SHOW_LOBBY 1215
+#define IDM_ABOUT_PLAZA 1216
+
+#define LOGON_SUB_SUCCESS 100
+#define LOGON_SUB_ERROR 101
+#define LOGON_SUB_FINISH 102
+#define LOGON_MAIN_SYSTEM 3
+#define SYSTEM_SUB_UPDATE 100
+#define SYSTEM_SUB_MESSAGE 101
+#define LOGON_SUCCESS_FIXED_SIZE 72
+#define SYSTEM_MESSAGE_MAX 2050
+
+// The server list of the lobby.
+CServerListData& GetLobbyServerList();
+
+// The fields of LOGON_SUB_SUCCESS: the fixed record into the user record and
+// the bank fee rate, the describe items into the user's texts, the web site
+// root and the logon notice. False (nothing changed) for a body below 72
+// bytes; an item above its bound or of an unknown type is reported and
+// skipped.
+struct tagLogonSuccessResult {
+    tagLogonUser LogonUser;
+    double dBankFeeRate;
+    WCHAR szWebSiteRoot[64];
+    WCHAR szLogonNotice[512];
+    bool bWebSiteRoot;
+    bool bLogonNotice;
+};
+bool DecodeLogonSuccess(const void* pData, WORD wDataSize, tagLogonSuccessResult& Result);
+
+// What the plaza shows beside the logon: the game list and the kind column,
+// the security tip, the task button and the custom avatars. These pieces
+// plug in here; without them nothing is done.
+class CPlazaExtensions {
+public:
+    virtual ~CPlazaExtensions() {}
+    virtual void ClearServerItems() {}
+    virtual void ShowGameKind(CListKind* pListKind) {}
+    virtual void LoadGameKindItems(CServerListData& ServerList) {}
+    virtual void ShowSecurityTip(const wchar_t* pszLastAddress, const wchar_t* pszThisAddress) {}
+    virtual void FlashTaskButton(WORD wPeriod) {}
+    virtual void LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion) {}
+};
+CPlazaExtensions* GetPlazaExtensions();
+CPlazaExtensions* SetPlazaExtensions(CPlazaExtensions* pExtensions);
+
+// Starts the updater (file, parameters or null); ShellExecute unless a test
+// puts its own in place.
+typedef bool (*PFN_START_UPDATER)(const wchar_t* pszFile, const wchar_t* pszParameters);
+PFN_START_UPDATER SetUpdaterStarter(PFN_START_UPDATER pfnStart);
+
+class CPlazaViewItem : public CDialog, public IPlazaViewItem, public IClientSocketSink {
+public:
+    CPlazaViewItem();
+    ~CPlazaViewItem() override;
+
+    // IZQUnknown
+    bool Release() override;
+    bool IsValid() override;
+    void* QueryInterface(const IID& Guid, DWORD dwQueryVer) override;
+    // IViewItem / IPlazaViewItem
+    HWND GetViewItemWnd() override { return m_hWnd; }
+    bool ShowLogon() override;
+    bool SendLogonRequest() override;
+    // IClientSocketSink
+    bool OnSocketLink(int nErrorCode, LPCWSTR pszErrorDesc, IClientSocket* pIClientSocket) override;
+    bool OnSocketRead(const tagCommandHead& Command, void* pData, WORD wDataSize,
+                      IClientSocket* pIClientSocket) override;
+    bool OnSocketShut(IClientSocket* pIClientSocket, BYTE cbShutReason) override;
+
+    CSize GetViewImageSize();
+    void ShowMessageBox(const wchar_t* pszText, UINT uType);
+    bool LoadGameKindItems();
+    bool OnServerListMessage(const tagCommandHead& Command, const void* pData, WORD wDataSize);
+    // The frame the page lives in: hidden while the logon runs, shown when
+    // it has finished.
+    void SetFrameWnd(CWnd* pFrameWnd) { m_pFrameWnd = pFrameWnd; }
+    CDlgLogon& GetLogonDialog() { return m_DlgLogon; }
+    IClientSocket* GetClientSocket() { return m_ClientSocketModule.m_pInterface; }
+    bool IsLogonPlaza() const { return m_bLogonPlaza != FALSE; }
+    // The logon servers' port (20103); tests use their own.
+    static void SetLogonPort(WORD wPort);
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override {}
+    void OnCancel() override {}
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void ConnectServer();
+    void CancelConnect();
+    void ShowLogonDialog();
+    // The next host of the round; a pause after each full round.
+    void NextLogonHost();
+    bool OnLogonMessage(const tagCommandHead& Command, const void* pData, WORD wDataSize,
+                        IClientSocket* pIClientSocket);
+    bool OnSystemMessage(const tagCommandHead& Command, const void* pData, WORD wDataSize,
+                         IClientSocket* pIClientSocket);
+    bool OnLogonFinish(IClientSocket* pIClientSocket);
+
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg LRESULT OnStatusCancel(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnTrayIconNotify(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnDestroy();
+    // The window the tray icon acts on: the logon dialog while not logged
+    // on, else the main frame.
+    CWnd* GetTrayTarget();
+    DECLARE_MESSAGE_MAP()
+
+public:
+    BYTE m_bInitDialog;
+    BYTE m_bLogonPlaza;
+    BYTE m_bLogonSuccess;  // LOGON_SUB_SUCCESS came on this connection
+    WORD m_wFailedHosts;   // hosts failed in a row since the last answer
+    WORD m_wUnresolvedHosts;  // hosts whose connect failed at once, in a row
+    CWnd* m_pFrameWnd;
+    CPngImage m_ImageBack;
+    CDlgLogon m_DlgLogon;
+    CComponentLoader<IClientSocket> m_ClientSocketModule;
+    CSkinSystemTrayIcon m_SystemTrayIcon;
+};

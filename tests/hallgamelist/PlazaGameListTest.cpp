@@ -1,0 +1,90 @@
+// The plaza with its game list and security tip after a logon against the
+// local logon server: the first kind's servers as rows, the tip with the
+// last logon's place.
+#include "hall/frame/GameFrame.h"
+#include "hall/frame/IPLocation.h"
+#include "hall/frame/PendingInformation.h"
+#include "hall/plaza/PlazaGameList.h"
+#include "hall/plaza/PlazaPage.h"
+#include "controls/SkinResourceManager.h"
+#include "servers/ScriptedServer.h"
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+int AnswerBox(const wchar_t*, UINT, UINT, const wchar_t*) { return IDOK; }
+
+TEST(PlazaGameList, LogonShowsTheGameListAndTheTip) {
+    static CWinApp s_App(L"PlazaGameListTest");
+    AfxWinInit(GetModuleHandleW(nullptr), nullptr, (LPTSTR)L"", SW_SHOW);
+    s_App.SetRegistryKey(L"ZQTavGameTest");
+    LoadLibraryW(L"riched20.dll");
+    std::wstring Folder = zqtest::ScratchDir(L"PlazaGameList");
+    CreateDirectoryW((Folder + L"LobbyConfig").c_str(), nullptr);
+    std::wstring Ini = Folder + L"LobbyConfig\\ServerInfo.ini";
+    for (const wchar_t* pszKey : {L"Host1", L"Host2", L"Host3"})
+        WritePrivateProfileStringW(L"LogonServer", pszKey, L"127.0.0.1", Ini.c_str());
+    CopyFileW((zqtest::BinDir() + L"ZQWry.Dat").c_str(), (Folder + L"ZQWry.Dat").c_str(), FALSE);
+    ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(Folder.c_str()));
+    ASSERT_TRUE(g_GlobalUnits.m_HallResourceModule.LoadComponent());
+    g_GlobalUnits.m_HallResourceModule.m_pInterface->FillResourceTable(&g_GlobalUnits.m_HallResourceTable);
+    CSkinResourceManager::LoadSkinResource();
+    SetInformationAnswerHook(AnswerBox);
+    static CLobbyViewItemFactory s_Factory;
+    SetViewItemFactory(&s_Factory);
+    CPlazaGameList GameList;
+    SetPlazaExtensions(&GameList);
+
+    zqtest::CScriptedServer Server;
+    ASSERT_TRUE(Server.Start("{\"timeout\": 60, \"hosts\": [\"127.0.0.1\"], \"connections\": [\"normal\"], "
+                             "\"last_address\": \"127.0.0.1\"}",
+                             L"PlazaGameList_server", "logonserver.py"));
+    CPlazaViewItem::SetLogonPort(Server.GetPort());
+
+    CGameFrame* pFrame = new CGameFrame();
+    ASSERT_TRUE(pFrame->Create(nullptr, L"", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX,
+                               CRect(0, 0, 0, 0), nullptr, nullptr));
+    CPlazaViewItem* pPlaza = s_Factory.GetPlazaPage()->GetPlazaViewItemObject();
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return pPlaza->GetLogonDialog().GetSafeHwnd() != nullptr &&
+                                               pPlaza->GetLogonDialog().IsWindowVisible(); },
+                                  10000));
+    CDlgLogon& Logon = pPlaza->GetLogonDialog();
+    Logon.m_AccountBox.SetWindowText(L"player1");
+    Logon.m_PasswordEdit.SetWindowText(L"123456");
+    Logon.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return pPlaza->IsLogonPlaza(); }, 20000)) << Server.LogText();
+
+    // The kind column holds the three kinds; the first one's servers are shown.
+    EXPECT_EQ(3, GameList.GetKindItemCount());
+    CGameItemView* pView = GameList.GetItemView();
+    ASSERT_NE(nullptr, pView);
+    EXPECT_EQ(pPlaza->m_hWnd, ::GetParent(pView->m_hWnd));
+    ASSERT_EQ(2, pView->GetRowCount());
+    EXPECT_EQ(100, pView->GetRow(0)->GetListServer()->m_GameServer.wServerID);
+    EXPECT_EQ(103, pView->GetRow(1)->GetListServer()->m_GameServer.wServerID);
+    // Choosing the second kind shows its servers.
+    GameList.OnKindItemSelected(GameList.GetKindItem(1));
+    ASSERT_EQ(2, pView->GetRowCount());
+    EXPECT_EQ(101, pView->GetRow(0)->GetListServer()->m_GameServer.wServerID);
+
+    CDlgSecurityTip* pTip = GameList.GetSecurityTip();
+    ASSERT_NE(nullptr, pTip);
+    EXPECT_TRUE(pTip->IsWindowVisible());
+    EXPECT_STREQ(L"上次：本机地址", pTip->GetLastPlace());
+
+    zqtest::Pump(500);
+    RedrawWindow(pFrame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    zqtest::Pump(300);
+    zqtest::SaveClientShot(pPlaza->m_hWnd, L"Plaza_GameList");
+    if (pTip->m_hDIBSection != nullptr) zqtest::SaveBitmapShot(pTip->m_hDIBSection, L"Plaza_SecurityTip");
+
+    ASSERT_TRUE(Server.WaitDone(20000));
+    SetPlazaExtensions(nullptr);
+    GameList.Detach();
+    pFrame->DestroyWindow();
+    delete pFrame;
+    zqtest::DrainMessages();
+}
+
+}  // namespace

@@ -1,0 +1,518 @@
+// The logon road against the local logon server (tests/servers/logonserver.py):
+// the hidden main frame and its plaza page, the logon dialog, the logon
+// request on the wire, the server's replies and the server list, and what a
+// finished logon leaves behind (the frame shown, the remembered account, the
+// closed connection). Message boxes and the updater are answered by hooks.
+#include "hall/frame/GameFrame.h"
+#include "hall/frame/PendingInformation.h"
+#include "hall/frame/SystemOption.h"
+#include "hall/plaza/PlazaPage.h"
+#include "controls/SkinResourceManager.h"
+#include "controls/SkinSystemTrayIcon.h"
+#include "shared/baselib/ZQEncrypt.h"
+#include "servers/ScriptedServer.h"
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string U8(const wchar_t* psz) {
+    int n = WideCharToMultiByte(CP_UTF8, 0, psz, -1, nullptr, 0, nullptr, nullptr);
+    std::string s(n > 0 ? n - 1 : 0, '\0');
+    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, psz, -1, &s[0], n, nullptr, nullptr);
+    return s;
+}
+
+std::vector<std::wstring> g_Boxes;
+int AnswerBox(const wchar_t* pszText, UINT, UINT uType, const wchar_t* pszCaption) {
+    g_Boxes.push_back(std::wstring(pszCaption) + L"|" + pszText);
+    return IDOK;
+}
+
+std::vector<std::wstring> g_Updates;
+bool RecordUpdater(const wchar_t* pszFile, const wchar_t* pszParameters) {
+    const wchar_t* pszName = wcsrchr(pszFile, L'\\');
+    g_Updates.push_back(std::wstring(pszName != nullptr ? pszName + 1 : pszFile) + L"|" +
+                        (pszParameters != nullptr ? pszParameters : L"(none)"));
+    return true;
+}
+
+std::vector<std::wstring> g_TrayCalls;
+BOOL WINAPI RecordTrayIcon(DWORD dwMessage, PNOTIFYICONDATAW pData) {
+    g_TrayCalls.push_back(std::to_wstring(dwMessage) + L" " + pData->szTip);
+    return TRUE;
+}
+
+// The game list and kind column as the plaza drives them.
+class CRecordingExtensions : public CPlazaExtensions {
+public:
+    void ClearServerItems() override { Calls.push_back(L"ClearServerItems"); }
+    void ShowGameKind(CListKind* pListKind) override {
+        Calls.push_back(L"ShowGameKind " + std::to_wstring(pListKind->GetItemInfo()->wKindID));
+    }
+    void LoadGameKindItems(CServerListData& ServerList) override {
+        Calls.push_back(L"LoadGameKindItems " + std::to_wstring(ServerList.GetKindCount()));
+    }
+    void ShowSecurityTip(const wchar_t* pszLast, const wchar_t* pszThis) override {
+        Calls.push_back(std::wstring(L"ShowSecurityTip ") + pszLast + L" " + pszThis);
+    }
+    void FlashTaskButton(WORD wPeriod) override { Calls.push_back(L"FlashTaskButton " + std::to_wstring(wPeriod)); }
+    void LoadCustomFace(DWORD dwUserID, BYTE cbVersion) override {
+        Calls.push_back(L"LoadCustomFace " + std::to_wstring(dwUserID) + L" " + std::to_wstring(cbVersion));
+    }
+    std::vector<std::wstring> Calls;
+};
+CRecordingExtensions g_Extensions;
+
+CString ReadUserValue(DWORD dwUserID, const wchar_t* pszName) {
+    std::wstring Key = std::wstring(LOGON_USER_INFO_KEY) + L"\\" + std::to_wstring(dwUserID);
+    wchar_t szValue[600] = L"";
+    DWORD cb = sizeof(szValue) - sizeof(wchar_t);
+    if (RegGetValueW(HKEY_CURRENT_USER, Key.c_str(), pszName, RRF_RT_REG_SZ, nullptr, szValue, &cb) != ERROR_SUCCESS)
+        return L"(missing)";
+    return szValue;
+}
+
+void WriteUserValue(DWORD dwUserID, const wchar_t* pszName, const wchar_t* pszValue) {
+    std::wstring Key = std::wstring(LOGON_USER_INFO_KEY) + L"\\" + std::to_wstring(dwUserID);
+    HKEY hKey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, Key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr));
+    RegSetValueExW(hKey, pszName, 0, REG_SZ, (const BYTE*)pszValue, (DWORD)((wcslen(pszValue) + 1) * 2));
+    RegCloseKey(hKey);
+}
+
+// What the window and its children show, once painted.
+void SaveShot(HWND hWnd, const wchar_t* pszName) {
+    RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    zqtest::Pump(300);
+    RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    zqtest::SaveClientShot(hWnd, pszName);
+}
+
+class PlazaLogon : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static CWinApp s_App(L"CardHallTest");
+        AfxWinInit(GetModuleHandleW(nullptr), nullptr, (LPTSTR)L"", SW_SHOW);
+        s_App.SetRegistryKey(L"ZQTavGameTest");
+        LoadLibraryW(L"riched20.dll");
+        ASSERT_TRUE(g_GlobalUnits.m_HallResourceModule.LoadComponent());
+        g_GlobalUnits.m_HallResourceModule.m_pInterface->FillResourceTable(&g_GlobalUnits.m_HallResourceTable);
+        CSkinResourceManager::LoadSkinResource();
+        SetInformationAnswerHook(AnswerBox);
+        SetUpdaterStarter(RecordUpdater);
+        CSkinSystemTrayIcon::SetNotifyIconFunction(RecordTrayIcon);
+        SetPlazaExtensions(&g_Extensions);
+        SetViewItemFactory(&s_Factory);
+    }
+
+    void SetUp() override {
+        g_Boxes.clear();
+        g_Updates.clear();
+        g_Extensions.Calls.clear();
+        g_TrayCalls.clear();
+        RegDeleteTreeW(HKEY_CURRENT_USER, LOGON_USER_INFO_KEY);
+        AfxGetApp()->WriteProfileString(L"OptionLogon", L"LastAccount", L"");
+        g_SystemOption.m_nAcountsRule = 2;
+        g_SystemOption.m_bCommandLineLogon = false;
+        memset(&g_GlobalUnits.m_LogonUser, 0, sizeof(g_GlobalUnits.m_LogonUser));
+        g_GlobalUnits.SetLogonNotice(L"");
+    }
+
+    void TearDown() override {
+        if (m_pFrame != nullptr) {
+            if (m_pFrame->GetSafeHwnd() != nullptr) m_pFrame->DestroyWindow();
+            delete m_pFrame;
+            m_pFrame = nullptr;
+        }
+        zqtest::DrainMessages();
+        memset(&g_GlobalUnits.m_LogonUser, 0, sizeof(g_GlobalUnits.m_LogonUser));
+    }
+
+    // The program folder with its logon hosts; the server plays the modes.
+    bool StartServer(const std::string& Modes, const std::string& Extra = "", const wchar_t* pszHost1 = L"127.0.0.1",
+                     const wchar_t* pszHost2 = L"127.0.0.2", const wchar_t* pszHost3 = L"127.0.0.3",
+                     int nLastServer = 0) {
+        const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::wstring Name = L"Logon_" + std::wstring(pInfo->name(), pInfo->name() + strlen(pInfo->name()));
+        for (wchar_t& c : Name)
+            if (c == L'/') c = L'_';
+        m_Folder = zqtest::ScratchDir(Name.c_str());
+        CreateDirectoryW((m_Folder + L"LobbyConfig").c_str(), nullptr);
+        std::wstring Ini = m_Folder + L"LobbyConfig\\ServerInfo.ini";
+        WritePrivateProfileStringW(L"LogonServer", L"Host1", pszHost1, Ini.c_str());
+        WritePrivateProfileStringW(L"LogonServer", L"Host2", pszHost2, Ini.c_str());
+        WritePrivateProfileStringW(L"LogonServer", L"Host3", pszHost3, Ini.c_str());
+        WritePrivateProfileStringW(L"ServerOption", L"LastServer", std::to_wstring(nLastServer).c_str(), Ini.c_str());
+        if (!g_GlobalUnits.SetProgramFolder(m_Folder.c_str())) return false;
+        std::string Scenario = "{\"timeout\": 60, \"hosts\": [\"127.0.0.1\"], \"connections\": [" + Modes + "]" +
+                               Extra + "}";
+        if (!m_Server.Start(Scenario, (Name + L"_server").c_str(), "logonserver.py")) return false;
+        CPlazaViewItem::SetLogonPort(m_Server.GetPort());
+        return true;
+    }
+
+    // The hidden main frame with its plaza page, which shows the logon dialog.
+    CPlazaViewItem* StartLobby() {
+        m_pFrame = new CGameFrame();
+        if (!m_pFrame->Create(nullptr, L"", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX,
+                              CRect(0, 0, 0, 0), nullptr, nullptr))
+            return nullptr;
+        CPlazaPageHolder* pHolder = s_Factory.GetPlazaPage();
+        if (pHolder == nullptr) return nullptr;
+        CPlazaViewItem* pPlaza = pHolder->GetPlazaViewItemObject();
+        zqtest::PumpUntil([&] { return LogonDialogVisible(pPlaza); }, 10000);
+        return pPlaza;
+    }
+
+    static bool LogonDialogVisible(CPlazaViewItem* pPlaza) {
+        HWND hWnd = pPlaza->GetLogonDialog().GetSafeHwnd();
+        return hWnd != nullptr && IsWindowVisible(hWnd);
+    }
+
+    static void TypeAndLogon(CPlazaViewItem* pPlaza, const wchar_t* pszAccount, const wchar_t* pszPassword) {
+        CDlgLogon& Dlg = pPlaza->GetLogonDialog();
+        Dlg.m_AccountBox.SetWindowText(pszAccount);
+        Dlg.m_PasswordEdit.SetWindowText(pszPassword);
+        Dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    }
+
+    // Pumps until the logon finished or the logon dialog is back.
+    void WaitOutcome(CPlazaViewItem* pPlaza) {
+        zqtest::Pump(100);
+        zqtest::PumpUntil([&] { return pPlaza->IsLogonPlaza() || LogonDialogVisible(pPlaza); }, 20000);
+        zqtest::Pump(100);
+    }
+
+    // The lobby started, the account typed, OK pressed and the outcome awaited.
+    CPlazaViewItem* StartAndLogOn(const wchar_t* pszAccount, const wchar_t* pszPassword) {
+        CPlazaViewItem* pPlaza = StartLobby();
+        if (pPlaza == nullptr) return nullptr;
+        TypeAndLogon(pPlaza, pszAccount, pszPassword);
+        WaitOutcome(pPlaza);
+        return pPlaza;
+    }
+
+    int LastServer() {
+        return GetPrivateProfileIntW(L"ServerOption", L"LastServer", -1,
+                                     (m_Folder + L"LobbyConfig\\ServerInfo.ini").c_str());
+    }
+
+    static CLobbyViewItemFactory s_Factory;
+    CGameFrame* m_pFrame = nullptr;
+    zqtest::CScriptedServer m_Server;
+    std::wstring m_Folder;
+};
+CLobbyViewItemFactory PlazaLogon::s_Factory;
+
+TEST_F(PlazaLogon, TypedAccountLogsOnAndShowsTheFrame) {
+    ASSERT_TRUE(StartServer("\"normal\"", ", \"last_address\": \"10.0.0.9\", \"pending_tasks\": 2, \"custom_face\": 3"));
+    CPlazaViewItem* pPlaza = StartLobby();
+    ASSERT_NE(nullptr, pPlaza);
+    ASSERT_TRUE(LogonDialogVisible(pPlaza));
+    EXPECT_FALSE(m_pFrame->IsWindowVisible());
+    SaveShot(pPlaza->GetLogonDialog().GetSafeHwnd(), L"LogonDialog");
+
+    TypeAndLogon(pPlaza, L"player1", L"123456");
+    WaitOutcome(pPlaza);
+    ASSERT_TRUE(pPlaza->IsLogonPlaza()) << m_Server.LogText();
+    ASSERT_TRUE(m_Server.WaitDone(20000));
+
+    // The request: version, account, the digest, padding and the machine id item.
+    std::vector<zqtest::ServerPacket> Packets = m_Server.Packets(1);
+    ASSERT_EQ(1u, Packets.size());
+    EXPECT_EQ(1, Packets[0].wMainCmdID);
+    EXPECT_EQ(1, Packets[0].wSubCmdID);
+    std::vector<BYTE> Expected(152, 0);
+    Expected[0] = 10;
+    const wchar_t* pszAccount = L"player1";
+    memcpy(&Expected[4], pszAccount, wcslen(pszAccount) * 2);
+    const char* pszDigest = "E10ADC3949BA59ABBE56E057F20F883E";
+    for (int i = 0; i < 32; i++) Expected[68 + 2 * i] = (BYTE)pszDigest[i];
+    Expected[136] = 12;
+    Expected[138] = 34;
+    BYTE cbMachine[12];
+    g_GlobalUnits.GetMachineID(cbMachine);
+    memcpy(&Expected[140], cbMachine, 12);
+    EXPECT_EQ(zqtest::ToHex(Expected), zqtest::ToHex(Packets[0].Data));
+
+    // The user and the describe items.
+    const tagLogonUser& User = g_GlobalUnits.m_LogonUser;
+    EXPECT_EQ(10001u, User.dwUserID);
+    EXPECT_EQ(200001u, User.dwGameID);
+    EXPECT_EQ(50000, User.lGold);
+    EXPECT_STREQ(L"player1", User.szAccounts);
+    EXPECT_STREQ(L"127.0.0.1", User.szThisLogonIP);
+    EXPECT_STREQ(L"10.0.0.9", User.szLastLogonIP);
+    EXPECT_STREQ(L"2026-12-26 10:00:00", User.szLastLogonTime);
+    EXPECT_STREQ(L"E10ADC3949BA59ABBE56E057F20F883E", User.szPasswordToken);
+    EXPECT_DOUBLE_EQ(0.01, g_GlobalUnits.m_dBankFeeRate);
+
+    // The server list.
+    CServerListData& List = GetLobbyServerList();
+    EXPECT_EQ(3, List.GetKindCount());
+    EXPECT_EQ(6, List.GetServerCount());
+    EXPECT_STREQ(L"Korvel [ 35 人]", List.GetTitleItem(0)->GetItemInfo()->szTitle);
+    std::vector<std::wstring> ExpectedCalls = {L"ClearServerItems",        L"ShowGameKind 10",
+                                               L"LoadGameKindItems 3",     L"LoadCustomFace 10001 3",
+                                               L"ShowSecurityTip 10.0.0.9 127.0.0.1", L"FlashTaskButton 500"};
+    EXPECT_EQ(ExpectedCalls, g_Extensions.Calls);
+
+    // The frame is shown, the dialog gone, the connection closed by the lobby.
+    EXPECT_TRUE(m_pFrame->IsWindowVisible());
+    EXPECT_EQ(nullptr, pPlaza->GetLogonDialog().GetSafeHwnd());
+    EXPECT_TRUE(m_Server.ClosedBy(1, "client")) << m_Server.LogText();
+    EXPECT_TRUE(g_Boxes.empty());
+    EXPECT_STREQ(L"player1", AfxGetApp()->GetProfileString(L"OptionLogon", L"LastAccount", L""));
+    // Remembered: the account and the protected digest, no password.
+    EXPECT_STREQ(L"player1", ReadUserValue(10001, L"UserAccount"));
+    EXPECT_STREQ(L"", ReadUserValue(10001, L"UserPassword"));
+    CString Token;
+    ASSERT_TRUE(UnprotectUserText(ReadUserValue(10001, L"UserPassToken"), Token));
+    EXPECT_STREQ(L"E10ADC3949BA59ABBE56E057F20F883E", Token);
+    EXPECT_EQ(std::wstring::npos, std::wstring(ReadUserValue(10001, L"UserPassToken")).find(L"E10ADC"));
+    SaveShot(m_pFrame->GetSafeHwnd(), L"FrameAfterLogon");
+}
+
+TEST_F(PlazaLogon, RememberedAccountInTheOlderScrambledFormLogsOn) {
+    // A code page 936 password: the server checks the digest of its GBK bytes.
+    wchar_t szScrambled[128];
+    ASSERT_TRUE(CZQEncrypt::XorEncrypt(L"密码888", szScrambled, 128));
+    WriteUserValue(10003, L"UserAccount", L"测试玩家");
+    WriteUserValue(10003, L"UserPassword", szScrambled);
+    WriteUserValue(77, L"UserAccount", L"测试玩家");  // a second key of the same account
+    g_SystemOption.m_nAcountsRule = 3;
+    ASSERT_TRUE(StartServer("\"normal\""));
+    CPlazaViewItem* pPlaza = StartLobby();
+    ASSERT_NE(nullptr, pPlaza);
+    CDlgLogon& Dlg = pPlaza->GetLogonDialog();
+    CString Shown;
+    Dlg.m_PasswordEdit.GetWindowText(Shown);
+    EXPECT_STREQ(PASSWORD_PLACEHOLDER, Shown);
+    EXPECT_EQ(BST_CHECKED, Dlg.IsDlgButtonChecked(IDC_LOGON_REMEMBER));
+    Dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    WaitOutcome(pPlaza);
+    ASSERT_TRUE(pPlaza->IsLogonPlaza()) << m_Server.LogText();
+    EXPECT_EQ(10003u, g_GlobalUnits.m_LogonUser.dwUserID);
+    // Saved again in the protected form; the duplicate key is gone.
+    CString Password;
+    CString Stored = ReadUserValue(10003, L"UserPassword");
+    EXPECT_STRNE(szScrambled, Stored);
+    ASSERT_TRUE(UnprotectUserText(Stored, Password));
+    EXPECT_STREQ(L"密码888", Password);
+    EXPECT_STREQ(L"(missing)", ReadUserValue(77, L"UserAccount"));
+}
+
+// Hosts that fail before the one that answers: refused at once on loopback,
+// or a name that fails in the resolver before any query is sent (an empty
+// label). The lobby moves on silently and keeps the host that answered.
+struct tagHostCase {
+    const char* pszName;
+    const wchar_t* pszHosts[3];
+    int nLastServer;
+};
+const tagHostCase kHostCases[] = {
+    {"FirstTwoRefuse", {L"127.0.0.2", L"127.0.0.3", L"127.0.0.1"}, 2},
+    {"FirstUnresolvable", {L"bad..host", L"127.0.0.1", L"127.0.0.3"}, 1},
+    {"UnresolvableThenRefused", {L"bad..host", L"127.0.0.3", L"127.0.0.1"}, 2},
+};
+
+class PlazaLogonHosts : public PlazaLogon, public ::testing::WithParamInterface<tagHostCase> {};
+
+TEST_P(PlazaLogonHosts, TheAnsweringHostLogsOnAndIsKept) {
+    const tagHostCase& Case = GetParam();
+    ASSERT_TRUE(StartServer("\"normal\"", "", Case.pszHosts[0], Case.pszHosts[1], Case.pszHosts[2]));
+    CPlazaViewItem* pPlaza = StartAndLogOn(L"player2", L"123456");
+    ASSERT_NE(nullptr, pPlaza);
+    EXPECT_TRUE(pPlaza->IsLogonPlaza()) << m_Server.LogText();
+    EXPECT_EQ(10002u, g_GlobalUnits.m_LogonUser.dwUserID);
+    EXPECT_EQ(Case.nLastServer, LastServer());
+    EXPECT_TRUE(g_Boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, PlazaLogonHosts, ::testing::ValuesIn(kHostCases),
+                         [](const ::testing::TestParamInfo<tagHostCase>& Info) { return Info.param.pszName; });
+
+// Replies that end in the logon dialog again: the box shown, the host kept or
+// switched, and no user.
+struct tagFailureCase {
+    const char* pszName;
+    const char* pszModes;
+    const wchar_t* pszBox;  // null: no box
+    int nLastServer;
+    bool bClientClosed;  // the lobby refused the reply and closed
+    DWORD dwUserID;      // what the user record holds afterwards
+};
+const tagFailureCase kFailureCases[] = {
+    {"Refused", "\"refuse\"", L"Korvel|帐号已被冻结，请联系客服！", 0, true, 0},
+    {"RefusedEmpty", "\"refuse_empty\"", nullptr, 0, true, 0},
+    {"WrongPassword", "\"normal\"", L"Korvel|帐号不存在或者密码输入有误，请查证后再次尝试登录！", 0, true, 0},
+    {"ClosedBeforeAnyPacket", "\"close_early\"", L"Korvel|服务器繁忙，请选择其他服务器登录！", 1, false, 0},
+    {"SuccessOf71Bytes", "\"short_success\"", nullptr, 1, true, 0},
+    {"FinishWithoutSuccess", "\"finish_only\"", nullptr, 1, true, 0},
+    {"KindPacketOf145Bytes", "\"bad_list\"", nullptr, 1, true, 10001},
+    {"UpdateOfTwoBytes", "\"update_size\"", nullptr, 1, true, 0},
+};
+
+class PlazaLogonFailure : public PlazaLogon, public ::testing::WithParamInterface<tagFailureCase> {};
+
+TEST_P(PlazaLogonFailure, BackToTheLogonDialog) {
+    const tagFailureCase& Case = GetParam();
+    ASSERT_TRUE(StartServer(Case.pszModes));
+    CPlazaViewItem* pPlaza = StartLobby();
+    ASSERT_NE(nullptr, pPlaza);
+    TypeAndLogon(pPlaza, L"player1", strcmp(Case.pszName, "WrongPassword") == 0 ? L"654321" : L"123456");
+    zqtest::PumpUntil([&] { return m_Server.ClosedBy(1, "client") || m_Server.ClosedBy(1, "server"); }, 20000);
+    WaitOutcome(pPlaza);
+    EXPECT_FALSE(pPlaza->IsLogonPlaza());
+    EXPECT_TRUE(LogonDialogVisible(pPlaza));
+    EXPECT_FALSE(m_pFrame->IsWindowVisible());
+    EXPECT_EQ(Case.dwUserID, g_GlobalUnits.m_LogonUser.dwUserID);
+    std::vector<std::wstring> Boxes;
+    if (Case.pszBox != nullptr) Boxes.push_back(Case.pszBox);
+    EXPECT_EQ(Boxes, g_Boxes);
+    EXPECT_EQ(Case.nLastServer, LastServer());
+    EXPECT_EQ(Case.bClientClosed, m_Server.ClosedBy(1, "client")) << m_Server.LogText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, PlazaLogonFailure, ::testing::ValuesIn(kFailureCases),
+                         [](const ::testing::TestParamInfo<tagFailureCase>& Info) { return Info.param.pszName; });
+
+TEST_F(PlazaLogon, BareSuccessOf72BytesIsAccepted) {
+    ASSERT_TRUE(StartServer("\"bare_success\""));
+    CPlazaViewItem* pPlaza = StartAndLogOn(L"player1", L"123456");
+    ASSERT_NE(nullptr, pPlaza);
+    ASSERT_TRUE(pPlaza->IsLogonPlaza()) << m_Server.LogText();
+    EXPECT_EQ(10001u, g_GlobalUnits.m_LogonUser.dwUserID);
+    EXPECT_STREQ(L"", g_GlobalUnits.m_LogonUser.szThisLogonIP);
+    EXPECT_STREQ(L"", g_GlobalUnits.m_LogonUser.szLastLogonTime);
+}
+
+TEST_F(PlazaLogon, DuplicatesAndOrphansOfTheServerListAndTheNotice) {
+    ASSERT_TRUE(StartServer("\"duplicates\"", ", \"notice\": \"今晚八点维护\""));
+    CPlazaViewItem* pPlaza = StartAndLogOn(L"player1", L"123456");
+    ASSERT_NE(nullptr, pPlaza);
+    ASSERT_TRUE(pPlaza->IsLogonPlaza()) << m_Server.LogText();
+    CServerListData& List = GetLobbyServerList();
+    EXPECT_EQ(1, List.GetTypeCount());
+    EXPECT_EQ(3, List.GetKindCount());
+    EXPECT_EQ(6, List.GetServerCount());
+    EXPECT_EQ(nullptr, List.SearchGameKind(40));
+    EXPECT_EQ(nullptr, List.SearchGameServer(77, 1));
+    EXPECT_STREQ(L"Korvel [ 35 人]", List.GetTitleItem(0)->GetItemInfo()->szTitle);
+    // The logon notice shows once the frame is there.
+    EXPECT_EQ(std::vector<std::wstring>{L"Korvel|今晚八点维护"}, g_Boxes);
+}
+
+TEST_F(PlazaLogon, TrayIconTogglesTheLogonDialogThenTheFrame) {
+    ASSERT_TRUE(StartServer("\"normal\""));
+    CPlazaViewItem* pPlaza = StartLobby();
+    ASSERT_NE(nullptr, pPlaza);
+    auto Tray = [&](UINT uMouse) { pPlaza->SendMessage(WM_TRAY_ICON_NOTIFY, IDI_PLAZA_TRAY, uMouse); };
+    auto Tip = [&] { return std::wstring(pPlaza->m_SystemTrayIcon.GetIconTip()); };
+    // Not logged on: the logon dialog, never the hidden frame.
+    Tray(WM_LBUTTONDBLCLK);
+    EXPECT_FALSE(LogonDialogVisible(pPlaza));
+    EXPECT_FALSE(m_pFrame->IsWindowVisible());
+    Tray(WM_MOUSEMOVE);
+    EXPECT_EQ(L"双击左键可显示大厅", Tip());
+    Tray(WM_LBUTTONDBLCLK);
+    EXPECT_TRUE(LogonDialogVisible(pPlaza));
+    EXPECT_FALSE(m_pFrame->IsWindowVisible());
+    Tray(WM_MOUSEMOVE);
+    EXPECT_EQ(L"Korvel", Tip());
+
+    TypeAndLogon(pPlaza, L"player1", L"123456");
+    WaitOutcome(pPlaza);
+    ASSERT_TRUE(pPlaza->IsLogonPlaza()) << m_Server.LogText();
+    Tray(WM_MOUSEMOVE);
+    EXPECT_EQ(L"Korvel\n\r帐号: player1(ID:200001)\n\r金币: 50000\n\r奖牌: 7", Tip());
+    Tray(WM_LBUTTONDBLCLK);
+    EXPECT_FALSE(m_pFrame->IsWindowVisible());
+    pPlaza->SendMessage(WM_COMMAND, IDM_SHOW_LOBBY, 0);
+    EXPECT_TRUE(m_pFrame->IsWindowVisible());
+    EXPECT_TRUE(m_pFrame->GetExStyle() & WS_EX_APPWINDOW);
+    // The icon was added once with the product's tip.
+    ASSERT_FALSE(g_TrayCalls.empty());
+    EXPECT_EQ(std::to_wstring(NIM_ADD) + L" Korvel", g_TrayCalls[0]);
+}
+
+TEST_F(PlazaLogon, UpdateNoticeStartsTheUpdaterWithTheTokens) {
+    ASSERT_TRUE(StartServer("\"update\""));
+    CPlazaViewItem* pPlaza = StartLobby();
+    ASSERT_NE(nullptr, pPlaza);
+    TypeAndLogon(pPlaza, L"player1", L"123456");
+    zqtest::PumpUntil([&] { return !g_Updates.empty(); }, 20000);
+    zqtest::Pump(200);
+    ASSERT_EQ(1u, g_Updates.size());
+    const std::wstring Prefix = L"HallPatcher.exe|/AccountsToken:player1 /PasswordToken:";
+    ASSERT_EQ(Prefix, g_Updates[0].substr(0, Prefix.size()));
+    CString Password;
+    ASSERT_TRUE(UnprotectUserText(g_Updates[0].substr(Prefix.size()).c_str(), Password));
+    EXPECT_STREQ(L"123456", Password);
+    // The lobby closes.
+    EXPECT_EQ(nullptr, m_pFrame->GetSafeHwnd());
+}
+
+TEST_F(PlazaLogon, CancelOfTheStatusPopupReturnsToTheDialog) {
+    // No host listens: the rounds go on until the cancel.
+    ASSERT_TRUE(StartServer("", "", L"127.0.0.2", L"127.0.0.3", L"127.0.0.4"));
+    CPlazaViewItem* pPlaza = StartLobby();
+    ASSERT_NE(nullptr, pPlaza);
+    TypeAndLogon(pPlaza, L"player1", L"123456");
+    zqtest::PumpUntil([&] { return pPlaza->m_wFailedHosts >= 4; }, 20000);
+    EXPECT_GE(pPlaza->m_wFailedHosts, 4);
+    EXPECT_FALSE(LogonDialogVisible(pPlaza));
+    pPlaza->SendMessage(WM_STATUS_CANCEL, 2, 0);  // another code is ignored
+    EXPECT_FALSE(LogonDialogVisible(pPlaza));
+    pPlaza->SendMessage(WM_STATUS_CANCEL, 1, 0);
+    zqtest::Pump(300);
+    EXPECT_TRUE(LogonDialogVisible(pPlaza));
+    EXPECT_TRUE(g_Boxes.empty());
+}
+
+// The success record's decoder on its own: bounds, unknown types, a cut tail.
+std::vector<BYTE> Item(BYTE cbType, const std::vector<BYTE>& Data) {
+    std::vector<BYTE> Bytes = {(BYTE)Data.size(), (BYTE)(Data.size() >> 8), cbType, 0};
+    Bytes.insert(Bytes.end(), Data.begin(), Data.end());
+    return Bytes;
+}
+std::vector<BYTE> TextData(const wchar_t* psz) {
+    std::vector<BYTE> Data((wcslen(psz) + 1) * 2);
+    memcpy(Data.data(), psz, Data.size());
+    return Data;
+}
+
+TEST(LogonSuccessDecoder, FixedFieldsItemsAndBounds) {
+    std::vector<BYTE> Body(72, 0);
+    Body[0] = 2;
+    Body[4] = 0x11;  // user id 0x2211
+    Body[5] = 0x22;
+    Body[64] = 9;  // match data missing: any non-zero is 1
+    for (const auto& Part : {Item(3, TextData(L"甲乙")), Item(29, std::vector<BYTE>(34, '1')),
+                             Item(29, TextData(L"1.2.3.4")), Item(99, {1, 2}), Item(30, {}),
+                             Item(31, std::vector<BYTE>(40, 'a')), Item(35, std::vector<BYTE>(300, 'w')),
+                             Item(28, std::vector<BYTE>(10, 'x'))})
+        Body.insert(Body.end(), Part.begin(), Part.end());
+    Body.resize(Body.size() - 3);  // the last item is cut: the walk ends before it
+
+    tagLogonSuccessResult Result;
+    ASSERT_TRUE(DecodeLogonSuccess(Body.data(), (WORD)Body.size(), Result));
+    EXPECT_EQ(2, Result.LogonUser.cbGender);
+    EXPECT_EQ(0x2211u, Result.LogonUser.dwUserID);
+    EXPECT_EQ(1, Result.LogonUser.cbMatchDataMissing);
+    EXPECT_STREQ(L"甲乙", Result.LogonUser.szAccounts);
+    EXPECT_STREQ(L"1.2.3.4", Result.LogonUser.szThisLogonIP);
+    EXPECT_STREQ(L"", Result.LogonUser.szLastLogonIP);
+    EXPECT_EQ(19u, wcslen(Result.LogonUser.szLastLogonTime));  // 40 bytes, the last character forced to 0
+    EXPECT_TRUE(Result.bWebSiteRoot);
+    EXPECT_EQ(63u, wcslen(Result.szWebSiteRoot));  // taken up to its bound
+    EXPECT_STREQ(L"", Result.LogonUser.szExtraText);
+
+    EXPECT_FALSE(DecodeLogonSuccess(Body.data(), 71, Result));
+    EXPECT_TRUE(DecodeLogonSuccess(Body.data(), 72, Result));
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#!/usr/bin/env python3
+"""The demo's local servers, started by scripts/run: the logon server on
+127.0.0.1, 127.0.0.2 and 127.0.0.3 port 20103 (the lobby's default logon
+hosts). Each server stops by itself after a few hours."""
+
+import os
+import sys
+import threading
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import logonserver  # noqa: E402
+import zqserver  # noqa: E402
+
+DEMO_HOURS = 4
+
+
+def main():
+    log = zqserver.ServerLog(None, echo=True)
+    servers = [
+        threading.Thread(target=logonserver.run,
+                         args=({"timeout": DEMO_HOURS * 3600}, log, logonserver.PORT), daemon=True),
+    ]
+    for server in servers:
+        server.start()
+    for server in servers:
+        server.join(DEMO_HOURS * 3600 + 60)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,394 @@
+#!/usr/bin/env python3
+"""The local logon server of the demo and the tests.
+
+    logonserver.py --scenario s.json --log server.log [--port-file p] [--port N]
+
+Listens on the scenario's hosts (loopback addresses; default 127.0.0.1,
+127.0.0.2 and 127.0.0.3) on one port, takes the lobby's logon request
+(main 1 sub 1), checks the account and the password digest against its
+accounts and answers: LOGON_SUB_SUCCESS with the user's record and describe
+items, the server list (main 2: begin, types, kinds, servers, finish) and
+LOGON_SUB_FINISH.
+
+Scenario (JSON; every field optional):
+
+    "timeout": seconds the server lives (at most MAX_TIMEOUT)
+    "hosts": ["127.0.0.1", ...]    loopback addresses to listen on
+    "connections": [mode, ...]     the n-th accepted connection plays the n-th
+                                   mode; without the list every connection is
+                                   "normal" (at most MAX_CONNECTIONS)
+    "servers": n                   game servers in the list (default 6)
+    "notice": text                 the logon notice item
+    "last_address": text           the last logon address item
+    "pending_tasks": n, "custom_face": n
+
+Modes:
+    normal                logon as above (a wrong password: LOGON_SUB_ERROR)
+    refuse                LOGON_SUB_ERROR "帐号已被冻结，请联系客服！"
+    refuse_empty          LOGON_SUB_ERROR with an empty body
+    close_early           closes the connection before sending anything
+    update                SYSTEM_SUB_UPDATE with the byte 0
+    update_size           SYSTEM_SUB_UPDATE with 2 bytes
+    short_success         LOGON_SUB_SUCCESS of 71 bytes
+    bare_success          LOGON_SUB_SUCCESS of 72 bytes without items, then
+                          the list and FINISH
+    odd_items             success with a too long item 29 and an unknown type
+    finish_only           LOGON_SUB_FINISH without LOGON_SUB_SUCCESS
+    bad_list              LIST_SUB_KIND of 145 bytes
+    duplicates            the list with a duplicated kind and server, an orphan
+                          kind and an orphan server
+
+Log: zqserver's lines, plus "conn <n> logon account=<a> password=<hex digest
+text> machine=<hex>" and "conn <n> mode <mode>"; "done errors=<n>" last.
+"""
+
+import argparse
+import hashlib
+import json
+import os
+import socket
+import struct
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import zqserver  # noqa: E402
+
+PORT = 20103
+DEFAULT_HOSTS = ["127.0.0.1", "127.0.0.2", "127.0.0.3"]
+MAX_TIMEOUT = 6 * 3600.0
+MAX_CONNECTIONS = 1000
+
+LOGON_MAIN = 1
+SUB_ACCOUNT, SUB_SUCCESS, SUB_ERROR, SUB_FINISH = 1, 100, 101, 102
+LIST_MAIN = 2
+LIST_BEGIN, LIST_TYPE, LIST_KIND, LIST_SERVER, LIST_FINISH = 101, 102, 103, 104, 105
+SYSTEM_MAIN = 3
+SYSTEM_UPDATE = 100
+
+DATA_MAX = 2046
+TYPE_SIZE, KIND_SIZE, SERVER_SIZE = 68, 144, 164
+
+# The demo's accounts: (account, password, user id, game id, gender, gold).
+ACCOUNTS = [
+    ("player1", "123456", 10001, 200001, 2, 50000),
+    ("player2", "123456", 10002, 200002, 1, 30000),
+    ("测试玩家", "密码888", 10003, 200003, 2, 8888),
+]
+
+# Game kinds: (type id, kind id, parent, name, program, online count).
+KINDS = [
+    (1, 10, 0, "四人麻将", "TileClient.exe", 10),
+    (1, 20, 0, "牛牛", "BullClient.exe", 20),
+    (1, 30, 0, "百家乐", "Baccarat.exe", 5),
+]
+GAME_SERVER_FIRST_PORT = 20110
+
+
+def digest(password):
+    """The password as the lobby sends it: MD5 of its code page 936 bytes,
+    32 upper-case hexadecimal digits."""
+    return hashlib.md5(password.encode("gbk")).hexdigest().upper()
+
+
+def wtext(text, chars):
+    """A fixed UTF-16LE field of chars characters, terminated inside."""
+    data = text.encode("utf-16-le")[: (chars - 1) * 2]
+    return data + b"\0" * (chars * 2 - len(data))
+
+
+def item(kind, data):
+    return struct.pack("<HBB", len(data), kind, 0) + data
+
+
+def text_item(kind, text):
+    return item(kind, text.encode("utf-16-le") + b"\0\0")
+
+
+def success_record(account, scenario):
+    _name, _pw, user_id, game_id, gender, gold = account
+    fixed = struct.pack("<BBBxIIIIBBBBq8sIII4sdB7x", gender, 1, 3, user_id, game_id, 1, 1200,
+                        0, 0, int(scenario.get("custom_face", 0)), 0, gold, b"\0" * 8, 0, 7,
+                        int(scenario.get("pending_tasks", 0)), b"\0" * 4, 0.01, 0)
+    assert len(fixed) == 72
+    items = text_item(3, account[0]) + text_item(5, digest(account[1]))
+    items += text_item(29, "127.0.0.1")
+    if scenario.get("last_address"):
+        items += text_item(30, scenario["last_address"])
+    items += text_item(31, "2026-12-26 10:00:00")
+    if scenario.get("notice"):
+        items += text_item(36, scenario["notice"])
+    return fixed + items
+
+
+def type_record(type_id, name):
+    return struct.pack("<HH", 0, type_id) + wtext(name, 32)
+
+
+def kind_record(type_id, kind_id, parent, name, program, online):
+    return (struct.pack("<HHHHBBBBI", 0, type_id, kind_id, parent, 0, 0, 0, 1, online)
+            + wtext(name, 32) + wtext(program, 32))
+
+
+def server_record(kind_id, server_id, port, name, online, sort=100):
+    return (struct.pack("<HHIiIHHHHH", 0, 0, 0, 0, 0, sort, kind_id, server_id, port, 2)
+            + wtext("127.0.0.1", 32) + struct.pack("<HHHI", 200, online, 0, 0)
+            + wtext(name, 16) + wtext("", 16))
+
+
+def server_records(count):
+    records = []
+    for i in range(count):
+        kind = KINDS[i % len(KINDS)]
+        records.append(server_record(kind[1], 100 + i, GAME_SERVER_FIRST_PORT + i % len(KINDS),
+                                     "%s %d 区" % (kind[3], i // len(KINDS) + 1), 10 + i % 7))
+    return records
+
+
+def send_records(link, sub, records, size):
+    per = DATA_MAX // size
+    for i in range(0, len(records), per):
+        link.send(LIST_MAIN, sub, b"".join(records[i:i + per]))
+
+
+def send_list(link, scenario, mode):
+    link.send(LIST_MAIN, LIST_BEGIN, b"\0")
+    link.send(LIST_MAIN, LIST_TYPE, type_record(1, "棋牌游戏"))
+    kinds = [kind_record(*k) for k in KINDS]
+    if mode == "bad_list":
+        link.send(LIST_MAIN, LIST_KIND, kinds[0] + b"\0")
+        return
+    servers = server_records(int(scenario.get("servers", 6)))
+    if mode == "duplicates":
+        kinds += [kinds[0], kind_record(9, 40, 0, "无类型", "Orphan.exe", 1)]
+        servers += [servers[0], server_record(77, 1, 20199, "无游戏", 1)]
+    send_records(link, LIST_KIND, kinds, KIND_SIZE)
+    send_records(link, LIST_SERVER, servers, SERVER_SIZE)
+    link.send(LIST_MAIN, LIST_FINISH)
+
+
+def find_account(name):
+    for account in ACCOUNTS:
+        if account[0].lower() == name.lower():
+            return account
+    return None
+
+
+def read_logon(link):
+    """The logon request's account, password text and machine id, or None."""
+    packet = link.recv_packet(15000)
+    if packet is None:
+        return None
+    if packet.main != LOGON_MAIN or packet.sub != SUB_ACCOUNT or len(packet.data) < 152:
+        link.log.write("conn %d error unexpected packet main=%d sub=%d size=%d"
+                       % (link.number, packet.main, packet.sub, len(packet.data)))
+        return None
+    data = packet.data
+
+    def text(raw):
+        return raw.decode("utf-16-le", "replace").split("\0", 1)[0]
+
+    account, password = text(data[4:68]), text(data[68:134])
+    size, kind = struct.unpack_from("<HB", data, 136)
+    machine = data[140:140 + size] if kind == 34 else b""
+    link.log.write("conn %d logon account=%s password=%s machine=%s"
+                   % (link.number, account, password, machine.hex().upper()))
+    return account, password
+
+
+def serve(link, mode, scenario):
+    link.log.write("conn %d mode %s" % (link.number, mode))
+    if mode.startswith("register"):
+        serve_register(link, mode)
+        return
+    if mode == "close_early":
+        link.close()
+        return
+    request = read_logon(link)
+    if request is None:
+        link.close()
+        return
+    account = find_account(request[0])
+    if mode == "refuse":
+        link.send(LOGON_MAIN, SUB_ERROR, "帐号已被冻结，请联系客服！".encode("utf-16-le") + b"\0\0")
+    elif mode == "refuse_empty":
+        link.send(LOGON_MAIN, SUB_ERROR)
+    elif mode == "update":
+        link.send(SYSTEM_MAIN, SYSTEM_UPDATE, b"\0")
+    elif mode == "update_size":
+        link.send(SYSTEM_MAIN, SYSTEM_UPDATE, b"\0\0")
+    elif mode == "finish_only":
+        link.send(LOGON_MAIN, SUB_FINISH)
+    elif account is None or digest(account[1]) != request[1]:
+        link.send(LOGON_MAIN, SUB_ERROR, "帐号不存在或者密码输入有误，请查证后再次尝试登录！".encode("utf-16-le") + b"\0\0")
+    elif mode == "short_success":
+        link.send(LOGON_MAIN, SUB_SUCCESS, success_record(account, scenario)[:71])
+    else:
+        record = success_record(account, scenario)
+        if mode == "bare_success":
+            record = record[:72]
+        elif mode == "odd_items":
+            record += item(29, b"1" * 34) + item(99, b"xy")
+        link.send(LOGON_MAIN, SUB_SUCCESS, record)
+        send_list(link, scenario, mode)
+        if mode != "bad_list":
+            link.send(LOGON_MAIN, SUB_FINISH)
+    link.wait_close(10000)
+    link.close()
+
+
+# ---- The register connection ----
+# Modes of the register dialog's own connection:
+#     register              answers every account check (main 1 sub 4, 68
+#                           bytes): result 0 and REGISTER_TAKEN for an account
+#                           of the demo, result 1 and an empty text otherwise
+#     register_short        answers the check with a 3-byte body
+#     register_update       answers the first check with the update notice
+#                           (main 1 sub 100) byte 0
+#     register_update_size  the same with a notice of 2 bytes
+# Log: "conn <n> check account=<a>".
+SUB_CHECK_ACCOUNT = 4
+SUB_REGISTER_UPDATE = 100
+REGISTER_TAKEN = "该帐号已经被注册，请换一个帐号名字！"
+MAX_REGISTER_PACKETS = 50
+
+
+def serve_register(link, mode):
+    for _ in range(MAX_REGISTER_PACKETS):
+        packet = link.recv_packet(15000)
+        if packet is None:
+            break
+        if packet.main != LOGON_MAIN or packet.sub != SUB_CHECK_ACCOUNT or len(packet.data) != 68:
+            link.log.write("conn %d error unexpected packet main=%d sub=%d size=%d"
+                           % (link.number, packet.main, packet.sub, len(packet.data)))
+            break
+        account = packet.data[4:68].decode("utf-16-le", "replace").split("\0", 1)[0]
+        link.log.write("conn %d check account=%s" % (link.number, account))
+        if mode == "register_update":
+            link.send(LOGON_MAIN, SUB_REGISTER_UPDATE, b"\0")
+        elif mode == "register_update_size":
+            link.send(LOGON_MAIN, SUB_REGISTER_UPDATE, b"\0\0")
+        elif mode == "register_short":
+            link.send(LOGON_MAIN, SUB_CHECK_ACCOUNT, b"\0\0\0")
+        elif find_account(account) is not None:
+            link.send(LOGON_MAIN, SUB_CHECK_ACCOUNT, b"\0\0" + REGISTER_TAKEN.encode("utf-16-le") + b"\0\0")
+        else:
+            link.send(LOGON_MAIN, SUB_CHECK_ACCOUNT, b"\1\0\0\0")
+    link.close()
+# ---- end of the register connection ----
+
+
+class Listener:
+    """A listening socket on one loopback address."""
+
+    def __init__(self, host, port):
+        self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.sock.bind((host, port))
+        self.sock.listen(8)
+        self.sock.settimeout(0.5)
+        self.port = self.sock.getsockname()[1]
+
+    def close(self):
+        try:
+            self.sock.close()
+        except OSError:
+            pass
+
+
+def run(scenario, log, port, port_file=None):
+    timeout = min(max(float(scenario.get("timeout", 30)), 0.0), MAX_TIMEOUT)
+    deadline = time.monotonic() + timeout
+    modes = scenario.get("connections")
+    limit = min(len(modes), MAX_CONNECTIONS) if modes is not None else MAX_CONNECTIONS
+    hosts = [h for h in scenario.get("hosts", DEFAULT_HOSTS) if h.startswith("127.")]
+    listeners = []
+    for host in hosts:
+        try:
+            listeners.append(Listener(host, port))
+        except OSError as e:
+            log.write("error listen %s:%d failed: %s" % (host, port, e))
+            continue
+        port = listeners[-1].port
+    if not listeners:
+        log.write("done errors=%d" % log.errors)
+        return
+    log.write("listen %d" % port)
+    if port_file:
+        with open(port_file + ".tmp", "w") as f:
+            f.write("%d\n" % port)
+        os.replace(port_file + ".tmp", port_file)
+
+    lock = threading.Lock()
+    state = {"accepted": 0}
+    workers = []
+
+    def accept_loop(listener):
+        while time.monotonic() < deadline:
+            with lock:
+                if state["accepted"] >= limit:
+                    return
+            try:
+                conn, _addr = listener.sock.accept()
+            except socket.timeout:
+                continue
+            except OSError:
+                return
+            with lock:
+                if state["accepted"] >= limit:
+                    conn.close()
+                    return
+                state["accepted"] += 1
+                number = state["accepted"]
+            conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+            link = zqserver.Link(conn, number, log, deadline)
+            mode = modes[number - 1] if modes is not None else "normal"
+            worker = threading.Thread(target=serve_safely, args=(link, mode), daemon=True)
+            worker.start()
+            with lock:
+                workers.append(worker)
+
+    def serve_safely(link, mode):
+        try:
+            serve(link, mode, scenario)
+        except (zqserver.ScenarioError, OSError, ValueError) as e:
+            log.write("conn %d error %s" % (link.number, e))
+            link.close()
+
+    threads = [threading.Thread(target=accept_loop, args=(listener,), daemon=True) for listener in listeners]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join(max(0.0, deadline - time.monotonic()) + 1.0)
+    for listener in listeners:
+        listener.close()
+    with lock:
+        pending = list(workers)
+    for worker in pending:
+        worker.join(max(0.0, deadline - time.monotonic()) + 1.0)
+    log.write("done errors=%d" % log.errors)
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--scenario")
+    parser.add_argument("--log")
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--port-file")
+    parser.add_argument("--echo", action="store_true", help="also print the log")
+    args = parser.parse_args(argv)
+    scenario = {}
+    if args.scenario:
+        with open(args.scenario, encoding="utf-8") as f:
+            scenario = json.load(f)
+    log = zqserver.ServerLog(args.log, args.echo)
+    try:
+        run(scenario, log, args.port, args.port_file)
+    finally:
+        log.close()
+    return 0 if log.errors == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
