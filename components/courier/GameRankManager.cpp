@@ -56,7 +56,6 @@ bool CGameRankManager::ParseLevelValue(const wchar_t* pszValue, tagLevelItem& It
     while (*pszName == L' ') pszName++;
     const wchar_t* pszComma = wcschr(pszName, L',');
     if (pszComma == nullptr || pszComma == pszName) return false;
-    CopyName(Item.szLevelName, pszName, (size_t)(pszComma - pszName));
 
     const wchar_t* p = pszComma + 1;
     while (*p != 0 && (*p < L'0' || *p > L'9')) p++;
@@ -65,6 +64,8 @@ bool CGameRankManager::ParseLevelValue(const wchar_t* pszValue, tagLevelItem& It
         lScore = lScore * 10 + (*p - L'0');
         if (lScore > INT_MAX) return false;
     }
+    // Only a value read whole changes the item.
+    CopyName(Item.szLevelName, pszName, (size_t)(pszComma - pszName));
     Item.lLevelScore = (INT32)lScore;
     return true;
 }

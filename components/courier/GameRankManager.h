@@ -53,8 +53,9 @@ public:
     const wchar_t* GetLevelDirectory() override { return m_szDirectory; }
 
     // Parses one "LevelItem%d" value ("title,threshold"); false for a value
-    // without a comma, with an empty title or a threshold beyond 32 bits.
-    static bool ParseLevelValue(const wchar_t* pszValue, tagLevelItem& Item);
+    // without a comma, with an empty title or a threshold beyond 32 bits
+    // (the item then unchanged). Exported for the tests.
+    static COURIER_CLASS bool ParseLevelValue(const wchar_t* pszValue, tagLevelItem& Item);
 
 protected:
     tagLevelItem* TakeItem();

@@ -201,6 +201,45 @@ TEST(GameRankManager, LoadsGameLevelIniInCodePage936) {
     p->Release();
 }
 
+// One value: accepted ones fill the item, refused ones leave it as it was
+// (also when the title before the comma was good).
+TEST(GameRankManager, ParseLevelValue) {
+    struct Case {
+        const wchar_t* value;
+        bool accepted;
+        INT32 score;
+        const wchar_t* title;
+    } cases[] = {
+        {L"新手,0", true, 0, L"新手"},
+        {L"  大户 ,12,345", true, 12, L"大户 "},
+        {L"高手,分数5000点", true, 5000, L"高手"},
+        {L"顶,2147483647", true, 2147483647, L"顶"},
+        {L"一二三四五六七八九十甲乙丙丁戊己,1", true, 1, L"一二三四五六七八九十甲乙丙丁戊"},
+        {L"无分,", true, 0, L"无分"},
+        {L"溢出,2147483648", false, 0, nullptr},
+        {L"溢出,99999999999", false, 0, nullptr},
+        {L"没有逗号", false, 0, nullptr},
+        {L",300", false, 0, nullptr},
+        {L"   ,300", false, 0, nullptr},
+        {L"", false, 0, nullptr},
+    };
+    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); i++) {
+        const Case& c = cases[i];
+        tagLevelItem item;
+        memset(&item, 0x5A, sizeof(item));
+        const tagLevelItem before = item;
+        EXPECT_EQ(c.accepted, CGameRankManager::ParseLevelValue(c.value, item)) << "case " << i;
+        if (c.accepted) {
+            EXPECT_EQ(c.score, item.lLevelScore) << "case " << i;
+            EXPECT_STREQ(c.title, item.szLevelName) << "case " << i;
+        } else {
+            EXPECT_EQ(0, memcmp(&before, &item, sizeof(item))) << "case " << i << ": the item changed";
+        }
+    }
+    tagLevelItem item = {};
+    EXPECT_FALSE(CGameRankManager::ParseLevelValue(nullptr, item));
+}
+
 TEST(GameRankManager, MissingFileLeavesTheBuiltInTable) {
     IGameRankManager* p = NewRankManager();
     std::wstring folder = zqtest::ScratchDir(L"rank_none");

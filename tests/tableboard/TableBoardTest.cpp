@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 #include "controls_skin/SkinTestUtil.h"
 #include "components/tableboard/TableBoard.h"
+#include "TableInfoFixture.h"
 #include "framework/framework.h"
 #include <string>
 #include <vector>
@@ -29,17 +30,6 @@ void WriteText(const std::wstring& path, const char* text) {
     CloseHandle(h);
 }
 
-const char kTableInfo[] =
-    "[ServerID7_TableID1]\r\nPlayerCount=0\r\n"
-    "[ServerID7_TableID2]\r\nPlayerCount=1\r\n"
-    "[ServerID7_TableID3]\r\nPlayerCount=9\r\n"
-    "[ServerID7_TableID4]\r\nPlayerCount=3\r\nSpecialRule=1\r\n"
-    "[ServerID7_TableID5]\r\nPlayerCount=2\r\nSpecialRule=1\r\nGameRule=2\r\n"
-    "[ServerID7_TableID6]\r\nPlayerCount=2\r\nSpecialRule=1\r\nGameRule=1\r\n"
-    "[ServerID7_TableID7]\r\nPlayerCount=4\r\nGameRule=2\r\n"
-    "[ServerID7_TableID8]\r\nPlayerCount=abc\r\nSpecialRule=-1\r\nGameRule=2x\r\n"
-    "[ServerID7_TableID9]\r\nPlayerCount=65538\r\nSpecialRule=257\r\n"
-    "[ServerID8_TableID1]\r\nPlayerCount=4\r\nSpecialRule=3\r\n";
 
 // The plug-in of the game whose process file is "ZaJinHua.exe", loaded from
 // the program folder with a current folder holding the game's files: the
