@@ -4,6 +4,7 @@
 // tests/downloader/with_servers.py starts (danted SOCKS4 and SOCKS5,
 // microsocks SOCKS5 with password, tinyproxy CONNECT); WinINet goes direct
 // (InternetOpenUrl, InternetReadFile).
+#include "bench/BenchClock.h"
 #include "components/downloader/DownLoad.h"
 #include <stdio.h>
 #include <stdlib.h>
@@ -16,18 +17,6 @@ namespace {
 
 const int kRounds = 3;
 const int kBigFileMB = 64;
-
-LARGE_INTEGER Now() {
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return t;
-}
-
-double Seconds(LARGE_INTEGER a, LARGE_INTEGER b) {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return (double)(b.QuadPart - a.QuadPart) / (double)f.QuadPart;
-}
 
 // The body lands in one buffer, as WinINet's does.
 class CMemoryOwner : public IDownLoadSink {

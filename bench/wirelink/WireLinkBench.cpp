@@ -4,6 +4,7 @@
 //  - round trips of 64- and 2046-byte packets through WireLink to an echo
 //    server in this process (it holds the server side of the cipher), next
 //    to plain Winsock round trips of the same sizes to a plain echo.
+#include "bench/BenchClock.h"
 #include "shared/wirelink/WireLink.h"
 #include "PacketCipher.h"
 #include <process.h>
@@ -15,18 +16,6 @@ namespace {
 
 const DWORD kMinMillis = 2000;
 const DWORD kMaxRounds = 2000000;
-
-LARGE_INTEGER Now() {
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return t;
-}
-
-double Seconds(LARGE_INTEGER a, LARGE_INTEGER b) {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return (double)(b.QuadPart - a.QuadPart) / (double)f.QuadPart;
-}
 
 double MegabytesPerSecond(double dCount, double dBytes, double dSeconds) { return dCount * dBytes / dSeconds / 1e6; }
 
