@@ -113,6 +113,12 @@ int CGameFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         m_ToolTip.AddTool(this, L"");
     }
 
+    // The banner: the default picture until the global page 1106 has loaded.
+    m_WebBanner.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(194, 0, 194 + 637, 25), this,
+                       115);
+    m_WebBanner.SetBackgroundImage(g_GlobalUnits.GetDefaultAdImage(0));
+    m_WebBanner.Navigate(g_GlobalUnits.GetGlobalPageURL(1106));
+
     m_DlgControlBar.Create(IDD_CONTROL_BAR, this);
     CViewItemFactory* pFactory = GetViewItemFactory();
     m_pPlazaPage = pFactory != nullptr ? pFactory->CreatePlazaPage() : nullptr;
@@ -154,6 +160,7 @@ void CGameFrame::OnSize(UINT nType, int cx, int cy) {
     hDwp = ::DeferWindowPos(hDwp, m_btOption, nullptr, cx - 2 * w - 2 * w114 - 5, 4, 0, 0, uShow);
     hDwp = ::DeferWindowPos(hDwp, m_DlgControlBar, nullptr, 0, cy - 31, cx, 31,
                             SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    hDwp = ::DeferWindowPos(hDwp, m_WebBanner, nullptr, 194, 0, 637, 25, SWP_NOZORDER | SWP_NOACTIVATE);
     hDwp = ::DeferWindowPos(hDwp, m_btUserInfo, nullptr, 217, 86, 0, 0, uMove);
     hDwp = ::DeferWindowPos(hDwp, m_btPage1002, nullptr, 550, 80, 0, 0, uMove);
     hDwp = ::DeferWindowPos(hDwp, m_btPage1001, nullptr, 550, 58, 0, 0, uMove);

@@ -5,6 +5,7 @@
 #include "controls/SkinButton.h"
 #include "controls/GlassButton.h"
 #include "controls/SkinImage.h"
+#include "controls/ZQWebBrowser.h"
 #include "hall/frame/DlgControlBar.h"
 
 #define LOBBY_FRAME_WIDTH 1024
@@ -61,6 +62,7 @@ public:
     CSkinButton m_btPage1001;   // 110
     CSkinButton m_btOption;     // 112
     CSkinButton m_btMenu;       // 114
+    CZQWebBrowser m_WebBanner;  // 115, the banner
     CGlassButton m_btService[6];  // 103 to 108
     CBitmap m_ImageBottomLeft, m_ImageBottom, m_ImageBottomRight, m_ImageLeft, m_ImageRight;
     CPngImage m_ImageTop;

@@ -1,5 +1,7 @@
 // The page factory and the lobby's services.
 #include "hall/frame/ViewItem.h"
+#include "hall/frame/DlgWebPage.h"
+#include "hall/frame/GlobalUnits.h"
 #include <shellapi.h>
 
 namespace {
@@ -20,6 +22,18 @@ CLobbyServices* SetLobbyServices(CLobbyServices* pServices) {
     CLobbyServices* pOld = g_pLobbyServices;
     g_pLobbyServices = pServices != nullptr ? pServices : &g_DefaultServices;
     return pOld;
+}
+
+void CLobbyServices::RunShortMessage() {
+    CDlgWebPage DlgWebPage(AfxGetMainWnd());
+    DlgWebPage.DoModal();
+}
+
+// Ends the web-information and avatar workers without waiting for a pending
+// request: they close their transfers and stop within a short bound.
+void CLobbyServices::StopWebWorkers() {
+    g_GlobalUnits.StopWebInfoThread(500);
+    g_GlobalAgent.StopWebFaceThread(500);
 }
 
 void CLobbyServices::OpenAddress(const wchar_t* pszAddress) {

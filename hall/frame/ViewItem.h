@@ -93,10 +93,10 @@ public:
     virtual ~CLobbyServices() {}
     virtual void RunAccountService(UINT uPage) {}
     virtual void RunBankService(UINT uPage) {}
-    virtual void RunShortMessage() {}
+    virtual void RunShortMessage();
     virtual void PostTaskNotify(int nKind, int nTask) {}
     virtual void ResetUserTasks() {}
-    virtual void StopWebWorkers() {}
+    virtual void StopWebWorkers();
     virtual void OpenAddress(const wchar_t* pszAddress);
 };
 CLobbyServices* GetLobbyServices();

@@ -83,6 +83,13 @@ TEST_F(GameFrame, ABorderlessHiddenFrameOf1024By740WithThePlazaShown) {
     EXPECT_EQ(0, m_pFrame->m_btUserInfo.GetStyle() & WS_VISIBLE);
     m_pFrame->ShowUserButtons(true);
     EXPECT_NE(0, m_pFrame->m_btUserInfo.GetStyle() & WS_VISIBLE);
+    // The banner at the top, the default picture shown while it loads.
+    CRect rcBanner;
+    ::GetWindowRect(::GetDlgItem(hFrame, 115), &rcBanner);
+    m_pFrame->ScreenToClient(&rcBanner);
+    EXPECT_EQ(CRect(194, 0, 194 + 637, 25), rcBanner);
+    EXPECT_EQ(&m_pFrame->m_WebBanner, CWnd::FromHandlePermanent(::GetDlgItem(hFrame, 115)));
+    EXPECT_NE(0, m_pFrame->m_WebBanner.GetBacksSize().cx);
     // "关于Korvel" joined the system menu.
     wchar_t szItem[32] = L"";
     ::GetMenuStringW(::GetSystemMenu(hFrame, FALSE), IDM_ABOUT_LOBBY, szItem, 32, MF_BYCOMMAND);
