@@ -55,6 +55,8 @@ struct tagLobbySettings {
     WCHAR szAvatarHost[64];                       // [InfoServer] AvatarHost
     WCHAR szLinkPrefixes[256];                    // [RichEdit] LinkPrefixes, ";"-separated
     WCHAR szPublisher[128];                       // [Download] Publisher
+    WCHAR szAboutSite[128];                       // [About] SiteAddress (the about box's link)
+    WCHAR szAboutLinkText[64];                    // [About] LinkText
 };
 
 class CGlobalUnits {

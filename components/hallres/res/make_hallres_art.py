@@ -29,7 +29,7 @@ KEY = skin.KEY
 # "mark" a small emblem, "digits" ten digits side by side, "bar" a progress
 # piece.
 PNGS = {
-    "LOBBY_FRAME_TITLE": ("panel", 300, 40, 1),
+    "LOBBY_FRAME_TITLE": ("panel", 1024, 103, 1),
     "LOBBY_FRAME_BT_1": ("strip", 65, 56, 5), "LOBBY_FRAME_BT_2": ("strip", 65, 56, 5),
     "LOBBY_FRAME_BT_3": ("strip", 65, 56, 5), "LOBBY_FRAME_BT_4": ("strip", 65, 56, 5),
     "LOBBY_FRAME_BT_5": ("strip", 65, 56, 5), "LOBBY_FRAME_BT_6": ("strip", 65, 56, 5),
@@ -82,6 +82,11 @@ PNGS = {
 # Bitmaps: id -> (kind, width, height, frames); the ones not listed are push
 # button strips of five 61 x 22 frames.
 BITMAPS = {
+    # the main frame's pieces (bottom-left, bottom, bottom-right, left, right)
+    # and its title buttons (minimise, close, option, menu)
+    1043: ("panel", 8, 8, 1), 1074: ("panel", 8, 8, 1), 1078: ("panel", 8, 8, 1),
+    1080: ("panel", 4, 8, 1), 1088: ("panel", 4, 8, 1),
+    1108: ("strip", 24, 20, 5), 1109: ("strip", 24, 20, 5), 1110: ("strip", 48, 20, 5), 1226: ("strip", 48, 20, 5),
     1166: ("strip", 23, 20, 5),      # the chat window's expression button
     1178: ("strip", 22, 22, 5), 1179: ("strip", 22, 22, 5),
     1200: ("strip", 61, 22, 5),      # the status window's cancel button

@@ -1,0 +1,27 @@
+// What the lobby's start-up takes from its command line: the account and
+// password tokens and the update token that the updater passes, and the
+// installation of a newly downloaded updater.
+#pragma once
+#include "framework/framework.h"
+
+// Fills the three tokens from "/accountstoken:<a> /passwordtoken:<p>
+// /UpdateToken:<u>" (keys case-sensitive, in this order, blank-separated).
+// Without "/accountstoken:" only the update token is looked for; a key that is
+// never found leaves its output (the update token: the whole command line).
+void ParseCommandLine(const CString& commandLine, CString& account, CString& passwordToken, CString& updateToken);
+
+// The password protected for the current Windows user, as hexadecimal text
+// (the form the lobby hands to the updater).
+bool EncodePasswordToken(const wchar_t* pszPassword, CString& token);
+// The inverse; false for text that is not an even run of hexadecimal digits
+// (either case), too long, or not protected for this user.
+bool DecodePasswordToken(const wchar_t* pszToken, wchar_t* pszPassword, size_t cchPassword);
+
+// Puts a new updater in place of the installed one in one step: the old file
+// stays until the new one has replaced it. False when nothing was replaced.
+bool InstallUpdater(const wchar_t* pszNewFile, const wchar_t* pszUpdaterPath);
+
+// The command-line part of the start-up: the account and password of a
+// command-line logon into g_SystemOption, and a new updater (checked for its
+// publisher's signature) into pszProgramFolder's "HallPatcher.exe".
+void ApplyCommandLine(const CString& commandLine, const wchar_t* pszProgramFolder, const wchar_t* pszPublisher);
