@@ -64,49 +64,57 @@ void CUpdateDownload::PostProgress() {
 }
 
 void CUpdateDownload::ReleaseRequest() {
-    CLockGuard Guard(m_Lock);
-    if (m_pHttpFile == nullptr) return;
-    if (!m_bAborted) {
-        try {
-            m_pHttpFile->Close();
-        } catch (CException* e) {
-            e->Delete();
-        }
-        delete m_pHttpFile;
+    CHttpFile* pHttpFile;
+    {
+        CLockGuard Guard(m_Lock);
+        pHttpFile = m_pHttpFile;
+        m_pHttpFile = nullptr;
     }
-    // After an abort its handle is gone with the session: the object is
-    // dropped rather than closed a second time.
-    m_pHttpFile = nullptr;
+    if (pHttpFile == nullptr) return;
+    try {
+        pHttpFile->Close();
+    } catch (CException* e) {
+        e->Delete();
+    }
+    delete pHttpFile;
 }
 
 void CUpdateDownload::CloseInternet() {
     ReleaseRequest();
-    CLockGuard Guard(m_Lock);
-    if (!m_bAborted) {
-        try {
-            if (m_pConnection != nullptr) m_pConnection->Close();
-        } catch (CException* e) {
-            e->Delete();
-        }
-        try {
-            if (m_pSession != nullptr) m_pSession->Close();
-        } catch (CException* e) {
-            e->Delete();
-        }
-        delete m_pConnection;
-        delete m_pSession;
+    CHttpConnection* pConnection;
+    CInternetSession* pSession;
+    {
+        CLockGuard Guard(m_Lock);
+        pConnection = m_pConnection;
+        pSession = m_pSession;
+        m_pConnection = nullptr;
+        m_pSession = nullptr;
     }
-    m_pConnection = nullptr;
-    m_pSession = nullptr;
+    try {
+        if (pConnection != nullptr) pConnection->Close();
+    } catch (CException* e) {
+        e->Delete();
+    }
+    try {
+        if (pSession != nullptr) pSession->Close();
+    } catch (CException* e) {
+        e->Delete();
+    }
+    delete pConnection;
+    delete pSession;
 }
 
 void CUpdateDownload::Abort() {
+    // The objects stay the worker's to delete; closing their handles here
+    // ends a call blocked on them, and their own Close later does nothing.
     CLockGuard Guard(m_Lock);
-    if (m_bAborted) return;
     m_bAborted = true;
-    if (m_pSession != nullptr) {
-        HINTERNET hSession = (HINTERNET)*m_pSession;
-        if (hSession != nullptr) ::InternetCloseHandle(hSession);
+    try {
+        if (m_pHttpFile != nullptr) m_pHttpFile->Close();
+        if (m_pConnection != nullptr) m_pConnection->Close();
+        if (m_pSession != nullptr) m_pSession->Close();
+    } catch (CException* e) {
+        e->Delete();
     }
 }
 
