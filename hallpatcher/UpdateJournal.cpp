@@ -73,15 +73,18 @@ bool CUpdateJournal::Load(tagJournal& Journal) const {
             else if (Parts[1] == L"clean") Journal.State = STATE_CLEAN;
             else return false;
             bState = true;
-        } else if (Parts[0] == L"entry" && Parts.size() == 6) {
+        } else if (Parts[0] == L"entry" && Parts.size() == 7) {
             tagSwapEntry Entry;
-            long lVersion = wcstol(Parts[1].c_str(), nullptr, 10);
-            if (lVersion < 0 || lVersion > 0xFFFF || !IsSafeRelativePath(Parts[2].c_str(), 255)) return false;
+            long lVersion = wcstol(Parts[2].c_str(), nullptr, 10);
+            if ((Parts[1] != L"0" && Parts[1] != L"1") || lVersion < 0 || lVersion > 0xFFFF ||
+                !IsSafeRelativePath(Parts[3].c_str(), 255))
+                return false;
+            Entry.bHadOld = Parts[1] == L"1";
             Entry.wVersion = (WORD)lVersion;
-            Entry.strKey = Parts[2];
-            Entry.strTarget = Parts[3];
-            Entry.strStage = Parts[4];
-            Entry.strBackup = Parts[5];
+            Entry.strKey = Parts[3];
+            Entry.strTarget = Parts[4];
+            Entry.strStage = Parts[5];
+            Entry.strBackup = Parts[6];
             if (!Inside(Entry.strTarget) || !Inside(Entry.strStage) || !Inside(Entry.strBackup)) return false;
             Journal.Entries.push_back(Entry);
         } else if (Parts[0] == L"trash" && Parts.size() == 2) {
@@ -99,7 +102,7 @@ bool CUpdateJournal::Save(const tagJournal& Journal) const {
     strText += Journal.State == STATE_SWAP ? L"swap" : Journal.State == STATE_UNDO ? L"undo" : L"clean";
     strText += L"\n";
     for (const tagSwapEntry& Entry : Journal.Entries) {
-        strText += L"entry|" + std::to_wstring(Entry.wVersion) + L"|" + Entry.strKey + L"|" + Entry.strTarget + L"|" +
+        strText += std::wstring(L"entry|") + (Entry.bHadOld ? L"1|" : L"0|") + std::to_wstring(Entry.wVersion) + L"|" + Entry.strKey + L"|" + Entry.strTarget + L"|" +
                    Entry.strStage + L"|" + Entry.strBackup + L"\n";
     }
     for (const std::wstring& strTrash : Journal.Trash) strText += L"trash|" + strTrash + L"\n";
@@ -151,8 +154,9 @@ bool CUpdateJournal::Undo(const tagJournal& Journal) {
     bool bOk = true;
     for (size_t k = Journal.Entries.size(); k-- > 0;) {
         const tagSwapEntry& Entry = Journal.Entries[k];
-        // The new file is in place when its stage is gone.
-        if (!Exists(Entry.strStage) && Exists(Entry.strTarget)) {
+        // The new file is in place when its stage is gone and the old one
+        // (if there was one) is still aside.
+        if (!Exists(Entry.strStage) && Exists(Entry.strTarget) && (!Entry.bHadOld || Exists(Entry.strBackup))) {
             if (!Step(L"undo new") || !Rename(Entry.strTarget, Entry.strStage)) {
                 bOk = false;
                 continue;
@@ -208,6 +212,7 @@ bool CUpdateJournal::Commit(std::vector<tagSwapEntry> Entries) {
     bool bOk = true;
     for (tagSwapEntry& Entry : Entries) {
         Entry.strBackup = ChooseBackup(Entry.strTarget, Journal.Trash);
+        Entry.bHadOld = Exists(Entry.strTarget);
         bOk = bOk && !Entry.strBackup.empty() && Inside(Entry.strTarget) && Inside(Entry.strStage) &&
               Exists(Entry.strStage) && IsSafeRelativePath(Entry.strKey.c_str(), 255);
     }

@@ -15,6 +15,7 @@ struct tagSwapEntry {
     std::wstring strBackup;   // where the old file goes meanwhile
     std::wstring strKey;      // [Version] key of the local version list
     WORD wVersion = 0;
+    bool bHadOld = false;     // a file stood at the target before the swap
 };
 
 class CUpdateJournal {
