@@ -24,7 +24,7 @@ CUpdateDownload::CUpdateDownload()
     : m_wPort(80), m_dwRemaining(0), m_dwReceived(0), m_dwLength(0), m_cbReport(0), m_cbInstallNow(0),
       m_pHttpFile(nullptr), m_pConnection(nullptr), m_pSession(nullptr), m_hWndDialog(nullptr), m_cbChunkSize(0),
       m_bAborted(false) {
-    m_szLocalFile[0] = m_szFileName[0] = m_szTargetFolder[0] = m_szStatus[0] = m_szHost[0] = m_szWorkFolder[0] = 0;
+    m_szLocalFile[0] = m_szFileName[0] = m_szTargetFolder[0] = m_szStatus[0] = m_szHost[0] = m_szWorkFolder[0] = m_szUpdaterName[0] = 0;
     ::InitializeCriticalSection(&m_Lock);
 }
 
@@ -39,6 +39,15 @@ void CUpdateDownload::SetWorkFolder(LPCWSTR pszFolder) {
     if (pszFolder != nullptr && wcslen(pszFolder) < MAX_PATH) wcscpy(m_szWorkFolder, pszFolder);
     size_t cch = wcslen(m_szWorkFolder);
     if (cch > 0 && m_szWorkFolder[cch - 1] == L'\\') m_szWorkFolder[cch - 1] = 0;
+}
+
+void CUpdateDownload::SetUpdaterName(LPCWSTR pszFileName) {
+    m_szUpdaterName[0] = 0;
+    if (pszFileName == nullptr || wcslen(pszFileName) >= 64) return;
+    wcscpy(m_szUpdaterName, pszFileName);
+    WCHAR* pszDot = wcsrchr(m_szUpdaterName, L'.');
+    if (pszDot != nullptr) *pszDot = 0;
+    for (WCHAR* p = m_szUpdaterName; *p; p++) *p = (WCHAR)towlower(*p);
 }
 
 bool CUpdateDownload::IsHtmlBody(const BYTE* pcbData, size_t cbData) {
@@ -331,14 +340,7 @@ bool CUpdateDownload::FinishDownload() {
     if (m_cbInstallNow) {
         if (!InstallNow()) return false;
     } else if (HasExtension(m_szLocalFile, L"rar")) {
-        WCHAR szModule[MAX_PATH] = L"";
-        ::GetModuleFileNameW(nullptr, szModule, MAX_PATH);
-        WCHAR* pszName = wcsrchr(szModule, L'\\');
-        pszName = pszName != nullptr ? pszName + 1 : szModule;
-        WCHAR* pszDot = wcsrchr(pszName, L'.');
-        if (pszDot != nullptr) *pszDot = 0;
-        for (WCHAR* p = pszName; *p; p++) *p = (WCHAR)towlower(*p);
-        bool bUpdater = pszName[0] != 0 && LowerContains(m_szLocalFile, pszName);
+        bool bUpdater = m_szUpdaterName[0] != 0 && LowerContains(m_szLocalFile, m_szUpdaterName);
         if (bUpdater || LowerContains(m_szLocalFile, L"versioninfo")) {
             // Only the extension changes: "rar" elsewhere in the path stays.
             WCHAR szUnpacked[MAX_PATH];

@@ -24,6 +24,9 @@ public:
     // The work folder (tests put it elsewhere); empty: %APPDATA%\ZQTavGame.
     void SetWorkFolder(LPCWSTR pszFolder);
     const WCHAR* GetWorkFolder() const { return m_szWorkFolder; }
+    // The updater's own file name: a downloaded archive of it unpacks to
+    // ".exe" in the work folder.
+    void SetUpdaterName(LPCWSTR pszFileName);
 
     bool BeginDownload(LPCWSTR pszUrl, LPCWSTR pszTargetFolder, LPCWSTR pszFileName, DWORD dwRemaining, BYTE cbReport,
                        BYTE cbInstallNow);
@@ -69,6 +72,7 @@ private:
     HWND m_hWndDialog;
 
     WCHAR m_szWorkFolder[MAX_PATH];
+    WCHAR m_szUpdaterName[64];      // lower case, without its extension
     BYTE m_cbChunk[8192];
     DWORD m_cbChunkSize;
     CRITICAL_SECTION m_Lock;  // the three internet objects against Abort

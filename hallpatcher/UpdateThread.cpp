@@ -149,6 +149,7 @@ bool CUpdateThread::StartUpdate(HWND hWndDialog, LPCWSTR pszListUrl) {
         if (pszSlash != nullptr) pszSlash[1] = 0;
         SetProgramFolder(szModule);
     }
+    m_Download.SetUpdaterName(m_szOwnFileName);
     ::SetCurrentDirectoryW(m_szProgramFolder);
     m_szListUrl[0] = 0;
     if (pszListUrl != nullptr) {

@@ -1,5 +1,6 @@
 // Files and folders of the updater tests.
 #pragma once
+#include <winsock2.h>
 #include <windows.h>
 #include <string>
 #include <vector>

@@ -20,6 +20,7 @@ unlimited) are not used up; no route: 404. Route keys:
     "file": "/unix/path"            body read from a file
     "zip": "member name"            the body packed as the one member of a zip archive
     "delay_ms": n                   the answer comes after n ms (at most 30000)
+    "with_port": true               "$PORT" in the body becomes the server's port
 
 Log lines (flushed one by one; "done" is last):
 
@@ -104,10 +105,13 @@ class Site:
                 self.stop.set()
 
 
-def body_of(route):
+def body_of(route, port=0):
+    data = plain_body_of(route)
+    if route.get("with_port"):
+        data = data.replace(b"$PORT", str(port).encode())
     if "zip" in route:
-        return zip_of(route["zip"], plain_body_of(route))
-    return plain_body_of(route)
+        return zip_of(route["zip"], data)
+    return data
 
 
 def zip_of(member, data):
@@ -154,7 +158,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if "delay_ms" in route:
             time.sleep(min(int(route["delay_ms"]), MAX_HANG_MS) / 1000.0)
-        body = body_of(route)
+        body = body_of(route, self.server.server_address[1])
         status = int(route.get("status", 200))
         self.send_response_only(status)
         self.send_header("Content-Type", route.get("type", "text/html; charset=gbk"))
