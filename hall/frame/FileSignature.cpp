@@ -1,6 +1,8 @@
 // Authenticode check through CryptoAPI.
 #include "hall/frame/FileSignature.h"
 #include <wincrypt.h>
+#include <softpub.h>
+#include <wintrust.h>
 #include <string.h>
 #include <stdio.h>
 #include <vector>
@@ -287,8 +289,44 @@ bool VerifyImageSignature(const BYTE* pcbImage, size_t cbImage, const wchar_t* p
     return bResult;
 }
 
+namespace {
+// The platform's own trust check: 0 when it accepts the file, or its
+// refusal. Codes saying it cannot handle the file at all are told apart.
+LONG PlatformTrust(const wchar_t* pszFile, bool& bUnavailable) {
+    bUnavailable = false;
+    WINTRUST_FILE_INFO File = {};
+    File.cbStruct = sizeof(File);
+    File.pcwszFilePath = pszFile;
+    WINTRUST_DATA Data = {};
+    Data.cbStruct = sizeof(Data);
+    Data.dwUIChoice = WTD_UI_NONE;
+    Data.fdwRevocationChecks = WTD_REVOKE_NONE;
+    Data.dwUnionChoice = WTD_CHOICE_FILE;
+    Data.pFile = &File;
+    Data.dwStateAction = WTD_STATEACTION_VERIFY;
+    GUID Action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
+    LONG lResult = ::WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &Action, &Data);
+    Data.dwStateAction = WTD_STATEACTION_CLOSE;
+    ::WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &Action, &Data);
+    switch ((DWORD)lResult) {
+    case (DWORD)TRUST_E_PROVIDER_UNKNOWN:
+    case (DWORD)TRUST_E_ACTION_UNKNOWN:
+    case (DWORD)TRUST_E_SUBJECT_FORM_UNKNOWN:
+    case (DWORD)E_NOTIMPL:
+    case ERROR_CALL_NOT_IMPLEMENTED:
+        bUnavailable = true;
+        break;
+    }
+    return lResult;
+}
+}  // namespace
+
 bool VerifyFileSignature(const wchar_t* pszFile, const wchar_t* pszPublisher) {
     if (pszFile == nullptr) return false;
+    // The platform's check where it can judge the file; the CryptoAPI check
+    // (which also names the signer) always.
+    bool bUnavailable = false;
+    if (PlatformTrust(pszFile, bUnavailable) != 0 && !bUnavailable) return false;
     // Read with writers shut out, so the file checked is the file read.
     HANDLE hFile = ::CreateFileW(pszFile, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -6,8 +6,10 @@
 #include <stddef.h>
 
 // True when pszFile carries a valid embedded signature whose signer's name is
-// pszPublisher. Checked through CryptoAPI (the PKCS#7 signer, its chain,
-// the image digest), which works the same on Windows and under Wine.
+// pszPublisher: the platform's trust check (WinVerifyTrust) must accept it
+// unless it cannot handle the file, and the CryptoAPI check (the PKCS#7
+// signer, its chain, the image digest, the signer's name) must pass, on
+// Windows and under Wine alike.
 bool VerifyFileSignature(const wchar_t* pszFile, const wchar_t* pszPublisher);
 
 // The same for a file already read into memory.

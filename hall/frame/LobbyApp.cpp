@@ -5,6 +5,7 @@
 #include "hall/frame/GameFrame.h"
 #include "hall/frame/GlobalUnits.h"
 #include "hall/frame/LobbyStartup.h"
+#include "hall/frame/PendingAvatarView.h"
 #include "hall/frame/SystemOption.h"
 #include "components/versionguard/VersionGuard.h"
 #include <commctrl.h>
@@ -49,6 +50,7 @@ BOOL CLobbyApp::InitInstance() {
         if (ActivateRunningLobby()) return FALSE;
     } catch (...) {
     }
+    UsePendingAvatarViewIfMissing();
     if (!g_GlobalUnits.InitGlobalUnits()) {
         AfxMessageBox(L"CardHall初始化失败，程序即将退出！", MB_ICONSTOP);
         return FALSE;

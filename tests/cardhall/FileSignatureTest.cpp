@@ -1,0 +1,216 @@
+// The signature check of downloaded programs: test copies of the updater
+// stand-in signed with osslsigncode under a test root that this test trusts in
+// the build's own Wine prefix (the current user's root store).
+#include "hall/frame/FileSignature.h"
+#include "hall/frame/LobbyStartup.h"
+#include "CardHallTestUtil.h"
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+#include <wincrypt.h>
+#include <softpub.h>
+#include <wintrust.h>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+using lobbytest::U8;
+
+namespace {
+
+std::wstring SigningDir() { return zqtest::TestDir() + L"signing\\"; }
+
+std::vector<BYTE> ReadAll(const std::wstring& path) {
+    std::vector<BYTE> data;
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return data;
+    DWORD cb = GetFileSize(h, nullptr), dw = 0;
+    data.resize(cb);
+    if (!ReadFile(h, data.data(), cb, &dw, nullptr) || dw != cb) data.clear();
+    CloseHandle(h);
+    return data;
+}
+
+class FileSignature : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // Trust the test root in this prefix's current-user root store.
+        std::vector<BYTE> root = ReadAll(SigningDir() + L"root.cer");
+        ASSERT_FALSE(root.empty());
+        HCERTSTORE hRoot = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
+        ASSERT_NE(nullptr, hRoot);
+        EXPECT_TRUE(CertAddEncodedCertificateToStore(hRoot, X509_ASN_ENCODING, root.data(), (DWORD)root.size(),
+                                                     CERT_STORE_ADD_REPLACE_EXISTING, nullptr));
+        CertCloseStore(hRoot, 0);
+    }
+};
+
+TEST_F(FileSignature, OnlyTheExpectedPublishersIntactFilePasses) {
+    const struct {
+        const wchar_t* file;
+        const wchar_t* publisher;
+        bool passes;
+    } cases[] = {
+        {L"good.exe", L"Korvel", true},
+        {L"good.exe", L"korvel", false},        // the name as the setting gives it
+        {L"good.exe", L"Korvel Test Root", false},  // the root is not the signer
+        {L"good.exe", L"", false},
+        {L"other.exe", L"Korvel", false},        // another publisher under the same root
+        {L"other.exe", L"Other Publisher", true},
+        {L"untrusted.exe", L"Korvel", false},    // right name, root nobody trusts
+        {L"tampered.exe", L"Korvel", false},     // changed after signing
+        {L"unsigned.exe", L"Korvel", false},
+        {L"missing.exe", L"Korvel", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(U8(c.file) + " / " + U8(c.publisher));
+        EXPECT_EQ(c.passes, VerifyFileSignature((SigningDir() + c.file).c_str(), c.publisher));
+        // The CryptoAPI form alone (what runs where WinVerifyTrust cannot
+        // judge a file) gives the same answer.
+        std::vector<BYTE> image = ReadAll(SigningDir() + c.file);
+        EXPECT_EQ(c.passes, VerifyImageSignature(image.data(), image.size(), c.publisher));
+    }
+}
+
+// Which form the platform's own check takes here; logged, not asserted.
+TEST_F(FileSignature, PlatformTrustCheckForTheRecord) {
+    std::wstring path = SigningDir() + L"good.exe";
+    WINTRUST_FILE_INFO File = {sizeof(File), path.c_str(), nullptr, nullptr};
+    WINTRUST_DATA Data = {};
+    Data.cbStruct = sizeof(Data);
+    Data.dwUIChoice = WTD_UI_NONE;
+    Data.fdwRevocationChecks = WTD_REVOKE_NONE;
+    Data.dwUnionChoice = WTD_CHOICE_FILE;
+    Data.pFile = &File;
+    Data.dwStateAction = WTD_STATEACTION_VERIFY;
+    GUID Action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
+    LONG lResult = WinVerifyTrust((HWND)INVALID_HANDLE_VALUE, &Action, &Data);
+    Data.dwStateAction = WTD_STATEACTION_CLOSE;
+    WinVerifyTrust((HWND)INVALID_HANDLE_VALUE, &Action, &Data);
+    std::wstring tampered = SigningDir() + L"tampered.exe";
+    WINTRUST_FILE_INFO File2 = {sizeof(File2), tampered.c_str(), nullptr, nullptr};
+    Data.pFile = &File2;
+    Data.dwStateAction = WTD_STATEACTION_VERIFY;
+    LONG lTampered = WinVerifyTrust((HWND)INVALID_HANDLE_VALUE, &Action, &Data);
+    Data.dwStateAction = WTD_STATEACTION_CLOSE;
+    WinVerifyTrust((HWND)INVALID_HANDLE_VALUE, &Action, &Data);
+    RecordProperty("WinVerifyTrustGood", (int)lResult);
+    RecordProperty("WinVerifyTrustTampered", (int)lTampered);
+    printf("WinVerifyTrust: signed file 0x%08lX, tampered file 0x%08lX\n", (unsigned long)lResult,
+           (unsigned long)lTampered);
+}
+
+TEST_F(FileSignature, MalformedImagesAreRefused) {
+    std::vector<BYTE> good = ReadAll(SigningDir() + L"good.exe");
+    ASSERT_GT(good.size(), 0x400u);
+    tagSignedImage Image;
+    ASSERT_TRUE(ParseSignedImage(good.data(), good.size(), Image));
+    EXPECT_LE(Image.cbCertificateTable + 8 + Image.cbSignature, good.size());
+    EXPECT_TRUE(VerifyImageSignature(good.data(), good.size(), L"Korvel"));
+
+    DWORD pe = *reinterpret_cast<const DWORD*>(&good[0x3C]);
+    size_t security = pe + 24 + 96 + 4 * 8;
+    auto with = [&](size_t offset, DWORD value) {
+        std::vector<BYTE> copy = good;
+        memcpy(&copy[offset], &value, 4);
+        return copy;
+    };
+    const struct {
+        const char* name;
+        std::vector<BYTE> image;
+    } cases[] = {
+        {"cut before the headers", std::vector<BYTE>(good.begin(), good.begin() + 0x30)},
+        {"PE header offset past the end", with(0x3C, 0x7FFFFFF0)},
+        {"certificate table past the end", with(security, (DWORD)good.size())},
+        {"certificate table not at the end", with(security + 4, (DWORD)(good.size() - Image.cbCertificateTable - 8))},
+        {"certificate table inside the headers", with(security, 16)},
+        {"entry longer than the table", with(Image.cbCertificateTable, 0x7FFFFFFF)},
+        {"entry shorter than its header", with(Image.cbCertificateTable, 4)},
+        {"cut in the signature", std::vector<BYTE>(good.begin(), good.end() - 16)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagSignedImage Parsed;
+        bool bParsed = ParseSignedImage(c.image.data(), c.image.size(), Parsed);
+        if (bParsed) {
+            EXPECT_LE(Parsed.pcbSignature + Parsed.cbSignature, c.image.data() + c.image.size());
+        }
+        EXPECT_FALSE(VerifyImageSignature(c.image.data(), c.image.size(), L"Korvel"));
+    }
+    EXPECT_FALSE(ParseSignedImage(nullptr, 100, Image));
+}
+
+TEST_F(FileSignature, IndirectDataDigestReaderRefusesBadDer) {
+    // SEQUENCE { SEQUENCE { OID 1.3.6.1.4.1.311.2.1.15 },
+    //            SEQUENCE { SEQUENCE { OID sha256, NULL }, OCTET STRING DEADBEEF } }
+    const BYTE good[] = {0x30, 0x25, 0x30, 0x0C, 0x06, 0x0A, 0x2B, 0x06, 0x01, 0x04, 0x01, 0x82, 0x37, 0x02,
+                         0x01, 0x0F, 0x30, 0x15, 0x30, 0x0D, 0x06, 0x09, 0x60, 0x86, 0x48, 0x01, 0x65, 0x03,
+                         0x04, 0x02, 0x01, 0x05, 0x00, 0x04, 0x04, 0xDE, 0xAD, 0xBE, 0xEF};
+    char szOid[64];
+    const BYTE* pDigest = nullptr;
+    size_t cbDigest = 0;
+    std::vector<BYTE> fixed(good, good + sizeof(good));
+    ASSERT_TRUE(ParseIndirectDataDigest(fixed.data(), fixed.size(), szOid, sizeof(szOid), &pDigest, &cbDigest));
+    EXPECT_STREQ("2.16.840.1.101.3.4.2.1", szOid);
+    ASSERT_EQ(4u, cbDigest);
+    EXPECT_EQ(0xDE, pDigest[0]);
+    const struct {
+        const char* name;
+        size_t offset;
+        BYTE value;
+        size_t length;
+    } cases[] = {
+        {"outer length past the end", 1, 0x7F, 0},
+        {"indefinite length", 1, 0x80, 0},
+        {"five length bytes", 1, 0x85, 0},
+        {"digest not an octet string", 33, 0x05, 0},
+        {"digest length past its sequence", 34, 0x08, 0},
+        {"object identifier ends inside an arc", 30, 0x81, 0},
+        {"cut short", 0, 0, 20},
+        {"empty", 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BYTE> bad = fixed;
+        if (c.length != 0)
+            bad.resize(c.length == 1 ? 0 : c.length);
+        else
+            bad[c.offset] = c.value;
+        EXPECT_FALSE(ParseIndirectDataDigest(bad.data(), bad.size(), szOid, sizeof(szOid), &pDigest, &cbDigest));
+    }
+}
+
+class UpdaterInstall : public FileSignature {
+protected:
+    void SetUp() override {
+        m_Folder = zqtest::ScratchDir(L"CardHallUpdaterInstall");
+        m_Updater = m_Folder + L"HallPatcher.exe";
+        ASSERT_TRUE(CopyFileW((SigningDir() + L"unsigned.exe").c_str(), m_Updater.c_str(), FALSE));
+    }
+    bool IsInstalled(const wchar_t* file) { return ReadAll(m_Updater) == ReadAll(SigningDir() + file); }
+    std::wstring m_Folder, m_Updater;
+};
+
+TEST_F(UpdaterInstall, OnlyASignedDownloadReplacesTheUpdater) {
+    for (const wchar_t* bad : {L"tampered.exe", L"untrusted.exe", L"other.exe"}) {
+        SCOPED_TRACE(U8(bad));
+        std::wstring download = m_Folder + L"download_" + bad;
+        ASSERT_TRUE(CopyFileW((SigningDir() + bad).c_str(), download.c_str(), FALSE));
+        ApplyCommandLine((L"/UpdateToken:" + download).c_str(), m_Folder.c_str(), L"Korvel");
+        EXPECT_TRUE(IsInstalled(L"unsigned.exe"));
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(download.c_str()));  // left where it is
+    }
+    // "noupdate" anywhere in the value, in any case, installs nothing.
+    std::wstring download = m_Folder + L"NoUpdate.exe";
+    ASSERT_TRUE(CopyFileW((SigningDir() + L"good.exe").c_str(), download.c_str(), FALSE));
+    ApplyCommandLine((L"/UpdateToken:" + download).c_str(), m_Folder.c_str(), L"Korvel");
+    EXPECT_TRUE(IsInstalled(L"unsigned.exe"));
+
+    download = m_Folder + L"fresh.exe";
+    ASSERT_TRUE(CopyFileW((SigningDir() + L"good.exe").c_str(), download.c_str(), FALSE));
+    ApplyCommandLine((L"/accountstoken:abc /passwordtoken:00 /UpdateToken:" + download).c_str(), m_Folder.c_str(),
+                     L"Korvel");
+    EXPECT_TRUE(IsInstalled(L"good.exe"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(download.c_str()));
+}
+
+}  // namespace

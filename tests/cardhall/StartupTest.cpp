@@ -1,0 +1,201 @@
+// CardHall's start-up as a process: one instance, the version gate that hands
+// over to the updater, and the updater's command line that skips the gate.
+// Each case runs CardHall.exe from a copy of the program folder in which the
+// updater is a stand-in that records how it was started.
+#include "hall/frame/LobbyStartup.h"
+#include "CardHallTestUtil.h"
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using lobbytest::U8;
+
+namespace {
+
+const wchar_t kLobbyClass[] = L"ZQTavLobby";
+
+// A copy of build/bin with the updater stand-in as HallPatcher.exe.
+std::wstring MakeProgramFolder(const wchar_t* name, bool bOutdated) {
+    std::wstring folder = zqtest::ScratchDir(name);
+    std::wstring bin = zqtest::BinDir();
+    WIN32_FIND_DATAW Find;
+    for (const wchar_t* pattern : {L"*.dll", L"CardHall.exe"}) {
+        HANDLE h = FindFirstFileW((bin + pattern).c_str(), &Find);
+        if (h == INVALID_HANDLE_VALUE) continue;
+        do {
+            CopyFileW((bin + Find.cFileName).c_str(), (folder + Find.cFileName).c_str(), FALSE);
+        } while (FindNextFileW(h, &Find));
+        FindClose(h);
+    }
+    CreateDirectoryW((folder + L"LobbyConfig").c_str(), nullptr);
+    CopyFileW((zqtest::TestDir() + L"PatcherStandIn.exe").c_str(), (folder + L"HallPatcher.exe").c_str(), FALSE);
+    if (bOutdated)
+        CopyFileW((zqtest::TestDir() + L"cardhall_outdated\\VideoDesk.dll").c_str(), (folder + L"VideoDesk.dll").c_str(),
+                  FALSE);
+    return folder;
+}
+
+// The lines the updater stand-in recorded, waiting up to ms for the first.
+std::vector<std::string> PatcherCalls(const std::wstring& folder, DWORD ms) {
+    std::vector<std::string> lines;
+    std::wstring path = folder + L"PatcherCalls.txt";
+    zqtest::PumpUntil([&] { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }, ms);
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return lines;
+    char sz[4096];
+    DWORD dw = 0;
+    ReadFile(h, sz, sizeof(sz), &dw, nullptr);
+    CloseHandle(h);
+    std::string all(sz, dw), line;
+    for (char ch : all) {
+        if (ch == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else if (ch != '\r') {
+            line += ch;
+        }
+    }
+    return lines;
+}
+
+// A started CardHall; pumps this thread's messages while it waits.
+class LobbyProcess {
+public:
+    LobbyProcess(const std::wstring& folder, const std::wstring& args) {
+        std::wstring line = L"\"" + folder + L"CardHall.exe\"";
+        if (!args.empty()) line += L" " + args;
+        std::vector<wchar_t> buffer(line.begin(), line.end());
+        buffer.push_back(0);
+        STARTUPINFOW si = {sizeof(si)};
+        m_bStarted = CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &m_Info) != FALSE;
+    }
+    ~LobbyProcess() {
+        if (!m_bStarted) return;
+        if (WaitForSingleObject(m_Info.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(m_Info.hProcess, 1);
+        CloseHandle(m_Info.hThread);
+        CloseHandle(m_Info.hProcess);
+    }
+    bool Ended(DWORD ms) {
+        return m_bStarted && zqtest::PumpUntil([&] { return WaitForSingleObject(m_Info.hProcess, 0) == WAIT_OBJECT_0; }, ms);
+    }
+    // The lobby window of this process, waiting up to ms for it.
+    HWND Window(DWORD ms) {
+        HWND hFound = nullptr;
+        zqtest::PumpUntil([&] {
+            for (HWND h = FindWindowExW(nullptr, nullptr, kLobbyClass, nullptr); h != nullptr;
+                 h = FindWindowExW(nullptr, h, kLobbyClass, nullptr)) {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(h, &pid);
+                if (pid == m_Info.dwProcessId) hFound = h;
+            }
+            return hFound != nullptr || WaitForSingleObject(m_Info.hProcess, 0) == WAIT_OBJECT_0;
+        }, ms);
+        return hFound;
+    }
+    bool m_bStarted = false;
+    PROCESS_INFORMATION m_Info = {};
+};
+
+// A window of the lobby's class standing for a lobby that runs already.
+struct RunningLobby {
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_SIZE && wParam == SIZE_RESTORED) zqtest::Record(L"restored");
+        if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) zqtest::Record(L"activated");
+        return DefWindowProcW(hWnd, message, wParam, lParam);
+    }
+    RunningLobby() {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = kLobbyClass;
+        RegisterClassW(&wc);
+        hWnd = CreateWindowExW(0, kLobbyClass, L"", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+        ShowWindow(hWnd, SW_SHOWMINIMIZED);
+        zqtest::DrainMessages();
+        zqtest::TakeLog();
+    }
+    ~RunningLobby() {
+        DestroyWindow(hWnd);
+        UnregisterClassW(kLobbyClass, GetModuleHandleW(nullptr));
+    }
+    HWND hWnd;
+};
+
+bool Contains(const std::vector<std::wstring>& lines, const wchar_t* text) {
+    for (const std::wstring& s : lines)
+        if (s == text) return true;
+    return false;
+}
+
+TEST(Startup, ASecondLobbyActivatesTheFirstAndEnds) {
+    std::wstring folder = MakeProgramFolder(L"CardHallSecond", true);
+    RunningLobby First;
+    ASSERT_TRUE(IsIconic(First.hWnd));
+    {
+        LobbyProcess Second(folder, L"");
+        ASSERT_TRUE(Second.m_bStarted);
+        ASSERT_TRUE(Second.Ended(60000));
+        EXPECT_EQ(nullptr, Second.Window(0));
+    }
+    zqtest::DrainMessages();
+    EXPECT_FALSE(IsIconic(First.hWnd));
+    std::vector<std::wstring> log = zqtest::TakeLog();
+    EXPECT_TRUE(Contains(log, L"restored"));
+    // It ended before the version gate: no updater, although a module is outdated.
+    EXPECT_TRUE(PatcherCalls(folder, 0).empty());
+}
+
+TEST(Startup, AFailingVersionGateStartsTheUpdaterWithoutParameters) {
+    std::wstring folder = MakeProgramFolder(L"CardHallGate", true);
+    LobbyProcess Lobby(folder, L"");
+    ASSERT_TRUE(Lobby.m_bStarted);
+    ASSERT_TRUE(Lobby.Ended(60000));
+    std::vector<std::string> calls = PatcherCalls(folder, 30000);
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ("", calls[0]);
+    // The versions were recorded for the updater, the lobby's own among them.
+    wchar_t szValue[16] = L"";
+    GetPrivateProfileStringW(L"Version", L"VideoDesk.dll", L"", szValue, 16,
+                             (folder + L"LobbyConfig\\ClientVersionInfo.ini").c_str());
+    EXPECT_STREQ(L"2", szValue);
+    GetPrivateProfileStringW(L"Version", L"CardHall.exe", L"", szValue, 16,
+                             (folder + L"LobbyConfig\\ClientVersionInfo.ini").c_str());
+    EXPECT_STREQ(L"10", szValue);
+}
+
+TEST(Startup, TheUpdatersCommandLineSkipsTheGateAndTheFrameWaitsHidden) {
+    std::wstring folder = MakeProgramFolder(L"CardHallTokens", true);
+    CString token;
+    ASSERT_TRUE(EncodePasswordToken(L"Secret99", token));
+    CString line;
+    line.Format(L"/accountstoken:abc /passwordtoken:%s /UpdateToken:NoUpdate", (const wchar_t*)token);
+    line.MakeLower();
+    LobbyProcess Lobby(folder, (const wchar_t*)line);
+    ASSERT_TRUE(Lobby.m_bStarted);
+    HWND hFrame = Lobby.Window(60000);
+    ASSERT_NE(nullptr, hFrame);
+    // The window exists from its creation on; its place comes at the end of it.
+    CRect rc;
+    zqtest::PumpUntil([&] {
+        GetWindowRect(hFrame, &rc);
+        return !rc.IsRectEmpty();
+    }, 30000);
+    EXPECT_EQ(1024, rc.Width());
+    EXPECT_EQ(740, rc.Height());
+    EXPECT_FALSE(IsWindowVisible(hFrame));
+    EXPECT_EQ(0, GetWindowLongW(hFrame, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME));
+    EXPECT_TRUE(PatcherCalls(folder, 0).empty());
+    // The install folder was recorded for the updater.
+    wchar_t szPath[MAX_PATH] = L"";
+    DWORD cb = sizeof(szPath);
+    EXPECT_EQ(ERROR_SUCCESS, RegGetValueW(HKEY_CURRENT_USER, L"Software\\ZQTavGame\\Lobby", L"InstallPath",
+                                          RRF_RT_REG_SZ, nullptr, szPath, &cb));
+    EXPECT_STREQ(folder.c_str(), szPath);
+    // Nobody is logged on: closing ends the lobby without a prompt.
+    PostMessageW(hFrame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Lobby.Ended(30000));
+}
+
+}  // namespace

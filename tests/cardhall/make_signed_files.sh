@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Test signatures for the check of downloaded programs.
+# Usage: make_signed_files.sh PROGRAM OUTPUT_FOLDER
+# Makes a test root (root.cer, DER, for the test prefix to trust), leaves
+# "Korvel" and "Other" under it, a second root nobody trusts with its own
+# "Korvel" leaf, and signed copies of PROGRAM: good.exe, other.exe,
+# untrusted.exe, tampered.exe (good.exe with one byte changed after signing)
+# and unsigned.exe.
+set -euo pipefail
+program=$1
+out=$2
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+cat >leaf.ext <<'EXT'
+basicConstraints=CA:FALSE
+keyUsage=digitalSignature
+extendedKeyUsage=codeSigning
+EXT
+cat >ca.ext <<'EXT'
+basicConstraints=critical,CA:TRUE
+keyUsage=critical,keyCertSign,cRLSign
+EXT
+make_root() {  # name subject
+  openssl req -x509 -newkey rsa:2048 -nodes -keyout "$1.key" -out "$1.pem" -days 3650 \
+    -subj "/CN=$2" -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign" 2>/dev/null
+}
+make_leaf() {  # name subject root
+  openssl req -newkey rsa:2048 -nodes -keyout "$1.key" -out "$1.csr" -subj "/CN=$2" 2>/dev/null
+  openssl x509 -req -in "$1.csr" -CA "$3.pem" -CAkey "$3.key" -CAcreateserial -out "$1.pem" -days 3650 \
+    -extfile leaf.ext 2>/dev/null
+}
+sign() {  # leaf root output
+  cat "$1.pem" "$2.pem" >chain.pem
+  osslsigncode sign -certs chain.pem -key "$1.key" -h sha256 -n "HallPatcher" -in "$program" -out "$3" >/dev/null
+}
+make_root root "Korvel Test Root"
+make_root stranger "Stranger Root"
+make_leaf korvel "Korvel" root
+make_leaf other "Other Publisher" root
+make_leaf fake "Korvel" stranger
+sign korvel root "$out/good.exe"
+sign other root "$out/other.exe"
+sign fake stranger "$out/untrusted.exe"
+cp "$program" "$out/unsigned.exe"
+cp "$out/good.exe" "$out/tampered.exe"
+# One byte of the first section's data (inside the hashed part).
+python3 - "$out/tampered.exe" <<'PY'
+import struct, sys
+p = sys.argv[1]
+b = bytearray(open(p, "rb").read())
+pe = struct.unpack_from("<I", b, 0x3C)[0]
+nsec = struct.unpack_from("<H", b, pe + 6)[0]
+opt = struct.unpack_from("<H", b, pe + 20)[0]
+sec = pe + 24 + opt
+raw = struct.unpack_from("<I", b, sec + 20)[0]
+b[raw + 16] ^= 0xFF
+open(p, "wb").write(bytes(b))
+PY
+openssl x509 -in root.pem -outform DER -out "$out/root.cer"
