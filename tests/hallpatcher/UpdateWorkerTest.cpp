@@ -13,24 +13,19 @@
 using namespace patchertest;
 
 namespace {
-// The test root is trusted while the updater tests run.
+// The lobby tests' root is trusted in the build's prefix, added as they add it.
 class CTrustedRoot : public ::testing::Environment {
 public:
     void SetUp() override {
-        std::string strDer = ReadBytes(zqtest::TestDir() + L"hallpatcher_fixtures\\root.der");
-        m_hStore = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
-        ASSERT_NE(nullptr, m_hStore);
-        ASSERT_TRUE(CertAddEncodedCertificateToStore(m_hStore, X509_ASN_ENCODING, (const BYTE*)strDer.data(),
-                                                     (DWORD)strDer.size(), CERT_STORE_ADD_REPLACE_EXISTING, &m_pRoot));
+        std::string strDer = ReadBytes(zqtest::TestDir() + L"signing\\root.cer");
+        HCERTSTORE hStore = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
+        ASSERT_NE(nullptr, hStore);
+        PCCERT_CONTEXT pRoot = CertCreateCertificateContext(X509_ASN_ENCODING, (const BYTE*)strDer.data(), (DWORD)strDer.size());
+        ASSERT_NE(nullptr, pRoot);
+        EXPECT_TRUE(CertAddCertificateContextToStore(hStore, pRoot, CERT_STORE_ADD_REPLACE_EXISTING, nullptr));
+        CertFreeCertificateContext(pRoot);
+        CertCloseStore(hStore, 0);
     }
-    void TearDown() override {
-        if (m_pRoot != nullptr) CertDeleteCertificateFromStore(m_pRoot);
-        if (m_hStore != nullptr) CertCloseStore(m_hStore, 0);
-    }
-
-private:
-    HCERTSTORE m_hStore = nullptr;
-    PCCERT_CONTEXT m_pRoot = nullptr;
 };
 ::testing::Environment* const g_pTrust = ::testing::AddGlobalTestEnvironment(new CTrustedRoot);
 
@@ -101,7 +96,7 @@ struct CWorkerFixture {
     }
 };
 
-std::string SignedBytes() { return ReadBytes(zqtest::TestDir() + L"hallpatcher_fixtures\\signed_korvel.dll"); }
+std::string SignedBytes() { return ReadBytes(zqtest::TestDir() + L"signing\\good.exe"); }
 }  // namespace
 
 TEST(UpdateWorker, SignatureCheckOfProgramFiles) {
@@ -110,14 +105,15 @@ TEST(UpdateWorker, SignatureCheckOfProgramFiles) {
         const wchar_t* pszPublisher;
         bool bAccepted;
     } const kCases[] = {
-        {L"signed_korvel.dll", L"Korvel", true},
-        {L"signed_korvel.dll", L"Other", false},
-        {L"signed_other.dll", L"Korvel", false},
-        {L"changed_korvel.dll", L"Korvel", false},
-        {L"unsigned.dll", L"Korvel", false},
+        {L"good.exe", L"Korvel", true},
+        {L"good.exe", L"Other Publisher", false},
+        {L"other.exe", L"Korvel", false},
+        {L"untrusted.exe", L"Korvel", false},
+        {L"tampered.exe", L"Korvel", false},
+        {L"unsigned.exe", L"Korvel", false},
     };
     for (const auto& Case : kCases) {
-        std::wstring strPath = zqtest::TestDir() + L"hallpatcher_fixtures\\" + Case.pszFile;
+        std::wstring strPath = zqtest::TestDir() + L"signing\\" + Case.pszFile;
         EXPECT_EQ(Case.bAccepted, VerifyFileSignature(strPath.c_str(), Case.pszPublisher)) << Utf8(Case.pszFile);
     }
 }
@@ -139,8 +135,8 @@ TEST(UpdateWorker, FetchesWhatDiffersAndInstallsIt) {
     ASSERT_TRUE(Site.Start({ListRoute(strList), Route("/u/changed.ini", "\"body\": \"changed new\""),
                             Route("/u/newer.ini", "\"body\": \"newer new\", \"delay_ms\": 400"),  // a slow reply
                             Route("/u/face.rar", "\"body\": \"png bytes\", \"zip\": \"face.png\""),
-                            FixtureRoute("/u/Game.dll", "signed_korvel.dll"),
-                            FixtureRoute("/u/Room.exe", "signed_korvel.dll")},
+                            FixtureRoute("/u/Game.dll", "good.exe"),
+                            FixtureRoute("/u/Room.exe", "good.exe")},
                            L"patcher_worker_main_site"));
     ASSERT_TRUE(Fixture.Run(Site.ListUrl()));
 
@@ -162,7 +158,7 @@ TEST(UpdateWorker, FetchesWhatDiffersAndInstallsIt) {
     EXPECT_EQ(std::vector<std::wstring>{}, ListFiles(Fixture.strWork));
 
     EXPECT_EQ(L"正在分析版本信息，请稍后...", g_Statuses.front());
-    EXPECT_TRUE(Has(g_Statuses, L"剩余 6 个文件，正在下载 changed.ini"));
+    EXPECT_TRUE(Has(g_Statuses, L"剩余 5 个文件，正在下载 changed.ini"));
     EXPECT_TRUE(Has(g_Statuses, L"Room.exe 下载完成"));
     EXPECT_EQ(std::vector<int>{1}, g_Finishes);
 }
@@ -175,9 +171,9 @@ TEST(UpdateWorker, ProgramFilesGoInTogetherOrNotAtAll) {
         int nGameRequests;
     } const kCases[] = {
         {"fails three times", Route("/u/Game.dll", "\"status\": 404"), L"下载 Game.dll 失败,错误号：4", 3},
-        {"unsigned", FixtureRoute("/u/Game.dll", "unsigned.dll"), L"下载 Game.dll 失败,错误号：5", 1},
-        {"changed after signing", FixtureRoute("/u/Game.dll", "changed_korvel.dll"), L"下载 Game.dll 失败,错误号：5", 1},
-        {"other publisher", FixtureRoute("/u/Game.dll", "signed_other.dll"), L"下载 Game.dll 失败,错误号：5", 1},
+        {"unsigned", FixtureRoute("/u/Game.dll", "unsigned.exe"), L"下载 Game.dll 失败,错误号：5", 1},
+        {"changed after signing", FixtureRoute("/u/Game.dll", "tampered.exe"), L"下载 Game.dll 失败,错误号：5", 1},
+        {"other publisher", FixtureRoute("/u/Game.dll", "other.exe"), L"下载 Game.dll 失败,错误号：5", 1},
     };
     for (const auto& Case : kCases) {
         CWorkerFixture Fixture(L"patcher_worker_together", L"[Version]\r\nGame.dll=1\r\nRoom.exe=1\r\n");
@@ -186,7 +182,7 @@ TEST(UpdateWorker, ProgramFilesGoInTogetherOrNotAtAll) {
         std::string strList = "[FileName]\r\n0=Room.exe\r\n1=Game.dll\r\n2=note.txt\r\n" + ListEntry("Game.dll", 2) +
                               ListEntry("Room.exe", 2) + ListEntry("note.txt", 2);
         CUpdateSite Site;
-        ASSERT_TRUE(Site.Start({ListRoute(strList), Case.strGameRoute, FixtureRoute("/u/Room.exe", "signed_korvel.dll"),
+        ASSERT_TRUE(Site.Start({ListRoute(strList), Case.strGameRoute, FixtureRoute("/u/Room.exe", "good.exe"),
                                 Route("/u/note.txt", "\"body\": \"note\"")},
                                L"patcher_worker_together_site"));
         ASSERT_TRUE(Fixture.Run(Site.ListUrl())) << Case.pszWhat;
@@ -293,7 +289,7 @@ TEST(UpdateWorker, CancelOutsideTheInstallStopsPromptly) {
     std::string strList = "[FileName]\r\n0=a.ini\r\n1=Game.dll\r\n" + ListEntry("a.ini", 2) + ListEntry("Game.dll", 2);
     CUpdateSite Site;
     ASSERT_TRUE(Site.Start({ListRoute(strList), Route("/u/a.ini", "\"hang_ms\": 20000"),
-                            FixtureRoute("/u/Game.dll", "signed_korvel.dll")},
+                            FixtureRoute("/u/Game.dll", "good.exe")},
                            L"patcher_worker_cancel_site"));
     g_Statuses.clear();
     g_Finishes.clear();
@@ -323,7 +319,7 @@ TEST(UpdateWorker, NoCancelWhileProgramFilesGoIn) {
     WriteBytes(Fixture.strFolder + L"Game.dll", "old");
     std::string strList = "[FileName]\r\n0=Game.dll\r\n" + ListEntry("Game.dll", 2);
     CUpdateSite Site;
-    ASSERT_TRUE(Site.Start({ListRoute(strList), FixtureRoute("/u/Game.dll", "signed_korvel.dll")}, L"patcher_worker_nocancel_site"));
+    ASSERT_TRUE(Site.Start({ListRoute(strList), FixtureRoute("/u/Game.dll", "good.exe")}, L"patcher_worker_nocancel_site"));
     g_pCommitting = &Fixture.Thread;
     g_CancelAnswers.clear();
     CUpdateJournal::SetStepHook(CancelDuringSwap);
