@@ -1,0 +1,188 @@
+// The updater's window in this process (the link, cancel, the failure text,
+// the start of the lobby through seams), and HallPatcher.exe as a program
+// with a lobby stand-in as CardHall.exe.
+#include <gtest/gtest.h>
+#include "hallpatcher/UpdateDlg.h"
+#include "hallpatcher/UpdateMessages.h"
+#include "PatcherTestUtil.h"
+#include "UpdateSite.h"
+#include "support/TestSupport.h"
+#include <functional>
+
+using namespace patchertest;
+
+namespace {
+std::vector<std::wstring> g_ShellCalls;
+
+HINSTANCE WINAPI RecordShell(HWND, LPCWSTR pszVerb, LPCWSTR pszFile, LPCWSTR pszParameters, LPCWSTR, INT nShow) {
+    g_ShellCalls.push_back(std::wstring(pszVerb ? pszVerb : L"") + L"|" + (pszFile ? pszFile : L"") + L"|" +
+                           (pszParameters ? pszParameters : L"") + L"|" + std::to_wstring(nShow));
+    return (HINSTANCE)42;
+}
+
+// A program folder whose settings point at the site.
+std::wstring MakeProgramFolder(const wchar_t* pszName, const std::wstring& strListUrl) {
+    std::wstring strFolder = zqtest::ScratchDir(pszName);
+    CreateDirectoryW((strFolder + L"LobbyConfig").c_str(), nullptr);
+    WriteUnicode(strFolder + L"LobbyConfig\\ServerInfo.ini",
+                 L"[Update]\r\nListURL=" + strListUrl + L"\r\nDownloadPage=http://127.0.0.1/Download.aspx\r\n");
+    return strFolder;
+}
+
+// Steps of a test run inside the dialog's own loop, one per timer tick.
+std::function<bool(HWND)> g_Step;
+int g_nTicks = 0;
+void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
+    HWND hDialog = FindWindowW(nullptr, L"Korvel在线更新");
+    if (++g_nTicks > 600 && hDialog != nullptr) PostMessageW(hDialog, WM_CLOSE, 0, 0);  // bounded
+    if (hDialog != nullptr && g_Step && g_Step(hDialog)) g_Step = nullptr;
+}
+
+INT_PTR RunDialog(CUpdateDlg& Dialog, std::function<bool(HWND)> Step) {
+    static bool bInit = AfxWinInit(::GetModuleHandleW(nullptr), nullptr, (LPTSTR)L"", SW_SHOW) != FALSE;
+    EXPECT_TRUE(bInit);
+    g_Step = Step;
+    g_nTicks = 0;
+    UINT_PTR uTimer = SetTimer(nullptr, 0, 100, OnTick);
+    INT_PTR nResult = Dialog.DoModal();
+    KillTimer(nullptr, uTimer);
+    g_Step = nullptr;
+    return nResult;
+}
+}  // namespace
+
+TEST(UpdateDialog, LinkScreenshotAndCancelOutsideTheInstall) {
+    std::string strList = "[FileName]\r\n0=slow.ini\r\n" + ListEntry("slow.ini", 2);
+    CUpdateSite Site;
+    ASSERT_TRUE(Site.Start({ListRoute(strList), Route("/u/slow.ini", "\"hang_ms\": 20000")}, L"patcher_dialog_site"));
+    std::wstring strFolder = MakeProgramFolder(L"patcher_dialog", Site.ListUrl());
+    g_ShellCalls.clear();
+    CSkinHyperLinkEX::PFN_SHELLEXECUTE pfnLink = CSkinHyperLinkEX::SetShellExecute(RecordShell);
+    CUpdateDlg::PFN_SHELLEXECUTE pfnLobby = CUpdateDlg::SetShellExecute(RecordShell);
+
+    CUpdateDlg Dialog;
+    Dialog.SetProgramFolder(strFolder.c_str());
+    int nStage = 0;
+    std::wstring strShot;
+    RunDialog(Dialog, [&](HWND hDialog) {
+        if (nStage == 0) {
+            // Downloading the hanging file: the window as the player sees it.
+            if (Site.Requests("/u/slow.ini") == 0) return false;
+            zqtest::Pump(200);
+            strShot = zqtest::SaveClientShot(hDialog, L"hallpatcher_dialog");
+            HWND hLink = GetDlgItem(hDialog, IDC_DOWNLOAD_LINK);
+            SendMessageW(hLink, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+            SendMessageW(hLink, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+            nStage = 1;
+            return false;
+        }
+        // The player cancels while a file downloads.
+        PostMessageW(hDialog, WM_UPDATE_CLOSE, 0, 0);
+        return true;
+    });
+    CSkinHyperLinkEX::SetShellExecute(pfnLink);
+    CUpdateDlg::SetShellExecute(pfnLobby);
+
+    EXPECT_FALSE(strShot.empty());
+    EXPECT_TRUE(Dialog.IsCancelled());
+    EXPECT_FALSE(Dialog.GetUpdateThread().IsRuning());
+    // The link opened the page; the lobby was not started after the cancel.
+    EXPECT_EQ(std::vector<std::wstring>{L"open|http://127.0.0.1/Download.aspx||5"}, g_ShellCalls);
+    EXPECT_EQ(1, LocalVersion(strFolder, L"HallPatcher.exe"));
+    EXPECT_EQ(-1, LocalVersion(strFolder, L"slow.ini"));
+}
+
+TEST(UpdateDialog, FailedListKeepsItsTextAndStillStartsTheLobby) {
+    CUpdateSite Site;
+    ASSERT_TRUE(Site.Start({Route("/VIDaza/UpdateFiles/VersionInfo.rar", "\"status\": 404")}, L"patcher_dialog_fail_site"));
+    std::wstring strFolder = MakeProgramFolder(L"patcher_dialog_fail", Site.ListUrl());
+    g_ShellCalls.clear();
+    CUpdateDlg::PFN_SHELLEXECUTE pfnLobby = CUpdateDlg::SetShellExecute(RecordShell);
+    CUpdateDlg Dialog;
+    Dialog.SetProgramFolder(strFolder.c_str());
+    RunDialog(Dialog, nullptr);  // closes by itself after the finish
+    CUpdateDlg::SetShellExecute(pfnLobby);
+    EXPECT_STREQ(L"获取版本信息失败！", Dialog.GetStatusText());
+    EXPECT_FALSE(Dialog.IsCancelled());
+    // The lobby by its full path, told "NoUpdate" so players still get in.
+    EXPECT_EQ(std::vector<std::wstring>{L"open|" + strFolder + L"CardHall.exe|NoUpdate|10"}, g_ShellCalls);
+}
+
+namespace {
+// HallPatcher.exe, zip.dll and the lobby stand-in as CardHall.exe in a
+// program folder of their own.
+std::wstring InstallPatcher(const wchar_t* pszName, const std::wstring& strListUrl) {
+    std::wstring strFolder = MakeProgramFolder(pszName, strListUrl);
+    EXPECT_TRUE(CopyFileW((zqtest::BinDir() + L"HallPatcher.exe").c_str(), (strFolder + L"HallPatcher.exe").c_str(), FALSE));
+    EXPECT_TRUE(CopyFileW((zqtest::BinDir() + L"zip.dll").c_str(), (strFolder + L"zip.dll").c_str(), FALSE));
+    EXPECT_TRUE(CopyFileW((zqtest::TestDir() + L"LobbyStandIn.exe").c_str(), (strFolder + L"CardHall.exe").c_str(), FALSE));
+    return strFolder;
+}
+
+// The command line the stand-in was started with, or "(not started)".
+std::wstring LobbyCommandLine(const std::wstring& strFolder, DWORD dwWait) {
+    std::wstring strFile = strFolder + L"LobbyStarted.txt";
+    if (!zqtest::PumpUntil([&] { return Exists(strFile); }, dwWait)) return L"(not started)";
+    zqtest::Pump(300);
+    std::string strBytes = ReadBytes(strFile);
+    return std::wstring((const wchar_t*)strBytes.data(), strBytes.size() / sizeof(wchar_t));
+}
+}  // namespace
+
+TEST(HallPatcherProgram, RestartsTheLobbyWithTheHandOver) {
+    std::string strList = "[FileName]\r\n0=note.txt\r\n1=HallPatcher.exe\r\n" + ListEntry("note.txt", 2) +
+                          ListEntry("HallPatcher.exe", 7, "", "HallPatcher.rar");
+    struct {
+        const char* pszWhat;
+        std::vector<std::string> Routes;
+        const wchar_t* pszArguments;
+        std::wstring strExpected;  // "*" ends a prefix
+    } const kCases[] = {
+        {"tokens, ordinary file", {ListRoute("[FileName]\r\n0=note.txt\r\n" + ListEntry("note.txt", 2)),
+                                   Route("/u/note.txt", "\"body\": \"note\"")},
+         L" /AccountsToken:AbC /PasswordToken:0F1E", L"/accountstoken:abc /passwordtoken:0f1e /UpdateToken:NoUpdate"},
+        {"no arguments, list missing", {Route("/VIDaza/UpdateFiles/VersionInfo.rar", "\"status\": 404")}, L"",
+         L"NoUpdate"},
+        {"new updater", {ListRoute(strList), Route("/u/note.txt", "\"body\": \"note\""),
+                         Route("/u/HallPatcher.rar", "\"body\": \"new updater\", \"zip\": \"HallPatcher.exe\"")},
+         L" /AccountsToken:x /PasswordToken:y", L"/accountstoken:x /passwordtoken:y /UpdateToken:*"},
+    };
+    for (const auto& Case : kCases) {
+        CUpdateSite Site;
+        ASSERT_TRUE(Site.Start(Case.Routes, L"patcher_program_site"));
+        std::wstring strFolder = InstallPatcher(L"patcher_program", Site.ListUrl());
+        std::wstring strCommand = L"\"" + strFolder + L"HallPatcher.exe\"" + Case.pszArguments;
+        zqtest::RunProgram(strCommand, strFolder.c_str(), 60000);
+        std::wstring strLine = LobbyCommandLine(strFolder, 20000);
+        if (Case.strExpected.back() == L'*') {
+            std::wstring strPrefix = Case.strExpected.substr(0, Case.strExpected.size() - 1);
+            ASSERT_EQ(0u, strLine.find(strPrefix)) << Case.pszWhat << ": " << Utf8(strLine);
+            std::wstring strUpdater = strLine.substr(strPrefix.size());
+            EXPECT_EQ(std::wstring::npos, strUpdater.find(L' ')) << Utf8(strUpdater);
+            EXPECT_EQ("new updater", ReadBytes(strUpdater)) << Utf8(strUpdater);
+            EXPECT_EQ(7, LocalVersion(strFolder, L"HallPatcher.exe"));
+        } else {
+            EXPECT_EQ(Case.strExpected, strLine) << Case.pszWhat;
+        }
+    }
+}
+
+TEST(HallPatcherProgram, DoesNothingWhileTheLobbyRuns) {
+    CUpdateSite Site;
+    ASSERT_TRUE(Site.Start({ListRoute("[FileName]\r\n0=note.txt\r\n" + ListEntry("note.txt", 2))}, L"patcher_lobby_site"));
+    std::wstring strFolder = InstallPatcher(L"patcher_lobby_runs", Site.ListUrl());
+    WNDCLASSW Class = {};
+    Class.lpfnWndProc = DefWindowProcW;
+    Class.hInstance = GetModuleHandleW(nullptr);
+    Class.lpszClassName = L"ZQTavLobby";
+    RegisterClassW(&Class);
+    HWND hLobby = CreateWindowExW(WS_EX_NOACTIVATE, L"ZQTavLobby", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  Class.hInstance, nullptr);
+    ASSERT_NE(nullptr, hLobby) << GetLastError();
+    int nExit = zqtest::RunProgram(L"\"" + strFolder + L"HallPatcher.exe\"", strFolder.c_str(), 30000);
+    DestroyWindow(hLobby);
+    EXPECT_NE(-1000, nExit);  // it ended by itself
+    EXPECT_EQ(L"(not started)", LobbyCommandLine(strFolder, 500));
+    EXPECT_EQ(0, Site.Requests("/VIDaza/UpdateFiles/VersionInfo.rar"));
+    EXPECT_FALSE(Exists(strFolder + L"note.txt"));
+}
