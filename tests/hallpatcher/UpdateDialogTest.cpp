@@ -33,6 +33,12 @@ std::wstring MakeProgramFolder(const wchar_t* pszName, const std::wstring& strLi
 std::function<bool(HWND)> g_Step;
 int g_nTicks = 0;
 void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
+    static bool bBusy = false;  // a step that pumps messages gets no tick inside
+    if (bBusy) return;
+    struct CBusy {
+        CBusy() { bBusy = true; }
+        ~CBusy() { bBusy = false; }
+    } Busy;
     HWND hDialog = FindWindowW(nullptr, L"Korvel在线更新");
     if (++g_nTicks > 600 && hDialog != nullptr) PostMessageW(hDialog, WM_CLOSE, 0, 0);  // bounded
     if (hDialog != nullptr && g_Step && g_Step(hDialog)) g_Step = nullptr;
@@ -84,6 +90,7 @@ TEST(UpdateDialog, LinkScreenshotAndCancelOutsideTheInstall) {
     CUpdateDlg::SetShellExecute(pfnLobby);
 
     EXPECT_FALSE(strShot.empty());
+    EXPECT_TRUE(Exists(strShot)) << Utf8(strShot);
     EXPECT_TRUE(Dialog.IsCancelled());
     EXPECT_FALSE(Dialog.GetUpdateThread().IsRuning());
     // The link opened the page; the lobby was not started after the cancel.
