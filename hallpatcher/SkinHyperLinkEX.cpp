@@ -1,4 +1,5 @@
 #include "hallpatcher/SkinHyperLinkEX.h"
+#include "hallpatcher/OffScreenPaint.h"
 #include "hallpatcher/resource.h"
 #include <shellapi.h>
 
@@ -109,31 +110,22 @@ BOOL CSkinHyperLinkEX::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CSkinHyperLinkEX::OnPaint() {
-    CPaintDC dcPaint(this);
-    CRect rcClient;
-    GetClientRect(&rcClient);
-    // Drawn off screen, then copied in one piece.
-    CDC dcMemory;
-    dcMemory.CreateCompatibleDC(&dcPaint);
-    CBitmap Bitmap;
-    Bitmap.CreateCompatibleBitmap(&dcPaint, std::max(1, rcClient.Width()), std::max(1, rcClient.Height()));
-    CBitmap* pOldBitmap = dcMemory.SelectObject(&Bitmap);
-    dcMemory.FillSolidRect(&rcClient, m_crBack);
-    dcMemory.SetBkMode(TRANSPARENT);
-    dcMemory.SetTextColor(GetTextColor());
-    bool bUnderlined = m_cbHover && m_cbUnderline && m_UnderlineFont.GetSafeHandle() != nullptr;
-    CFont* pOldFont = dcMemory.SelectObject(bUnderlined ? &m_UnderlineFont : &m_NormalFont);
-    UINT uAlign = DT_LEFT;
-    switch (GetStyle() & SS_TYPEMASK) {
-        case SS_RIGHT: uAlign = DT_RIGHT; break;
-        case SS_CENTER: uAlign = DT_CENTER; break;
-    }
-    CString strText;
-    GetWindowText(strText);
-    dcMemory.DrawText(strText, &rcClient, uAlign | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
-    dcPaint.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &dcMemory, 0, 0, SRCCOPY);
-    dcMemory.SelectObject(pOldFont);
-    dcMemory.SelectObject(pOldBitmap);
+    PaintOffScreen(this, m_crBack, [this](CDC* pDC, const CRect& rcClient) {
+        pDC->SetBkMode(TRANSPARENT);
+        pDC->SetTextColor(GetTextColor());
+        bool bUnderlined = m_cbHover && m_cbUnderline && m_UnderlineFont.GetSafeHandle() != nullptr;
+        CFont* pOldFont = pDC->SelectObject(bUnderlined ? &m_UnderlineFont : &m_NormalFont);
+        UINT uAlign = DT_LEFT;
+        switch (GetStyle() & SS_TYPEMASK) {
+            case SS_RIGHT: uAlign = DT_RIGHT; break;
+            case SS_CENTER: uAlign = DT_CENTER; break;
+        }
+        CString strText;
+        GetWindowText(strText);
+        CRect rcText = rcClient;
+        pDC->DrawText(strText, &rcText, uAlign | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+        pDC->SelectObject(pOldFont);
+    });
 }
 
 BOOL CSkinHyperLinkEX::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {

@@ -1,5 +1,6 @@
 #include "hallpatcher/UpdateDlg.h"
 #include "hallpatcher/LobbyRestart.h"
+#include "hallpatcher/OffScreenPaint.h"
 #include "hallpatcher/UpdateMessages.h"
 #include "hallpatcher/UpdatePath.h"
 #include <shellapi.h>
@@ -245,18 +246,7 @@ void CUpdateDlg::DrawFace(CDC* pDC) {
 }
 
 void CUpdateDlg::OnPaint() {
-    CPaintDC dcPaint(this);
-    CRect rcClient;
-    GetClientRect(&rcClient);
-    CDC dcMemory;
-    dcMemory.CreateCompatibleDC(&dcPaint);
-    CBitmap Bitmap;
-    Bitmap.CreateCompatibleBitmap(&dcPaint, std::max(1, rcClient.Width()), std::max(1, rcClient.Height()));
-    CBitmap* pOldBitmap = dcMemory.SelectObject(&Bitmap);
-    dcMemory.FillSolidRect(&rcClient, RGB(189, 197, 207));
-    DrawFace(&dcMemory);
-    dcPaint.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &dcMemory, 0, 0, SRCCOPY);
-    dcMemory.SelectObject(pOldBitmap);
+    PaintOffScreen(this, RGB(189, 197, 207), [this](CDC* pDC, const CRect&) { DrawFace(pDC); });
 }
 
 void CUpdateDlg::StartLobby() {

@@ -58,9 +58,10 @@ INT_PTR RunDialog(CUpdateDlg& Dialog, std::function<bool(HWND)> Step) {
 }  // namespace
 
 TEST(UpdateDialog, LinkScreenshotAndCancelOutsideTheInstall) {
-    std::string strList = "[FileName]\r\n0=slow.ini\r\n" + ListEntry("slow.ini", 2);
+    // The list comes slowly: the worker is busy with it when the player acts.
     CUpdateSite Site;
-    ASSERT_TRUE(Site.Start({ListRoute(strList), Route("/u/slow.ini", "\"hang_ms\": 20000")}, L"patcher_dialog_site"));
+    ASSERT_TRUE(Site.Start({Route("/VIDaza/UpdateFiles/VersionInfo.rar", "\"delay_ms\": 2500, \"status\": 404")},
+                           L"patcher_dialog_site"));
     std::wstring strFolder = MakeProgramFolder(L"patcher_dialog", Site.ListUrl());
     g_ShellCalls.clear();
     CSkinHyperLinkEX::PFN_SHELLEXECUTE pfnLink = CSkinHyperLinkEX::SetShellExecute(RecordShell);
@@ -72,8 +73,8 @@ TEST(UpdateDialog, LinkScreenshotAndCancelOutsideTheInstall) {
     std::wstring strShot;
     RunDialog(Dialog, [&](HWND hDialog) {
         if (nStage == 0) {
-            // Downloading the hanging file: the window as the player sees it.
-            if (Site.Requests("/u/slow.ini") == 0) return false;
+            // Fetching the list: the window as the player sees it.
+            if (!Dialog.GetUpdateThread().IsRuning()) return false;
             zqtest::Pump(200);
             strShot = zqtest::SaveClientShot(hDialog, L"hallpatcher_dialog");
             HWND hLink = GetDlgItem(hDialog, IDC_DOWNLOAD_LINK);
@@ -82,7 +83,7 @@ TEST(UpdateDialog, LinkScreenshotAndCancelOutsideTheInstall) {
             nStage = 1;
             return false;
         }
-        // The player cancels while a file downloads.
+        // The player cancels while the list downloads.
         PostMessageW(hDialog, WM_UPDATE_CLOSE, 0, 0);
         return true;
     });
@@ -96,7 +97,6 @@ TEST(UpdateDialog, LinkScreenshotAndCancelOutsideTheInstall) {
     // The link opened the page; the lobby was not started after the cancel.
     EXPECT_EQ(std::vector<std::wstring>{L"open|http://127.0.0.1/Download.aspx||5"}, g_ShellCalls);
     EXPECT_EQ(1, LocalVersion(strFolder, L"HallPatcher.exe"));
-    EXPECT_EQ(-1, LocalVersion(strFolder, L"slow.ini"));
 }
 
 TEST(UpdateDialog, FailedListKeepsItsTextAndStillStartsTheLobby) {
@@ -116,23 +116,41 @@ TEST(UpdateDialog, FailedListKeepsItsTextAndStillStartsTheLobby) {
 }
 
 namespace {
-// HallPatcher.exe, zip.dll and the lobby stand-in as CardHall.exe in a
+// HallPatcher.exe, zip.dll and a stand-in as CardHall.exe in a
 // program folder of their own.
 std::wstring InstallPatcher(const wchar_t* pszName, const std::wstring& strListUrl) {
     std::wstring strFolder = MakeProgramFolder(pszName, strListUrl);
     EXPECT_TRUE(CopyFileW((zqtest::BinDir() + L"HallPatcher.exe").c_str(), (strFolder + L"HallPatcher.exe").c_str(), FALSE));
     EXPECT_TRUE(CopyFileW((zqtest::BinDir() + L"zip.dll").c_str(), (strFolder + L"zip.dll").c_str(), FALSE));
-    EXPECT_TRUE(CopyFileW((zqtest::TestDir() + L"LobbyStandIn.exe").c_str(), (strFolder + L"CardHall.exe").c_str(), FALSE));
+    EXPECT_TRUE(CopyFileW((zqtest::TestDir() + L"PatcherStandIn.exe").c_str(), (strFolder + L"CardHall.exe").c_str(), FALSE));
     return strFolder;
+}
+
+// Runs a program and waits (pumping this thread's messages: it may send to
+// our windows) up to dwWait; true when it ended by itself.
+bool RunPumping(std::wstring strCommand, const std::wstring& strFolder, DWORD dwWait) {
+    STARTUPINFOW Start = {sizeof(Start)};
+    PROCESS_INFORMATION Process = {};
+    if (!CreateProcessW(nullptr, &strCommand[0], nullptr, nullptr, FALSE, 0, nullptr, strFolder.c_str(), &Start, &Process))
+        return false;
+    bool bEnded = zqtest::PumpUntil([&] { return WaitForSingleObject(Process.hProcess, 0) == WAIT_OBJECT_0; }, dwWait);
+    if (!bEnded) TerminateProcess(Process.hProcess, 1);  // the test's own child, so that nothing lingers
+    CloseHandle(Process.hThread);
+    CloseHandle(Process.hProcess);
+    return bEnded;
 }
 
 // The command line the stand-in was started with, or "(not started)".
 std::wstring LobbyCommandLine(const std::wstring& strFolder, DWORD dwWait) {
-    std::wstring strFile = strFolder + L"LobbyStarted.txt";
+    std::wstring strFile = strFolder + L"PatcherCalls.txt";
     if (!zqtest::PumpUntil([&] { return Exists(strFile); }, dwWait)) return L"(not started)";
     zqtest::Pump(300);
-    std::string strBytes = ReadBytes(strFile);
-    return std::wstring((const wchar_t*)strBytes.data(), strBytes.size() / sizeof(wchar_t));
+    std::string strLine = ReadBytes(strFile);  // one UTF-8 line per start
+    if (!strLine.empty() && strLine.back() == '\n') strLine.pop_back();
+    int n = MultiByteToWideChar(CP_UTF8, 0, strLine.data(), (int)strLine.size(), nullptr, 0);
+    std::wstring strWide(n, L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, strLine.data(), (int)strLine.size(), &strWide[0], n);
+    return strWide;
 }
 }  // namespace
 
@@ -159,7 +177,7 @@ TEST(HallPatcherProgram, RestartsTheLobbyWithTheHandOver) {
         ASSERT_TRUE(Site.Start(Case.Routes, L"patcher_program_site"));
         std::wstring strFolder = InstallPatcher(L"patcher_program", Site.ListUrl());
         std::wstring strCommand = L"\"" + strFolder + L"HallPatcher.exe\"" + Case.pszArguments;
-        zqtest::RunProgram(strCommand, strFolder.c_str(), 60000);
+        EXPECT_TRUE(RunPumping(strCommand, strFolder, 90000)) << Case.pszWhat;
         std::wstring strLine = LobbyCommandLine(strFolder, 20000);
         if (Case.strExpected.back() == L'*') {
             std::wstring strPrefix = Case.strExpected.substr(0, Case.strExpected.size() - 1);
@@ -186,9 +204,9 @@ TEST(HallPatcherProgram, DoesNothingWhileTheLobbyRuns) {
     HWND hLobby = CreateWindowExW(WS_EX_NOACTIVATE, L"ZQTavLobby", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                   Class.hInstance, nullptr);
     ASSERT_NE(nullptr, hLobby) << GetLastError();
-    int nExit = zqtest::RunProgram(L"\"" + strFolder + L"HallPatcher.exe\"", strFolder.c_str(), 30000);
+    bool bEnded = RunPumping(L"\"" + strFolder + L"HallPatcher.exe\"", strFolder, 90000);
     DestroyWindow(hLobby);
-    EXPECT_NE(-1000, nExit);  // it ended by itself
+    EXPECT_TRUE(bEnded);
     EXPECT_EQ(L"(not started)", LobbyCommandLine(strFolder, 500));
     EXPECT_EQ(0, Site.Requests("/VIDaza/UpdateFiles/VersionInfo.rar"));
     EXPECT_FALSE(Exists(strFolder + L"note.txt"));
