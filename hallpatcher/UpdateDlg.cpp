@@ -7,6 +7,7 @@
 
 const RECT CUpdateDlg::s_rcCancel = {339, 140, 394, 165};
 CUpdateDlg::PFN_SHELLEXECUTE CUpdateDlg::s_pfnShellExecute = ::ShellExecuteW;
+bool CUpdateDlg::s_bTakeForeground = true;
 
 namespace {
 // How long a closing window waits for a worker outside its install.
@@ -91,8 +92,10 @@ BOOL CUpdateDlg::OnInitDialog() {
     // The window owns the region once it is set.
     if (m_hRegion != nullptr && SetWindowRgn(m_hRegion, TRUE)) m_hRegion = nullptr;
     CenterWindow(GetDesktopWindow());
-    BringWindowToTop();
-    SetForegroundWindow();
+    if (s_bTakeForeground) {
+        BringWindowToTop();
+        SetForegroundWindow();
+    }
 
     ::SetCurrentDirectoryW(m_szProgramFolder);
     LoadPatcherSettings(m_szProgramFolder, m_Settings);

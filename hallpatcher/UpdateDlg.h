@@ -37,6 +37,9 @@ public:
     // The shell call that starts the lobby (ShellExecuteW unless a test puts its own).
     typedef HINSTANCE(WINAPI* PFN_SHELLEXECUTE)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
     static PFN_SHELLEXECUTE SetShellExecute(PFN_SHELLEXECUTE pfnShellExecute);
+    // Whether the window brings itself to the foreground (tests running
+    // beside others leave the activation alone).
+    static void SetTakeForeground(bool bTake) { s_bTakeForeground = bTake; }
 
 protected:
     afx_msg LRESULT OnUpdateStatus(WPARAM wParam, LPARAM lParam);
@@ -71,4 +74,5 @@ private:
     tagPatcherSettings m_Settings;
 
     static PFN_SHELLEXECUTE s_pfnShellExecute;
+    static bool s_bTakeForeground;
 };

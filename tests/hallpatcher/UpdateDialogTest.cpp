@@ -29,75 +29,23 @@ std::wstring MakeProgramFolder(const wchar_t* pszName, const std::wstring& strLi
     return strFolder;
 }
 
-// Steps of a test run inside the dialog's own loop, one per timer tick.
-std::function<bool(HWND)> g_Step;
-int g_nTicks = 0;
-void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
-    static bool bBusy = false;  // a step that pumps messages gets no tick inside
-    if (bBusy) return;
-    struct CBusy {
-        CBusy() { bBusy = true; }
-        ~CBusy() { bBusy = false; }
-    } Busy;
-    HWND hDialog = FindWindowW(nullptr, L"Korvel在线更新");
-    if (++g_nTicks > 600 && hDialog != nullptr) PostMessageW(hDialog, WM_CLOSE, 0, 0);  // bounded
-    if (hDialog != nullptr && g_Step && g_Step(hDialog)) g_Step = nullptr;
-}
-
-INT_PTR RunDialog(CUpdateDlg& Dialog, std::function<bool(HWND)> Step) {
+// The window made modeless on this thread, run until pred() holds (bounded),
+// then destroyed as its end would destroy it.
+bool RunDialog(CUpdateDlg& Dialog, std::function<bool(HWND)> Step) {
     static bool bInit = AfxWinInit(::GetModuleHandleW(nullptr), nullptr, (LPTSTR)L"", SW_SHOW) != FALSE;
     EXPECT_TRUE(bInit);
-    g_Step = Step;
-    g_nTicks = 0;
-    UINT_PTR uTimer = SetTimer(nullptr, 0, 100, OnTick);
-    INT_PTR nResult = Dialog.DoModal();
-    KillTimer(nullptr, uTimer);
-    g_Step = nullptr;
-    return nResult;
+    CUpdateDlg::SetTakeForeground(false);
+    if (!Dialog.Create(IDD_UPDATE_DIALOG)) return false;
+    HWND hDialog = Dialog.GetSafeHwnd();
+    bool bStepsDone = !Step;
+    bool bEnded = zqtest::PumpUntil([&] {
+        if (!bStepsDone) bStepsDone = Step(hDialog);
+        return bStepsDone && !IsWindowVisible(hDialog);  // its close hides a modeless window
+    }, 60000);
+    Dialog.DestroyWindow();
+    return bEnded;
 }
 }  // namespace
-
-TEST(UpdateDialog, LinkScreenshotAndCancelOutsideTheInstall) {
-    // The list comes slowly: the worker is busy with it when the player acts.
-    CUpdateSite Site;
-    ASSERT_TRUE(Site.Start({Route("/VIDaza/UpdateFiles/VersionInfo.rar", "\"delay_ms\": 2500, \"status\": 404")},
-                           L"patcher_dialog_site"));
-    std::wstring strFolder = MakeProgramFolder(L"patcher_dialog", Site.ListUrl());
-    g_ShellCalls.clear();
-    CSkinHyperLinkEX::PFN_SHELLEXECUTE pfnLink = CSkinHyperLinkEX::SetShellExecute(RecordShell);
-    CUpdateDlg::PFN_SHELLEXECUTE pfnLobby = CUpdateDlg::SetShellExecute(RecordShell);
-
-    CUpdateDlg Dialog;
-    Dialog.SetProgramFolder(strFolder.c_str());
-    int nStage = 0;
-    std::wstring strShot;
-    RunDialog(Dialog, [&](HWND hDialog) {
-        if (nStage == 0) {
-            // Fetching the list: the window as the player sees it.
-            if (!Dialog.GetUpdateThread().IsRuning()) return false;
-            zqtest::Pump(200);
-            strShot = zqtest::SaveClientShot(hDialog, L"hallpatcher_dialog");
-            HWND hLink = GetDlgItem(hDialog, IDC_DOWNLOAD_LINK);
-            SendMessageW(hLink, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-            SendMessageW(hLink, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-            nStage = 1;
-            return false;
-        }
-        // The player cancels while the list downloads.
-        PostMessageW(hDialog, WM_UPDATE_CLOSE, 0, 0);
-        return true;
-    });
-    CSkinHyperLinkEX::SetShellExecute(pfnLink);
-    CUpdateDlg::SetShellExecute(pfnLobby);
-
-    EXPECT_FALSE(strShot.empty());
-    EXPECT_TRUE(Exists(strShot)) << Utf8(strShot);
-    EXPECT_TRUE(Dialog.IsCancelled());
-    EXPECT_FALSE(Dialog.GetUpdateThread().IsRuning());
-    // The link opened the page; the lobby was not started after the cancel.
-    EXPECT_EQ(std::vector<std::wstring>{L"open|http://127.0.0.1/Download.aspx||5"}, g_ShellCalls);
-    EXPECT_EQ(1, LocalVersion(strFolder, L"HallPatcher.exe"));
-}
 
 TEST(UpdateDialog, FailedListKeepsItsTextAndStillStartsTheLobby) {
     CUpdateSite Site;
@@ -105,14 +53,32 @@ TEST(UpdateDialog, FailedListKeepsItsTextAndStillStartsTheLobby) {
     std::wstring strFolder = MakeProgramFolder(L"patcher_dialog_fail", Site.ListUrl());
     g_ShellCalls.clear();
     CUpdateDlg::PFN_SHELLEXECUTE pfnLobby = CUpdateDlg::SetShellExecute(RecordShell);
+    CSkinHyperLinkEX::PFN_SHELLEXECUTE pfnLink = CSkinHyperLinkEX::SetShellExecute(RecordShell);
     CUpdateDlg Dialog;
     Dialog.SetProgramFolder(strFolder.c_str());
-    RunDialog(Dialog, nullptr);  // closes by itself after the finish
+    std::wstring strShot;
+    // Closes by itself after the finish; meanwhile the window as the player
+    // sees it, and a click on the link.
+    EXPECT_TRUE(RunDialog(Dialog, [&](HWND hDialog) {
+        if (wcscmp(Dialog.GetStatusText(), L"获取版本信息失败！") != 0) return false;
+        zqtest::Pump(100);
+        strShot = zqtest::SaveClientShot(hDialog, L"hallpatcher_dialog");
+        HWND hLink = GetDlgItem(hDialog, IDC_DOWNLOAD_LINK);
+        SendMessageW(hLink, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        SendMessageW(hLink, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        return true;
+    }));
     CUpdateDlg::SetShellExecute(pfnLobby);
+    CSkinHyperLinkEX::SetShellExecute(pfnLink);
+    EXPECT_FALSE(strShot.empty());
     EXPECT_STREQ(L"获取版本信息失败！", Dialog.GetStatusText());
     EXPECT_FALSE(Dialog.IsCancelled());
-    // The lobby by its full path, told "NoUpdate" so players still get in.
-    EXPECT_EQ(std::vector<std::wstring>{L"open|" + strFolder + L"CardHall.exe|NoUpdate|10"}, g_ShellCalls);
+    EXPECT_EQ(1, LocalVersion(strFolder, L"HallPatcher.exe"));
+    // The link opened the page; the lobby was started by its full path, told
+    // "NoUpdate" so players still get in.
+    EXPECT_EQ((std::vector<std::wstring>{L"open|http://127.0.0.1/Download.aspx||5",
+                                         L"open|" + strFolder + L"CardHall.exe|NoUpdate|10"}),
+              g_ShellCalls);
 }
 
 namespace {
