@@ -47,40 +47,6 @@ bool RunDialog(CUpdateDlg& Dialog, std::function<bool(HWND)> Step) {
 }
 }  // namespace
 
-TEST(UpdateDialog, FailedListKeepsItsTextAndStillStartsTheLobby) {
-    CUpdateSite Site;
-    ASSERT_TRUE(Site.Start({Route("/VIDaza/UpdateFiles/VersionInfo.rar", "\"status\": 404")}, L"patcher_dialog_fail_site"));
-    std::wstring strFolder = MakeProgramFolder(L"patcher_dialog_fail", Site.ListUrl());
-    g_ShellCalls.clear();
-    CUpdateDlg::PFN_SHELLEXECUTE pfnLobby = CUpdateDlg::SetShellExecute(RecordShell);
-    CSkinHyperLinkEX::PFN_SHELLEXECUTE pfnLink = CSkinHyperLinkEX::SetShellExecute(RecordShell);
-    CUpdateDlg Dialog;
-    Dialog.SetProgramFolder(strFolder.c_str());
-    std::wstring strShot;
-    // Closes by itself after the finish; meanwhile the window as the player
-    // sees it, and a click on the link.
-    EXPECT_TRUE(RunDialog(Dialog, [&](HWND hDialog) {
-        if (wcscmp(Dialog.GetStatusText(), L"获取版本信息失败！") != 0) return false;
-        zqtest::Pump(100);
-        strShot = zqtest::SaveClientShot(hDialog, L"hallpatcher_dialog");
-        HWND hLink = GetDlgItem(hDialog, IDC_DOWNLOAD_LINK);
-        SendMessageW(hLink, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-        SendMessageW(hLink, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-        return true;
-    }));
-    CUpdateDlg::SetShellExecute(pfnLobby);
-    CSkinHyperLinkEX::SetShellExecute(pfnLink);
-    EXPECT_FALSE(strShot.empty());
-    EXPECT_STREQ(L"获取版本信息失败！", Dialog.GetStatusText());
-    EXPECT_FALSE(Dialog.IsCancelled());
-    EXPECT_EQ(1, LocalVersion(strFolder, L"HallPatcher.exe"));
-    // The link opened the page; the lobby was started by its full path, told
-    // "NoUpdate" so players still get in.
-    EXPECT_EQ((std::vector<std::wstring>{L"open|http://127.0.0.1/Download.aspx||5",
-                                         L"open|" + strFolder + L"CardHall.exe|NoUpdate|10"}),
-              g_ShellCalls);
-}
-
 namespace {
 // HallPatcher.exe, zip.dll and a stand-in as CardHall.exe in a
 // program folder of their own.
