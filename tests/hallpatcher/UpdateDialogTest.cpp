@@ -1,6 +1,4 @@
-// The updater's window in this process (the link, cancel, the failure text,
-// the start of the lobby through seams), and HallPatcher.exe as a program
-// with a lobby stand-in as CardHall.exe.
+// HallPatcher.exe as a program, with a stand-in as CardHall.exe.
 #include <gtest/gtest.h>
 #include "hallpatcher/UpdateDlg.h"
 #include "hallpatcher/UpdateMessages.h"
@@ -12,14 +10,6 @@
 using namespace patchertest;
 
 namespace {
-std::vector<std::wstring> g_ShellCalls;
-
-HINSTANCE WINAPI RecordShell(HWND, LPCWSTR pszVerb, LPCWSTR pszFile, LPCWSTR pszParameters, LPCWSTR, INT nShow) {
-    g_ShellCalls.push_back(std::wstring(pszVerb ? pszVerb : L"") + L"|" + (pszFile ? pszFile : L"") + L"|" +
-                           (pszParameters ? pszParameters : L"") + L"|" + std::to_wstring(nShow));
-    return (HINSTANCE)42;
-}
-
 // A program folder whose settings point at the site.
 std::wstring MakeProgramFolder(const wchar_t* pszName, const std::wstring& strListUrl) {
     std::wstring strFolder = zqtest::ScratchDir(pszName);
@@ -29,22 +19,6 @@ std::wstring MakeProgramFolder(const wchar_t* pszName, const std::wstring& strLi
     return strFolder;
 }
 
-// The window made modeless on this thread, run until pred() holds (bounded),
-// then destroyed as its end would destroy it.
-bool RunDialog(CUpdateDlg& Dialog, std::function<bool(HWND)> Step) {
-    static bool bInit = AfxWinInit(::GetModuleHandleW(nullptr), nullptr, (LPTSTR)L"", SW_SHOW) != FALSE;
-    EXPECT_TRUE(bInit);
-    CUpdateDlg::SetTakeForeground(false);
-    if (!Dialog.Create(IDD_UPDATE_DIALOG)) return false;
-    HWND hDialog = Dialog.GetSafeHwnd();
-    bool bStepsDone = !Step;
-    bool bEnded = zqtest::PumpUntil([&] {
-        if (!bStepsDone) bStepsDone = Step(hDialog);
-        return bStepsDone && !IsWindowVisible(hDialog);  // its close hides a modeless window
-    }, 60000);
-    Dialog.DestroyWindow();
-    return bEnded;
-}
 }  // namespace
 
 namespace {
