@@ -12,7 +12,10 @@
 #include <string.h>
 #include <wchar.h>
 
-#ifdef FRAMEWORK_BUILD
+#if defined(FRAMEWORK_STATIC)
+// Linked into the program itself (FrameworkStatic).
+#define FW_API
+#elif defined(FRAMEWORK_BUILD)
 #define FW_API __declspec(dllexport)
 #else
 #define FW_API __declspec(dllimport)

@@ -3,7 +3,11 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#ifdef BASELIB_BUILD
+#if defined(BASELIB_STATIC)
+// Sources compiled into a program of their own (the updater).
+#define BASELIB_CLASS
+#define BASELIB_API extern "C"
+#elif defined(BASELIB_BUILD)
 #define BASELIB_CLASS __declspec(dllexport)
 #define BASELIB_API extern "C" __declspec(dllexport)
 #else

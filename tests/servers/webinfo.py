@@ -17,6 +17,10 @@ unlimited) are not used up; no route: 404. Route keys:
     "no_length": true               no Content-Length; the server closes after the body
     "truncate": n                   Content-Length of the whole body, only n bytes sent, then closed
     "hang_ms": n                    nothing answered for n ms (at most 30000), then closed
+    "file": "/unix/path"            body read from a file
+    "zip": "member name"            the body packed as the one member of a zip archive
+    "delay_ms": n                   the answer comes after n ms (at most 30000)
+    "with_port": true               "$PORT" in the body becomes the server's port
 
 Log lines (flushed one by one; "done" is last):
 
@@ -32,12 +36,14 @@ Every loop is bounded in count and time; the server binds loopback only.
 
 import argparse
 import http.server
+import io
 import json
 import os
 import socket
 import sys
 import threading
 import time
+import zipfile
 
 HOST = "127.0.0.1"
 MAX_TIMEOUT = 120.0
@@ -99,7 +105,26 @@ class Site:
                 self.stop.set()
 
 
-def body_of(route):
+def body_of(route, port=0):
+    data = plain_body_of(route)
+    if route.get("with_port"):
+        data = data.replace(b"$PORT", str(port).encode())
+    if "zip" in route:
+        return zip_of(route["zip"], data)
+    return data
+
+
+def zip_of(member, data):
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as archive:
+        archive.writestr(member, data)
+    return buffer.getvalue()
+
+
+def plain_body_of(route):
+    if "file" in route:
+        with open(route["file"], "rb") as f:
+            return f.read()
     if "hex" in route:
         return bytes.fromhex(route["hex"])
     if "fill" in route:
@@ -131,7 +156,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if "hang_ms" in route:
             self._hang(site, number, min(int(route["hang_ms"]), MAX_HANG_MS))
             return
-        body = body_of(route)
+        if "delay_ms" in route:
+            time.sleep(min(int(route["delay_ms"]), MAX_HANG_MS) / 1000.0)
+        body = body_of(route, self.server.server_address[1])
         status = int(route.get("status", 200))
         self.send_response_only(status)
         self.send_header("Content-Type", route.get("type", "text/html; charset=gbk"))

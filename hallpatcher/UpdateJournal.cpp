@@ -1,0 +1,260 @@
+#include "hallpatcher/UpdateJournal.h"
+#include "hallpatcher/UpdatePath.h"
+#include <stdio.h>
+#include <stdlib.h>
+
+CUpdateJournal::PFN_STEP CUpdateJournal::s_pfnStep = nullptr;
+
+namespace {
+const size_t kMaxJournal = 1024 * 1024;
+
+bool Exists(const std::wstring& strPath) { return ::GetFileAttributesW(strPath.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Rename(const std::wstring& strFrom, const std::wstring& strTo) {
+    return ::MoveFileExW(strFrom.c_str(), strTo.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+// Splits a line at '|' (a character no accepted path or key holds).
+std::vector<std::wstring> Fields(const std::wstring& strLine) {
+    std::vector<std::wstring> Result;
+    size_t start = 0;
+    for (size_t k = 0; k <= strLine.size(); k++) {
+        if (k == strLine.size() || strLine[k] == L'|') {
+            Result.push_back(strLine.substr(start, k - start));
+            start = k + 1;
+        }
+    }
+    return Result;
+}
+}  // namespace
+
+CUpdateJournal::CUpdateJournal(LPCWSTR pszProgramFolder)
+    : m_strFolder(pszProgramFolder ? pszProgramFolder : L""), m_nStep(0), m_bStopped(false) {
+    m_strJournal = m_strFolder + L"LobbyConfig\\UpdateJournal.dat";
+    m_strVersionList = m_strFolder + L"LobbyConfig\\ClientVersionInfo.ini";
+}
+
+bool CUpdateJournal::Step(const wchar_t* pszWhat) {
+    if (m_bStopped) return false;
+    if (s_pfnStep != nullptr && !s_pfnStep(m_nStep, pszWhat)) m_bStopped = true;
+    m_nStep++;
+    return !m_bStopped;
+}
+
+bool CUpdateJournal::Inside(const std::wstring& strPath) const {
+    return IsInsideFolder(m_strFolder.c_str(), strPath.c_str());
+}
+
+bool CUpdateJournal::Load(tagJournal& Journal) const {
+    Journal = tagJournal();
+    HANDLE hFile = ::CreateFileW(m_strJournal.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE) return false;
+    DWORD cbSize = ::GetFileSize(hFile, nullptr), cbRead = 0;
+    std::wstring strText;
+    bool bRead = cbSize != INVALID_FILE_SIZE && cbSize <= kMaxJournal && cbSize % 2 == 0;
+    if (bRead) {
+        strText.resize(cbSize / 2);
+        bRead = cbSize == 0 || (::ReadFile(hFile, &strText[0], cbSize, &cbRead, nullptr) && cbRead == cbSize);
+    }
+    ::CloseHandle(hFile);
+    if (!bRead) return false;
+    // A journal in another shape than ours is not acted on.
+    bool bState = false;
+    size_t start = 0;
+    while (start < strText.size()) {
+        size_t end = strText.find(L'\n', start);
+        if (end == std::wstring::npos) return false;  // cut short: only whole lines count
+        std::wstring strLine = strText.substr(start, end - start);
+        start = end + 1;
+        std::vector<std::wstring> Parts = Fields(strLine);
+        if (Parts[0] == L"state" && Parts.size() == 2) {
+            if (Parts[1] == L"swap") Journal.State = STATE_SWAP;
+            else if (Parts[1] == L"undo") Journal.State = STATE_UNDO;
+            else if (Parts[1] == L"clean") Journal.State = STATE_CLEAN;
+            else return false;
+            bState = true;
+        } else if (Parts[0] == L"entry" && Parts.size() == 7) {
+            tagSwapEntry Entry;
+            long lVersion = wcstol(Parts[2].c_str(), nullptr, 10);
+            if ((Parts[1] != L"0" && Parts[1] != L"1") || lVersion < 0 || lVersion > 0xFFFF ||
+                !IsSafeRelativePath(Parts[3].c_str(), 255))
+                return false;
+            Entry.bHadOld = Parts[1] == L"1";
+            Entry.wVersion = (WORD)lVersion;
+            Entry.strKey = Parts[3];
+            Entry.strTarget = Parts[4];
+            Entry.strStage = Parts[5];
+            Entry.strBackup = Parts[6];
+            if (!Inside(Entry.strTarget) || !Inside(Entry.strStage) || !Inside(Entry.strBackup)) return false;
+            Journal.Entries.push_back(Entry);
+        } else if (Parts[0] == L"trash" && Parts.size() == 2) {
+            if (!Inside(Parts[1])) return false;
+            Journal.Trash.push_back(Parts[1]);
+        } else {
+            return false;
+        }
+    }
+    return bState;
+}
+
+bool CUpdateJournal::Save(const tagJournal& Journal) const {
+    std::wstring strText = L"state|";
+    strText += Journal.State == STATE_SWAP ? L"swap" : Journal.State == STATE_UNDO ? L"undo" : L"clean";
+    strText += L"\n";
+    for (const tagSwapEntry& Entry : Journal.Entries) {
+        strText += std::wstring(L"entry|") + (Entry.bHadOld ? L"1|" : L"0|") + std::to_wstring(Entry.wVersion) + L"|" + Entry.strKey + L"|" + Entry.strTarget + L"|" +
+                   Entry.strStage + L"|" + Entry.strBackup + L"\n";
+    }
+    for (const std::wstring& strTrash : Journal.Trash) strText += L"trash|" + strTrash + L"\n";
+
+    CreateFolderPath((m_strFolder + L"LobbyConfig").c_str());
+    const std::wstring strPart = m_strJournal + L".part";
+    HANDLE hFile = ::CreateFileW(strPart.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE) return false;
+    DWORD cbSize = (DWORD)(strText.size() * sizeof(WCHAR)), cbWritten = 0;
+    bool bOk = ::WriteFile(hFile, strText.data(), cbSize, &cbWritten, nullptr) && cbWritten == cbSize &&
+               ::FlushFileBuffers(hFile);
+    ::CloseHandle(hFile);
+    bOk = bOk && ::MoveFileExW(strPart.c_str(), m_strJournal.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!bOk) ::DeleteFileW(strPart.c_str());
+    return bOk;
+}
+
+std::wstring CUpdateJournal::ChooseBackup(const std::wstring& strTarget, std::vector<std::wstring>& Trash) const {
+    for (int n = 0; n < 10; n++) {
+        std::wstring strBackup = strTarget + L".old";
+        if (n > 0) strBackup += std::to_wstring(n);
+        if (!Exists(strBackup)) return strBackup;
+        if (::DeleteFileW(strBackup.c_str())) return strBackup;
+        // Still in use from an earlier swap: it stays listed for removal.
+        bool bListed = false;
+        for (const std::wstring& strTrash : Trash) bListed = bListed || _wcsicmp(strTrash.c_str(), strBackup.c_str()) == 0;
+        if (!bListed) Trash.push_back(strBackup);
+    }
+    return std::wstring();
+}
+
+bool CUpdateJournal::Forward(const tagJournal& Journal) {
+    for (const tagSwapEntry& Entry : Journal.Entries) {
+        if (Exists(Entry.strStage)) {
+            if (Exists(Entry.strTarget)) {
+                if (Exists(Entry.strBackup)) return false;
+                if (!Step(L"aside") || !Rename(Entry.strTarget, Entry.strBackup)) return false;
+            }
+            if (!Step(L"in") || !Rename(Entry.strStage, Entry.strTarget)) return false;
+        } else if (!Exists(Entry.strTarget)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CUpdateJournal::Undo(const tagJournal& Journal) {
+    bool bOk = true;
+    for (size_t k = Journal.Entries.size(); k-- > 0;) {
+        const tagSwapEntry& Entry = Journal.Entries[k];
+        // The new file is in place when its stage is gone and the old one
+        // (if there was one) is still aside.
+        if (!Exists(Entry.strStage) && Exists(Entry.strTarget) && (!Entry.bHadOld || Exists(Entry.strBackup))) {
+            if (!Step(L"undo new") || !Rename(Entry.strTarget, Entry.strStage)) {
+                bOk = false;
+                continue;
+            }
+        }
+        if (Exists(Entry.strBackup)) {
+            if (!Step(L"undo old") || !Rename(Entry.strBackup, Entry.strTarget)) {
+                bOk = false;
+                continue;
+            }
+        }
+        ::DeleteFileW(Entry.strStage.c_str());
+    }
+    return bOk;
+}
+
+bool CUpdateJournal::WriteVersions(const tagJournal& Journal) {
+    if (!Step(L"versions")) return false;
+    bool bOk = true;
+    for (const tagSwapEntry& Entry : Journal.Entries) {
+        WCHAR szVersion[16];
+        _snwprintf(szVersion, 16, L"%d", (int)Entry.wVersion);
+        bOk = ::WritePrivateProfileStringW(L"Version", Entry.strKey.c_str(), szVersion, m_strVersionList.c_str()) && bOk;
+    }
+    return bOk;
+}
+
+bool CUpdateJournal::Clean(tagJournal& Journal) {
+    std::vector<std::wstring> Doomed = Journal.Trash;
+    for (const tagSwapEntry& Entry : Journal.Entries) Doomed.push_back(Entry.strBackup);
+    Journal.State = STATE_CLEAN;
+    Journal.Entries.clear();
+    Journal.Trash.clear();
+    if (!Step(L"clean")) return false;
+    for (const std::wstring& strPath : Doomed) {
+        if (Exists(strPath) && !::DeleteFileW(strPath.c_str())) Journal.Trash.push_back(strPath);
+    }
+    if (Journal.Trash.empty()) return ::DeleteFileW(m_strJournal.c_str()) || !Exists(m_strJournal);
+    Save(Journal);
+    return false;
+}
+
+bool CUpdateJournal::Commit(std::vector<tagSwapEntry> Entries) {
+    m_nStep = 0;
+    m_bStopped = false;
+    tagJournal Journal;
+    if (Exists(m_strJournal)) {
+        // Left-overs of an earlier swap that could not be removed yet.
+        tagJournal Earlier;
+        if (Load(Earlier) && Earlier.State == STATE_CLEAN) Journal.Trash = Earlier.Trash;
+        else return false;  // an unfinished swap is Replay's to settle first
+    }
+    bool bOk = true;
+    for (tagSwapEntry& Entry : Entries) {
+        Entry.strBackup = ChooseBackup(Entry.strTarget, Journal.Trash);
+        Entry.bHadOld = Exists(Entry.strTarget);
+        bOk = bOk && !Entry.strBackup.empty() && Inside(Entry.strTarget) && Inside(Entry.strStage) &&
+              Exists(Entry.strStage) && IsSafeRelativePath(Entry.strKey.c_str(), 255);
+    }
+    Journal.State = STATE_SWAP;
+    Journal.Entries = Entries;
+    if (!bOk || !Step(L"journal") || !Save(Journal)) {
+        if (!m_bStopped)
+            for (const tagSwapEntry& Entry : Entries) ::DeleteFileW(Entry.strStage.c_str());
+        return false;
+    }
+    if (!Forward(Journal)) {
+        if (m_bStopped) return false;
+        Journal.State = STATE_UNDO;
+        if (Save(Journal) && Undo(Journal) && !m_bStopped) {
+            Journal.Entries.clear();
+            Clean(Journal);
+        }
+        return false;
+    }
+    if (!WriteVersions(Journal)) return false;
+    Clean(Journal);
+    return !m_bStopped;
+}
+
+bool CUpdateJournal::Replay() {
+    m_nStep = 0;
+    m_bStopped = false;
+    if (!Exists(m_strJournal)) return true;
+    tagJournal Journal;
+    if (!Load(Journal)) return false;  // not ours or damaged: touch nothing
+    if (Journal.State == STATE_SWAP) {
+        if (Forward(Journal)) {
+            if (!WriteVersions(Journal)) return false;
+        } else {
+            if (m_bStopped) return false;
+            Journal.State = STATE_UNDO;
+            if (!Save(Journal)) return false;
+        }
+    }
+    if (Journal.State == STATE_UNDO) {
+        if (!Undo(Journal)) return false;
+        Journal.Entries.clear();
+    }
+    return Clean(Journal);
+}
