@@ -340,6 +340,10 @@ bool CDlgLogon::CheckLogonInput(bool bShowMessage) {
 void CDlgLogon::OnOK() {
     if (!CheckLogonInput(true)) return;
     m_cbRegisterMode = FALSE;
+    HandOverToPlaza();
+}
+
+void CDlgLogon::HandOverToPlaza() {
     ShowWindow(SW_HIDE);
     if (m_pPlazaViewItem == nullptr) {
         AssertCode(false, L"DlgLogon.cpp", __LINE__);
@@ -365,12 +369,7 @@ void CDlgLogon::OnRegister() {
     m_strPassword = m_DlgRegister.GetPassword();
     lstrcpynW(m_szAccounts, m_RegisterData.szAccounts, 32);
     m_cbRegisterMode = TRUE;
-    ShowWindow(SW_HIDE);
-    if (m_pPlazaViewItem == nullptr) {
-        AssertCode(false, L"DlgLogon.cpp", __LINE__);
-        return;
-    }
-    m_pPlazaViewItem->SendLogonRequest();
+    HandOverToPlaza();
 }
 
 void CDlgLogon::OnCancel() {

@@ -64,6 +64,8 @@ public:
     // The register button: runs the register dialog; on its OK the account
     // is registered on the plaza's logon connection.
     void OnRegister();
+    // Hides the dialog; the plaza connects and sends the request.
+    void HandOverToPlaza();
 
 protected:
     BOOL OnInitDialog() override;

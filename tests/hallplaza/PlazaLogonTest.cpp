@@ -83,6 +83,15 @@ void WriteUserValue(DWORD dwUserID, const wchar_t* pszName, const wchar_t* pszVa
     RegCloseKey(hKey);
 }
 
+// The machine id as describe item 34 at nOffset of an expected request.
+void PutMachineItem(std::vector<BYTE>& Expected, size_t nOffset) {
+    Expected[nOffset] = 12;
+    Expected[nOffset + 2] = 34;
+    BYTE cbMachine[12];
+    g_GlobalUnits.GetMachineID(cbMachine);
+    memcpy(&Expected[nOffset + 4], cbMachine, 12);
+}
+
 // What the window and its children show, once painted.
 void SaveShot(HWND hWnd, const wchar_t* pszName) {
     RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -232,11 +241,7 @@ TEST_F(PlazaLogon, TypedAccountLogsOnAndShowsTheFrame) {
     memcpy(&Expected[4], pszAccount, wcslen(pszAccount) * 2);
     const char* pszDigest = "E10ADC3949BA59ABBE56E057F20F883E";
     for (int i = 0; i < 32; i++) Expected[68 + 2 * i] = (BYTE)pszDigest[i];
-    Expected[136] = 12;
-    Expected[138] = 34;
-    BYTE cbMachine[12];
-    g_GlobalUnits.GetMachineID(cbMachine);
-    memcpy(&Expected[140], cbMachine, 12);
+    PutMachineItem(Expected, 136);
     EXPECT_EQ(zqtest::ToHex(Expected), zqtest::ToHex(Packets[0].Data));
 
     // The user and the describe items.
@@ -566,11 +571,7 @@ TEST_F(PlazaRegister, NewAccountIsRegisteredAndLoggedOn) {
     wchar_t szDigest[MD5_RESULT_SIZE];
     CZQEncrypt::MD5Encrypt(L"x9k2m7", szDigest);
     memcpy(&Expected[140], szDigest, 32 * 2);
-    Expected[308] = 12;
-    Expected[310] = 34;
-    BYTE cbMachine[12];
-    g_GlobalUnits.GetMachineID(cbMachine);
-    memcpy(&Expected[312], cbMachine, 12);
+    PutMachineItem(Expected, 308);
     EXPECT_EQ(zqtest::ToHex(Expected), zqtest::ToHex(Packets[0].Data));
 
     // The new account is the logged-on user and is remembered.
