@@ -117,8 +117,10 @@ BEGIN_MESSAGE_MAP(CDlgLogon, CRgnDialog)
 END_MESSAGE_MAP()
 
 CDlgLogon::CDlgLogon()
-    : CRgnDialog(IDD_LOGON), m_cbRegisterMode(FALSE), m_cbPasswordEdited(FALSE), m_pPlazaViewItem(nullptr) {
+    : CRgnDialog(IDD_LOGON), m_cbRegisterMode(FALSE), m_cbRegisterRunning(FALSE), m_cbPasswordEdited(FALSE),
+      m_pPlazaViewItem(nullptr) {
     m_szAccounts[0] = 0;
+    memset(&m_RegisterData, 0, sizeof(m_RegisterData));
 }
 
 CDlgLogon::~CDlgLogon() {}
@@ -142,6 +144,7 @@ BOOL CDlgLogon::OnInitDialog() {
     m_AccountBox.SubclassDlgItem(IDC_LOGON_ACCOUNT, this);
     m_PasswordEdit.SubclassDlgItem(IDC_LOGON_PASSWORD, this);
     m_btLogon.SubclassDlgItem(IDOK, this);
+    m_btRegister.SubclassDlgItem(IDC_LOGON_REGISTER, this);
     m_btDelete.SubclassDlgItem(IDC_LOGON_DELETE, this);
     m_btFindPassword.SubclassDlgItem(IDC_LOGON_FIND_PASSWORD, this);
     m_btDelete.SetWindowText(L"删除记录");
@@ -149,7 +152,7 @@ BOOL CDlgLogon::OnInitDialog() {
     SetDlgItemText(IDC_LOGON_REMEMBER, L"记住密码");
     SetDlgItemText(1099, L"帐号/ID：");
     SetDlgItemText(1098, L"游戏密码：");
-    for (UINT uHidden : {1005u, 1091u, 1099u, 1098u, (UINT)IDC_LOGON_REGISTER}) {
+    for (UINT uHidden : {1005u, 1091u, 1099u, 1098u}) {
         CWnd* pWnd = GetDlgItem(uHidden);
         if (pWnd != nullptr) pWnd->ShowWindow(SW_HIDE);
     }
@@ -173,6 +176,9 @@ BOOL CDlgLogon::OnInitDialog() {
     m_btFindPassword.SetWindowPos(nullptr, cx - 15 - rcButton.Width(), 177, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_btLogon.GetWindowRect(&rcButton);
     m_btLogon.SetWindowPos(nullptr, cx / 2 + 4, cy - 81, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_btRegister.GetWindowRect(&rcButton);
+    m_btRegister.SetWindowPos(nullptr, cx / 2 - 4 - rcButton.Width(), cy - 81, 0, 0,
+                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     int x = 2;
     for (UINT uID : {1094u, 1020u, 1018u, 1019u}) {
         CWnd* pWnd = GetDlgItem(uID);
@@ -227,8 +233,13 @@ WORD CDlgLogon::BuildLogonPacket(BYTE cbBuffer[SOCKET_DATA_MAX]) {
 bool CDlgLogon::SendLogonPacket(IClientSocket* pIClientSocket) {
     if (pIClientSocket == nullptr) return true;
     BYTE cbBuffer[SOCKET_DATA_MAX];
-    WORD wSize = BuildLogonPacket(cbBuffer);
-    pIClientSocket->SendData(LOGON_MAIN_LOGON, LOGON_SUB_ACCOUNT, cbBuffer, wSize);
+    if (m_cbRegisterMode) {
+        WORD wSize = BuildRegisterPacket(m_RegisterData, m_strPassword, cbBuffer);
+        pIClientSocket->SendData(LOGON_MAIN_LOGON, LOGON_SUB_REGISTER, cbBuffer, wSize);
+    } else {
+        WORD wSize = BuildLogonPacket(cbBuffer);
+        pIClientSocket->SendData(LOGON_MAIN_LOGON, LOGON_SUB_ACCOUNT, cbBuffer, wSize);
+    }
     ::SecureZeroMemory(cbBuffer, sizeof(cbBuffer));
     return true;
 }
@@ -329,12 +340,36 @@ bool CDlgLogon::CheckLogonInput(bool bShowMessage) {
 void CDlgLogon::OnOK() {
     if (!CheckLogonInput(true)) return;
     m_cbRegisterMode = FALSE;
+    HandOverToPlaza();
+}
+
+void CDlgLogon::HandOverToPlaza() {
     ShowWindow(SW_HIDE);
     if (m_pPlazaViewItem == nullptr) {
         AssertCode(false, L"DlgLogon.cpp", __LINE__);
         return;
     }
     m_pPlazaViewItem->SendLogonRequest();
+}
+
+void CDlgLogon::OnRegister() {
+    ShowWindow(SW_HIDE);
+    m_cbRegisterRunning = TRUE;
+    INT_PTR nResult = m_DlgRegister.DoModal();
+    m_cbRegisterRunning = FALSE;
+    if (nResult != IDOK) {
+        if (m_DlgRegister.IsCloseLobby()) {
+            OnCancel();
+            return;
+        }
+        ShowWindow(SW_SHOW);
+        return;
+    }
+    m_RegisterData = m_DlgRegister.GetRegisterData();
+    m_strPassword = m_DlgRegister.GetPassword();
+    lstrcpynW(m_szAccounts, m_RegisterData.szAccounts, 32);
+    m_cbRegisterMode = TRUE;
+    HandOverToPlaza();
 }
 
 void CDlgLogon::OnCancel() {
@@ -480,6 +515,10 @@ BOOL CDlgLogon::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     if (uID == IDC_LOGON_DELETE && uCode == BN_CLICKED) {
         DeleteAccount();
+        return TRUE;
+    }
+    if (uID == IDC_LOGON_REGISTER && uCode == BN_CLICKED) {
+        if (!m_cbRegisterRunning) OnRegister();
         return TRUE;
     }
     for (const tagPageButton& Page : kPageButtons) {

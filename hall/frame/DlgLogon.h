@@ -1,6 +1,6 @@
 // The logon dialog: remembered accounts, account and password, the checks
-// before a logon, the logon request and the remembering of the account once
-// the logon has finished.
+// before a logon, the logon or register request and the remembering of the
+// account once the logon has finished.
 #pragma once
 #include "framework/framework.h"
 #include "controls/SkinDialog.h"
@@ -8,6 +8,7 @@
 #include "controls/SkinComboBox.h"
 #include "controls/SkinEdit.h"
 #include "controls/SkinImage.h"
+#include "hall/frame/DlgRegister.h"
 #include "IClientSocket.h"
 
 #define IDD_LOGON 132
@@ -60,6 +61,11 @@ public:
     bool DeleteAccount();
     bool RemoveAccountEntries(const wchar_t* pszAccount);
     bool CheckLogonInput(bool bShowMessage);
+    // The register button: runs the register dialog; on its OK the account
+    // is registered on the plaza's logon connection.
+    void OnRegister();
+    // Hides the dialog; the plaza connects and sends the request.
+    void HandOverToPlaza();
 
 protected:
     BOOL OnInitDialog() override;
@@ -76,12 +82,16 @@ public:
     WCHAR m_szAccounts[32];
     CString m_strPassword;
     BYTE m_cbRegisterMode;
+    BYTE m_cbRegisterRunning;
     BYTE m_cbPasswordEdited;
+    tagRegisterData m_RegisterData;  // account, referrer, name, id number, gender
+    CDlgRegister m_DlgRegister;
     IPlazaViewItem* m_pPlazaViewItem;
     CPngImage m_ImageBack;
     CSkinComboBox m_AccountBox;
     CSkinEdit m_PasswordEdit;
     CSkinButton m_btLogon;
+    CSkinButton m_btRegister;
     CSkinButton m_btDelete;
     CSkinButton m_btFindPassword;
     CBrush m_EditBrush;

@@ -83,6 +83,15 @@ void WriteUserValue(DWORD dwUserID, const wchar_t* pszName, const wchar_t* pszVa
     RegCloseKey(hKey);
 }
 
+// The machine id as describe item 34 at nOffset of an expected request.
+void PutMachineItem(std::vector<BYTE>& Expected, size_t nOffset) {
+    Expected[nOffset] = 12;
+    Expected[nOffset + 2] = 34;
+    BYTE cbMachine[12];
+    g_GlobalUnits.GetMachineID(cbMachine);
+    memcpy(&Expected[nOffset + 4], cbMachine, 12);
+}
+
 // What the window and its children show, once painted.
 void SaveShot(HWND hWnd, const wchar_t* pszName) {
     RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -151,6 +160,7 @@ protected:
                                Extra + "}";
         if (!m_Server.Start(Scenario, (Name + L"_server").c_str(), "logonserver.py")) return false;
         CPlazaViewItem::SetLogonPort(m_Server.GetPort());
+        CDlgRegister::SetLogonPort(m_Server.GetPort());
         return true;
     }
 
@@ -231,11 +241,7 @@ TEST_F(PlazaLogon, TypedAccountLogsOnAndShowsTheFrame) {
     memcpy(&Expected[4], pszAccount, wcslen(pszAccount) * 2);
     const char* pszDigest = "E10ADC3949BA59ABBE56E057F20F883E";
     for (int i = 0; i < 32; i++) Expected[68 + 2 * i] = (BYTE)pszDigest[i];
-    Expected[136] = 12;
-    Expected[138] = 34;
-    BYTE cbMachine[12];
-    g_GlobalUnits.GetMachineID(cbMachine);
-    memcpy(&Expected[140], cbMachine, 12);
+    PutMachineItem(Expected, 136);
     EXPECT_EQ(zqtest::ToHex(Expected), zqtest::ToHex(Packets[0].Data));
 
     // The user and the describe items.
@@ -471,6 +477,165 @@ TEST_F(PlazaLogon, CancelOfTheStatusPopupReturnsToTheDialog) {
     zqtest::Pump(300);
     EXPECT_TRUE(LogonDialogVisible(pPlaza));
     EXPECT_TRUE(g_Boxes.empty());
+}
+
+// Registering from the logon dialog. The register dialog runs modally from
+// the register button; a thread timer plays the player in its loop: once the
+// dialog stands and its own connection has settled, it fills the boxes and
+// posts OK or cancel. The script gives up (cancel) after a bounded number of
+// ticks, so the loop always ends.
+struct tagRegisterScript {
+    CDlgLogon* pLogon;
+    const wchar_t* pszAccount;
+    const wchar_t* pszPassword;
+    bool bFemale;
+    UINT uEnd;  // IDOK or IDCANCEL
+    bool bRan;
+    bool bLogonHidden;  // the logon dialog was hidden while the register dialog ran
+    int nTicks;
+};
+tagRegisterScript* g_pRegisterScript = nullptr;
+const int kRegisterScriptTicks = 3000;
+
+VOID CALLBACK RegisterScriptTimer(HWND, UINT, UINT_PTR uTimer, DWORD) {
+    tagRegisterScript* p = g_pRegisterScript;
+    if (p == nullptr || p->bRan) return;
+    CDlgRegister& Dlg = p->pLogon->m_DlgRegister;
+    HWND hDlg = Dlg.GetSafeHwnd();
+    IClientSocket* pSocket = Dlg.GetClientSocket();
+    bool bReady = hDlg != nullptr && IsWindowVisible(hDlg) && pSocket != nullptr &&
+                  pSocket->GetSocketStatus() != SocketConnecting;
+    if (!bReady && ++p->nTicks < kRegisterScriptTicks) return;
+    p->bRan = true;
+    KillTimer(nullptr, uTimer);
+    if (hDlg == nullptr) return;
+    if (!bReady) {
+        PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    p->bLogonHidden = !IsWindowVisible(p->pLogon->GetSafeHwnd());
+    SetDlgItemTextW(hDlg, IDC_REGISTER_ACCOUNT, p->pszAccount);
+    SetDlgItemTextW(hDlg, IDC_REGISTER_PASSWORD, p->pszPassword);
+    SetDlgItemTextW(hDlg, IDC_REGISTER_CONFIRM, p->pszPassword);
+    SetDlgItemTextW(hDlg, IDC_REGISTER_REFERRER, L"推荐人A");
+    if (p->bFemale) CheckRadioButton(hDlg, IDC_REGISTER_MALE, IDC_REGISTER_FEMALE, IDC_REGISTER_FEMALE);
+    PostMessageW(hDlg, WM_COMMAND, MAKEWPARAM(p->uEnd, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, p->uEnd));
+}
+
+class PlazaRegister : public PlazaLogon {
+protected:
+    void TearDown() override {
+        g_pRegisterScript = nullptr;
+        PlazaLogon::TearDown();
+    }
+    // Presses the register button; the script answers the register dialog.
+    void Register(CPlazaViewItem* pPlaza, tagRegisterScript& Script) {
+        CDlgLogon& Logon = pPlaza->GetLogonDialog();
+        Script.pLogon = &Logon;
+        g_pRegisterScript = &Script;
+        SetTimer(nullptr, 0, 20, RegisterScriptTimer);
+        HWND hButton = ::GetDlgItem(Logon.GetSafeHwnd(), IDC_LOGON_REGISTER);
+        ASSERT_NE(nullptr, hButton);
+        EXPECT_TRUE(IsWindowVisible(hButton));
+        Logon.PostMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGON_REGISTER, BN_CLICKED), (LPARAM)hButton);
+        zqtest::PumpUntil([&] { return Script.bRan && Logon.m_cbRegisterRunning == FALSE; }, 90000);
+        ASSERT_TRUE(Script.bRan);
+        EXPECT_TRUE(Script.bLogonHidden);
+    }
+};
+
+TEST_F(PlazaRegister, NewAccountIsRegisteredAndLoggedOn) {
+    // The register dialog's account-check connection first, then the plaza's.
+    ASSERT_TRUE(StartServer("\"register\", \"normal\""));
+    CPlazaViewItem* pPlaza = StartLobby();
+    ASSERT_NE(nullptr, pPlaza);
+    tagRegisterScript Script = {nullptr, L"newplayer9", L"x9k2m7", true, IDOK};
+    Register(pPlaza, Script);
+    WaitOutcome(pPlaza);
+    ASSERT_TRUE(pPlaza->IsLogonPlaza()) << m_Server.LogText();
+    ASSERT_TRUE(m_Server.WaitDone(20000));
+
+    // The register request on the plaza's connection, byte for byte.
+    std::vector<zqtest::ServerPacket> Packets = m_Server.Packets(2);
+    ASSERT_EQ(1u, Packets.size()) << m_Server.LogText();
+    EXPECT_EQ(1, Packets[0].wMainCmdID);
+    EXPECT_EQ(3, Packets[0].wSubCmdID);
+    std::vector<BYTE> Expected(324, 0);
+    Expected[0] = 3;  // the face of a female registration
+    memcpy(&Expected[2], L"推荐人A", 4 * 2);
+    Expected[66] = 1;
+    DWORD dwStation = (DWORD)g_GlobalUnits.GetStationID(), dwVersion = 10;
+    memcpy(&Expected[68], &dwStation, 4);
+    memcpy(&Expected[72], &dwVersion, 4);
+    memcpy(&Expected[76], L"newplayer9", 10 * 2);
+    wchar_t szDigest[MD5_RESULT_SIZE];
+    CZQEncrypt::MD5Encrypt(L"x9k2m7", szDigest);
+    memcpy(&Expected[140], szDigest, 32 * 2);
+    PutMachineItem(Expected, 308);
+    EXPECT_EQ(zqtest::ToHex(Expected), zqtest::ToHex(Packets[0].Data));
+
+    // The new account is the logged-on user and is remembered.
+    const tagLogonUser& User = g_GlobalUnits.m_LogonUser;
+    EXPECT_EQ(10004u, User.dwUserID);
+    EXPECT_EQ(1, User.cbGender);
+    EXPECT_STREQ(L"newplayer9", User.szAccounts);
+    EXPECT_STREQ(szDigest, User.szPasswordToken);
+    EXPECT_TRUE(m_pFrame->IsWindowVisible());
+    EXPECT_EQ(nullptr, pPlaza->GetLogonDialog().GetSafeHwnd());
+    EXPECT_TRUE(m_Server.ClosedBy(2, "client")) << m_Server.LogText();
+    EXPECT_TRUE(g_Boxes.empty());
+    EXPECT_STREQ(L"newplayer9", AfxGetApp()->GetProfileString(L"OptionLogon", L"LastAccount", L""));
+    EXPECT_STREQ(L"newplayer9", ReadUserValue(10004, L"UserAccount"));
+    // Both connections took only what they expected.
+    EXPECT_EQ(std::string::npos, m_Server.LogText().find("unexpected packet")) << m_Server.LogText();
+}
+
+TEST_F(PlazaRegister, TakenAccountShowsTheServersTextThenALogonGoesOut) {
+    ASSERT_TRUE(StartServer("\"register\", \"normal\", \"normal\""));
+    CPlazaViewItem* pPlaza = StartLobby();
+    ASSERT_NE(nullptr, pPlaza);
+    tagRegisterScript Script = {nullptr, L"player1", L"x9k2m7", false, IDOK};
+    Register(pPlaza, Script);
+    zqtest::PumpUntil([&] { return m_Server.ClosedBy(2, "client") || m_Server.ClosedBy(2, "server"); }, 20000);
+    WaitOutcome(pPlaza);
+    EXPECT_FALSE(pPlaza->IsLogonPlaza());
+    EXPECT_TRUE(LogonDialogVisible(pPlaza));
+    EXPECT_FALSE(m_pFrame->IsWindowVisible());
+    EXPECT_EQ(std::vector<std::wstring>{L"Korvel|该帐号已经被注册，请换一个帐号名字！"}, g_Boxes);
+    std::vector<zqtest::ServerPacket> Packets = m_Server.Packets(2);
+    ASSERT_EQ(1u, Packets.size());
+    EXPECT_EQ(3, Packets[0].wSubCmdID);
+    EXPECT_EQ(0u, g_GlobalUnits.m_LogonUser.dwUserID);
+    // Still in register mode until OK: no account for the updater.
+    CString strAccount, strPassword;
+    EXPECT_FALSE(pPlaza->GetLogonDialog().GetLogonAccount(strAccount, strPassword));
+
+    // OK logs on with what the boxes hold: a logon request, not a register one.
+    g_Boxes.clear();
+    TypeAndLogon(pPlaza, L"player1", L"123456");
+    WaitOutcome(pPlaza);
+    ASSERT_TRUE(pPlaza->IsLogonPlaza()) << m_Server.LogText();
+    Packets = m_Server.Packets(3);
+    ASSERT_EQ(1u, Packets.size());
+    EXPECT_EQ(1, Packets[0].wSubCmdID);
+    EXPECT_EQ(10001u, g_GlobalUnits.m_LogonUser.dwUserID);
+    EXPECT_TRUE(g_Boxes.empty());
+}
+
+TEST_F(PlazaRegister, CancelledRegisterShowsTheLogonDialogAgain) {
+    ASSERT_TRUE(StartServer("\"register\""));
+    CPlazaViewItem* pPlaza = StartLobby();
+    ASSERT_NE(nullptr, pPlaza);
+    tagRegisterScript Script = {nullptr, L"newplayer9", L"x9k2m7", false, IDCANCEL};
+    Register(pPlaza, Script);
+    zqtest::Pump(300);
+    EXPECT_TRUE(LogonDialogVisible(pPlaza));
+    EXPECT_FALSE(pPlaza->GetLogonDialog().m_cbRegisterMode);
+    EXPECT_FALSE(pPlaza->IsLogonPlaza());
+    EXPECT_TRUE(g_Boxes.empty());
+    // Only the register dialog's own connection was made.
+    ASSERT_TRUE(m_Server.WaitDone(20000));
+    EXPECT_TRUE(m_Server.Packets(2).empty());
 }
 
 // The success record's decoder on its own: bounds, unknown types, a cut tail.

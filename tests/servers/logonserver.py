@@ -8,7 +8,9 @@ Listens on the scenario's hosts (loopback addresses; default 127.0.0.1,
 (main 1 sub 1), checks the account and the password digest against its
 accounts and answers: LOGON_SUB_SUCCESS with the user's record and describe
 items, the server list (main 2: begin, types, kinds, servers, finish) and
-LOGON_SUB_FINISH.
+LOGON_SUB_FINISH. A register request (main 1 sub 3) instead creates the
+account in the server's table and is answered as a logon of it; an account
+already there is refused with REGISTER_TAKEN.
 
 Scenario (JSON; every field optional):
 
@@ -39,7 +41,9 @@ Modes:
                           kind and an orphan server
 
 Log: zqserver's lines, plus "conn <n> logon account=<a> password=<hex digest
-text> machine=<hex>" and "conn <n> mode <mode>"; "done errors=<n>" last.
+text> machine=<hex>", "conn <n> register account=<a> password=<digest>
+gender=<g> face=<f> referrer=<r> machine=<hex>" and "conn <n> mode <mode>";
+"done errors=<n>" last.
 """
 
 import argparse
@@ -112,7 +116,7 @@ def success_record(account, scenario):
                         0, 0, int(scenario.get("custom_face", 0)), 0, gold, b"\0" * 8, 0, 7,
                         int(scenario.get("pending_tasks", 0)), b"\0" * 4, 0.01, 0)
     assert len(fixed) == 72
-    items = text_item(3, account[0]) + text_item(5, digest(account[1]))
+    items = text_item(3, account[0]) + text_item(5, account_digest(account))
     items += text_item(29, "127.0.0.1")
     if scenario.get("last_address"):
         items += text_item(30, scenario["last_address"])
@@ -180,6 +184,8 @@ def read_logon(link):
     packet = link.recv_packet(15000)
     if packet is None:
         return None
+    if packet.main == LOGON_MAIN and packet.sub == SUB_REGISTER:
+        return read_register(link, packet.data)
     if packet.main != LOGON_MAIN or packet.sub != SUB_ACCOUNT or len(packet.data) < 152:
         link.log.write("conn %d error unexpected packet main=%d sub=%d size=%d"
                        % (link.number, packet.main, packet.sub, len(packet.data)))
@@ -194,7 +200,7 @@ def read_logon(link):
     machine = data[140:140 + size] if kind == 34 else b""
     link.log.write("conn %d logon account=%s password=%s machine=%s"
                    % (link.number, account, password, machine.hex().upper()))
-    return account, password
+    return account, password, False
 
 
 def serve(link, mode, scenario):
@@ -210,6 +216,13 @@ def serve(link, mode, scenario):
         link.close()
         return
     account = find_account(request[0])
+    if request[2] and mode not in ("refuse", "refuse_empty", "update", "update_size", "finish_only"):
+        if account is not None:
+            link.send(LOGON_MAIN, SUB_ERROR, REGISTER_TAKEN.encode("utf-16-le") + b"\0\0")
+            link.wait_close(10000)
+            link.close()
+            return
+        account = create_account(request[0], request[1], request[3])
     if mode == "refuse":
         link.send(LOGON_MAIN, SUB_ERROR, "帐号已被冻结，请联系客服！".encode("utf-16-le") + b"\0\0")
     elif mode == "refuse_empty":
@@ -220,7 +233,7 @@ def serve(link, mode, scenario):
         link.send(SYSTEM_MAIN, SYSTEM_UPDATE, b"\0\0")
     elif mode == "finish_only":
         link.send(LOGON_MAIN, SUB_FINISH)
-    elif account is None or digest(account[1]) != request[1]:
+    elif account is None or account_digest(account) != request[1]:
         link.send(LOGON_MAIN, SUB_ERROR, "帐号不存在或者密码输入有误，请查证后再次尝试登录！".encode("utf-16-le") + b"\0\0")
     elif mode == "short_success":
         link.send(LOGON_MAIN, SUB_SUCCESS, success_record(account, scenario)[:71])
@@ -277,6 +290,54 @@ def serve_register(link, mode):
             link.send(LOGON_MAIN, SUB_CHECK_ACCOUNT, b"\1\0\0\0")
     link.close()
 # ---- end of the register connection ----
+
+
+# ---- The register request on the logon connection ----
+# tagRegisterAccount (324 bytes): face id at 0, referrer WCHAR[32] at 2,
+# gender at 66, station id at 68, version at 72, account WCHAR[32] at 76,
+# password digest WCHAR[33] at 140, personal name at 206, identity number at
+# 270, the machine id as describe item 34 at 308. The new account keeps the
+# digest only: its password field is None.
+SUB_REGISTER = 3
+REGISTER_SIZE = 324
+REGISTERED_DIGESTS = {}
+ACCOUNTS_LOCK = threading.Lock()
+
+
+def account_digest(account):
+    if account[1] is None:
+        return REGISTERED_DIGESTS.get(account[0].lower(), "")
+    return digest(account[1])
+
+
+def read_register(link, data):
+    """The register request's account, password text, True and the gender,
+    or None."""
+    if len(data) < REGISTER_SIZE:
+        link.log.write("conn %d error unexpected packet main=%d sub=%d size=%d"
+                       % (link.number, LOGON_MAIN, SUB_REGISTER, len(data)))
+        return None
+
+    def text(raw):
+        return raw.decode("utf-16-le", "replace").split("\0", 1)[0]
+
+    face, gender = data[0], data[66]
+    referrer, account, password = text(data[2:66]), text(data[76:140]), text(data[140:206])
+    size, kind = struct.unpack_from("<HB", data, 308)
+    machine = data[312:312 + size] if kind == 34 else b""
+    link.log.write("conn %d register account=%s password=%s gender=%d face=%d referrer=%s machine=%s"
+                   % (link.number, account, password, gender, face, referrer, machine.hex().upper()))
+    return account, password, True, gender
+
+
+def create_account(name, password_digest, gender):
+    with ACCOUNTS_LOCK:
+        number = len(ACCOUNTS) + 1
+        account = (name, None, 10000 + number, 200000 + number, gender, 0)
+        REGISTERED_DIGESTS[name.lower()] = password_digest
+        ACCOUNTS.append(account)
+    return account
+# ---- end of the register request ----
 
 
 class Listener:
