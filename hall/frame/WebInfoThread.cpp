@@ -61,6 +61,18 @@ CString CWebInfoThread::GetFetchResult(DWORD dwCode) {
     }
 }
 
+bool CWebInfoThread::SetFetchResult(DWORD dwCode, const wchar_t* pszText) {
+    if (pszText == nullptr) return false;
+    CThreadLockHandle LockHandle(&m_ThreadLock);
+    switch (dwCode) {
+    case WEB_INFO_WINNER_LIST: lstrcpynW(m_szWinnerList, pszText, 1024); return true;
+    case WEB_INFO_SYSTEM_MESSAGE: lstrcpynW(m_szSystemMessage, pszText, 512); return true;
+    case WEB_INFO_SHORT_MESSAGE_COUNT: lstrcpynW(m_szShortMessageCount, pszText, 16); return true;
+    case WEB_INFO_AWARDS_COUNT: lstrcpynW(m_szAwardsCount, pszText, 16); return true;
+    default: return false;
+    }
+}
+
 CString CWebInfoThread::BuildFetchURL(DWORD dwCode, const tagWebInfoQuery& Query) {
     CString strURL;
     if (dwCode >= WEB_INFO_CODE_COUNT) return strURL;
@@ -136,13 +148,7 @@ bool CWebInfoThread::OnThreadRunEvent() {
     {
         CThreadLockHandle LockHandle(&m_ThreadLock);
         if (bResult && !m_bClosing) {
-            switch (dwCode) {
-            case WEB_INFO_WINNER_LIST: lstrcpynW(m_szWinnerList, szText, 1024); break;
-            case WEB_INFO_SYSTEM_MESSAGE: lstrcpynW(m_szSystemMessage, szText, 512); break;
-            case WEB_INFO_SHORT_MESSAGE_COUNT: lstrcpynW(m_szShortMessageCount, szText, 16); break;
-            case WEB_INFO_AWARDS_COUNT: lstrcpynW(m_szAwardsCount, szText, 16); break;
-            default: bResult = false; break;
-            }
+            bResult = SetFetchResult(dwCode, szText);
             if (bResult && m_pNotifyWnd != nullptr) {
                 hNotifyWnd = m_pNotifyWnd->GetSafeHwnd();
                 uMessage = m_uNotifyMessage;

@@ -36,6 +36,9 @@ public:
     bool AddFetchRequest(DWORD dwCode);
     // A copy of the code's last result (empty until one arrived).
     CString GetFetchResult(DWORD dwCode);
+    // Stores a code's result, as an arrived page does; false for an unknown
+    // code.
+    bool SetFetchResult(DWORD dwCode, const wchar_t* pszText);
     // The address of a request code's page; empty for an unknown code.
     static CString BuildFetchURL(DWORD dwCode, const tagWebInfoQuery& Query);
 

@@ -130,6 +130,7 @@ BEGIN_MESSAGE_MAP(CPlazaViewItem, CDialog)
     ON_WM_TIMER()
     ON_MESSAGE(WM_STATUS_CANCEL, OnStatusCancel)
     ON_MESSAGE(WM_TRAY_ICON_NOTIFY, OnTrayIconNotify)
+    ON_MESSAGE(WM_WEB_INFO_RESULT, OnWebInfoResult)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -167,12 +168,13 @@ BOOL CPlazaViewItem::OnInitDialog() {
     const wchar_t* pszBack = GetHallPngName(32);
     if (pszBack != nullptr) m_ImageBack.LoadImageW(GetHallResInstance(), pszBack);
     GetLobbyServerList().InsertDefaultTitle();
-    CWnd* pNotice = GetDlgItem(IDC_PLAZA_NOTICE);
-    if (pNotice != nullptr) pNotice->SendMessage(EM_SETBKGNDCOLOR, 0, RGB(0xD0, 0xD7, 0xDF));
+    if (m_NoticeEdit.SubclassDlgItem(IDC_PLAZA_NOTICE, this))
+        m_NoticeEdit.SendMessage(EM_SETBKGNDCOLOR, 0, RGB(0xD0, 0xD7, 0xDF));
     CSize Size = GetViewImageSize();
     SetWindowPos(nullptr, 0, 0, Size.cx, Size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     ShowLogon();
     m_bInitDialog = TRUE;
+    g_GlobalUnits.SetWebInfoNotify(this, WM_WEB_INFO_RESULT);
     m_SystemTrayIcon.InitTrayIcon(m_hWnd, IDI_PLAZA_TRAY, WM_TRAY_ICON_NOTIFY);
     m_SystemTrayIcon.ShowTrayIcon(::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(128)), L"Korvel");
     return TRUE;
@@ -180,6 +182,8 @@ BOOL CPlazaViewItem::OnInitDialog() {
 
 void CPlazaViewItem::OnDestroy() {
     m_SystemTrayIcon.DeleteTrayIcon();
+    g_GlobalUnits.SetWebInfoNotify(nullptr, WM_WEB_INFO_RESULT);
+    for (UINT_PTR nID = IDT_WINNER_LIST; nID <= IDT_MEDAL_COUNT; nID++) KillTimer(nID);
     CDialog::OnDestroy();
 }
 
@@ -353,6 +357,26 @@ void CPlazaViewItem::OnTimer(UINT_PTR nIDEvent) {
         SendLogonRequest();
         return;
     }
+    switch (nIDEvent) {
+    case IDT_WINNER_LIST:
+        KillTimer(IDT_WINNER_LIST);
+        g_GlobalUnits.PostWebInfoRequest(WEB_INFO_WINNER_LIST);
+        break;
+    case IDT_NOTICE_ROTATION: {
+        KillTimer(IDT_NOTICE_ROTATION);
+        DWORD dwDelay = m_NoticeBox.Rotate(&m_NoticeEdit);
+        if (dwDelay != 0) SetPageTimer(IDT_NOTICE_ROTATION, dwDelay);
+        break;
+    }
+    case IDT_SHORT_MESSAGE_COUNT:
+        KillTimer(IDT_SHORT_MESSAGE_COUNT);
+        g_GlobalUnits.PostWebInfoRequest(WEB_INFO_SHORT_MESSAGE_COUNT);
+        break;
+    case IDT_MEDAL_COUNT:
+        KillTimer(IDT_MEDAL_COUNT);
+        g_GlobalUnits.PostWebInfoRequest(WEB_INFO_AWARDS_COUNT);
+        break;
+    }
     CDialog::OnTimer(nIDEvent);
 }
 
@@ -421,6 +445,9 @@ bool CPlazaViewItem::OnLogonMessage(const tagCommandHead& Command, const void* p
         if (pResult->bLogonNotice) g_GlobalUnits.SetLogonNotice(pResult->szLogonNotice);
         delete pResult;
         m_bLogonSuccess = TRUE;
+        // The information panels' first requests: notices, winners, counts.
+        for (int nCode : {WEB_INFO_SYSTEM_MESSAGE, WEB_INFO_WINNER_LIST, WEB_INFO_SHORT_MESSAGE_COUNT, WEB_INFO_AWARDS_COUNT})
+            g_GlobalUnits.PostWebInfoRequest(nCode);
         g_GlobalAgent.ShowStatusMessage(L"正在读取服务器列表信息...", this, CWnd::GetDesktopWindow(), 1);
         if (m_pFrameWnd != nullptr && m_pFrameWnd->GetSafeHwnd() != nullptr)
             m_pFrameWnd->SetWindowPos(g_SystemOption.m_bWndTopMost ? &CWnd::wndTopMost : &CWnd::wndNoTopMost, 0, 0, 0,
@@ -562,6 +589,49 @@ void CPlazaViewItem::OnPaint() {
     CBufferedPaint Paint(this);
     Paint.GetDC()->FillSolidRect(&Paint.GetClientRect(), RGB(0xF0, 0xF4, 0xFD));
     if (!m_ImageBack.IsNull()) m_ImageBack.DrawImage(Paint.GetDC(), 0, 0);
+    DrawChampionPanel(Paint.GetDC());
+}
+
+void CPlazaViewItem::DrawChampionPanel(CDC* pDC) {
+    CString strWinners = g_GlobalUnits.GetWebInfoThread().GetFetchResult(WEB_INFO_WINNER_LIST);
+    if (strWinners.IsEmpty()) return;
+    CChampionPanel::Draw(pDC, strWinners, g_GlobalUnits.m_AvatarViewModule.m_pInterface);
+}
+
+LRESULT CPlazaViewItem::OnWebInfoResult(WPARAM wParam, LPARAM lParam) {
+    CString strResult = g_GlobalUnits.GetWebInfoThread().GetFetchResult((DWORD)wParam);
+    tagLogonUser& User = g_GlobalUnits.m_LogonUser;
+    CWnd* pMainWnd = m_pFrameWnd != nullptr ? m_pFrameWnd : AfxGetMainWnd();
+    switch (wParam) {
+    case WEB_INFO_WINNER_LIST: {
+        CRect rcPanel = CChampionPanel::GetPanelRect();
+        InvalidateRect(&rcPanel, FALSE);
+        SetPageTimer(IDT_WINNER_LIST, WINNER_LIST_PERIOD);
+        break;
+    }
+    case WEB_INFO_SYSTEM_MESSAGE: {
+        KillTimer(IDT_NOTICE_ROTATION);
+        DWORD dwDelay = m_NoticeBox.Rebuild(strResult, &m_NoticeEdit);
+        if (dwDelay != 0) SetPageTimer(IDT_NOTICE_ROTATION, dwDelay);
+        break;
+    }
+    case WEB_INFO_SHORT_MESSAGE_COUNT:
+        TakeShortMessageCount(strResult, User.wWebCount);
+        if (pMainWnd != nullptr && pMainWnd->GetSafeHwnd() != nullptr) pMainWnd->Invalidate(FALSE);
+        SetPageTimer(IDT_SHORT_MESSAGE_COUNT, SHORT_MESSAGE_COUNT_PERIOD);
+        break;
+    case WEB_INFO_AWARDS_COUNT:
+        // The rooms' games would get the new score here; a room page offers
+        // no way to reach its own user yet.
+        if (TakeMedalCount(strResult, User.dwMedal) && pMainWnd != nullptr && pMainWnd->GetSafeHwnd() != nullptr)
+            pMainWnd->Invalidate(FALSE);
+        SetPageTimer(IDT_MEDAL_COUNT, MEDAL_COUNT_PERIOD);
+        break;
+    default:
+        AssertCode(false, L"PlazaViewItem.cpp", __LINE__);
+        break;
+    }
+    return 0;
 }
 
 void CPlazaViewItem::OnSize(UINT nType, int cx, int cy) { CDialog::OnSize(nType, cx, cy); }

@@ -9,6 +9,7 @@
 #include "controls/SkinSystemTrayIcon.h"
 #include "hall/frame/DlgLogon.h"
 #include "hall/frame/GlobalUnits.h"
+#include "hall/frame/PlazaInfoPanels.h"
 #include "hall/frame/ViewItem.h"
 #include "hall/plaza/ServerItemView.h"
 
@@ -18,6 +19,14 @@
 #define IDM_CONNECT_SERVER 32774
 #define IDM_CANCEL_CONNECT 32776
 #define IDT_LOGON_ROUND 200
+// The information panels' timers: each asks for its request again.
+#define IDT_WINNER_LIST 1
+#define IDT_NOTICE_ROTATION 2
+#define IDT_SHORT_MESSAGE_COUNT 3
+#define IDT_MEDAL_COUNT 4
+#define WINNER_LIST_PERIOD 30000
+#define SHORT_MESSAGE_COUNT_PERIOD 30000
+#define MEDAL_COUNT_PERIOD 60000
 #define WM_TRAY_ICON_NOTIFY (WM_USER + 100)
 #define IDI_PLAZA_TRAY 199
 #define IDM_QUIT_LOBBY 1214
@@ -128,6 +137,10 @@ protected:
     afx_msg LRESULT OnStatusCancel(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnTrayIconNotify(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDestroy();
+    afx_msg LRESULT OnWebInfoResult(WPARAM wParam, LPARAM lParam);
+    // Arms one of the page's timers (tests record them).
+    virtual void SetPageTimer(UINT_PTR nIDEvent, UINT uElapse) { SetTimer(nIDEvent, uElapse, nullptr); }
+    void DrawChampionPanel(CDC* pDC);
     // The window the tray icon acts on: the logon dialog while not logged
     // on, else the main frame.
     CWnd* GetTrayTarget();
@@ -144,4 +157,6 @@ public:
     CDlgLogon m_DlgLogon;
     CComponentLoader<IClientSocket> m_ClientSocketModule;
     CSkinSystemTrayIcon m_SystemTrayIcon;
+    CRichEditCtrl m_NoticeEdit;
+    CNoticeBox m_NoticeBox;
 };

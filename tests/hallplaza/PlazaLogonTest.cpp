@@ -680,4 +680,147 @@ TEST(LogonSuccessDecoder, FixedFieldsItemsAndBounds) {
     EXPECT_TRUE(DecodeLogonSuccess(Body.data(), 72, Result));
 }
 
+// The information panels on the page: the web-information results fed
+// through the worker's result store and posted to the page as the worker
+// does; the timers the page arms are recorded.
+class CRecordingPlaza : public CPlazaViewItem {
+public:
+    std::vector<std::pair<UINT_PTR, UINT>> Timers;
+    void SetPageTimer(UINT_PTR nIDEvent, UINT uElapse) override {
+        Timers.push_back({nIDEvent, uElapse});
+        CPlazaViewItem::SetPageTimer(nIDEvent, uElapse);
+    }
+    void Fire(UINT_PTR nIDEvent) { OnTimer(nIDEvent); }
+    void DrawPanel(CDC* pDC) { DrawChampionPanel(pDC); }
+    CString NoticeText() {
+        CString strText;
+        m_NoticeEdit.GetWindowText(strText);
+        strText.Replace(L"\r\n", L"\r");
+        return strText;
+    }
+};
+
+class PlazaWebInfo : public PlazaLogon {
+protected:
+    void SetUp() override {
+        PlazaLogon::SetUp();
+        for (DWORD dwCode = 0; dwCode < WEB_INFO_CODE_COUNT; dwCode++)
+            g_GlobalUnits.GetWebInfoThread().SetFetchResult(dwCode, L"");
+        ASSERT_TRUE(m_Page.Create(IDD_PLAZA, CWnd::GetDesktopWindow()));
+        // The page's own logon dialog is not wanted here.
+        MSG msg;
+        while (::PeekMessageW(&msg, m_Page.GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE)) {}
+    }
+    void TearDown() override {
+        if (m_Page.GetSafeHwnd() != nullptr) m_Page.DestroyWindow();
+        for (DWORD dwCode = 0; dwCode < WEB_INFO_CODE_COUNT; dwCode++)
+            g_GlobalUnits.GetWebInfoThread().SetFetchResult(dwCode, L"");
+        PlazaLogon::TearDown();
+    }
+    // A result arrives: stored, posted, and the page's queue served.
+    void Deliver(DWORD dwCode, const wchar_t* pszResult) {
+        g_GlobalUnits.GetWebInfoThread().SetFetchResult(dwCode, pszResult);
+        ASSERT_TRUE(m_Page.PostMessage(WM_WEB_INFO_RESULT, dwCode, 0));
+        MSG msg;
+        while (::PeekMessageW(&msg, m_Page.GetSafeHwnd(), WM_WEB_INFO_RESULT, WM_WEB_INFO_RESULT, PM_REMOVE))
+            ::DispatchMessageW(&msg);
+    }
+    typedef std::vector<std::pair<UINT_PTR, UINT>> TimerList;
+    CRecordingPlaza m_Page;
+};
+
+TEST_F(PlazaWebInfo, EachResultArmsItsTimer) {
+    Deliver(WEB_INFO_WINNER_LIST, L"");
+    Deliver(WEB_INFO_SHORT_MESSAGE_COUNT, L"3");
+    Deliver(WEB_INFO_AWARDS_COUNT, L"7");
+    Deliver(WEB_INFO_SYSTEM_MESSAGE, L"1:1,a");   // one notice: no rotation
+    Deliver(9, L"");                              // unknown: nothing
+    EXPECT_EQ((TimerList{{1, 30000}, {3, 30000}, {4, 60000}}), m_Page.Timers);
+    for (UINT_PTR nID : {1, 3, 4}) EXPECT_TRUE(m_Page.KillTimer(nID)) << nID;
+    EXPECT_FALSE(m_Page.KillTimer(2));
+}
+
+TEST_F(PlazaWebInfo, NoticesRotateWithTheirDelaysAndTheLastStays) {
+    Deliver(WEB_INFO_SYSTEM_MESSAGE, L"6:1,abcdef4:2,wxyz3:3,a#b");
+    EXPECT_STREQ(L"    abcdef", m_Page.NoticeText());
+    m_Page.Fire(2);
+    EXPECT_STREQ(L"    wxyz", m_Page.NoticeText());
+    m_Page.Fire(2);
+    EXPECT_STREQ(L"    a\rb", m_Page.NoticeText());
+    EXPECT_FALSE(m_Page.KillTimer(2));   // the last stays
+    m_Page.Fire(2);
+    EXPECT_STREQ(L"    a\rb", m_Page.NoticeText());
+    EXPECT_EQ((TimerList{{2, 120000}, {2, 180000}}), m_Page.Timers);
+
+    // A new message starts again at its first notice; a broken one shows none.
+    m_Page.Timers.clear();
+    Deliver(WEB_INFO_SYSTEM_MESSAGE, L"4:2,wxyz0:5,x");
+    EXPECT_STREQ(L"    wxyz", m_Page.NoticeText());
+    EXPECT_TRUE(m_Page.Timers.empty());
+}
+
+TEST_F(PlazaWebInfo, CountsAreTakenOnlyFromNumbers) {
+    struct {
+        DWORD dwCode;
+        const wchar_t* pszResult;
+        WORD wWebCount;
+        DWORD dwMedal;
+    } const kCases[] = {
+        {WEB_INFO_SHORT_MESSAGE_COUNT, L"5", 5, 20},
+        {WEB_INFO_SHORT_MESSAGE_COUNT, L"0", 0, 20},     // no unread message left
+        {WEB_INFO_SHORT_MESSAGE_COUNT, L"4", 4, 20},
+        {WEB_INFO_SHORT_MESSAGE_COUNT, L"abc", 4, 20},   // not a number: kept
+        {WEB_INFO_SHORT_MESSAGE_COUNT, L"", 4, 20},
+        {WEB_INFO_AWARDS_COUNT, L"20", 4, 20},
+        {WEB_INFO_AWARDS_COUNT, L"35", 4, 35},
+        {WEB_INFO_AWARDS_COUNT, L"", 4, 35},             // an empty fetch is not 0
+        {WEB_INFO_AWARDS_COUNT, L"12x", 4, 35},
+        {WEB_INFO_AWARDS_COUNT, L"0", 4, 0},
+    };
+    g_GlobalUnits.m_LogonUser.wWebCount = 9;
+    g_GlobalUnits.m_LogonUser.dwMedal = 20;
+    for (const auto& c : kCases) {
+        m_Page.Timers.clear();
+        Deliver(c.dwCode, c.pszResult);
+        std::string Label = std::to_string(c.dwCode) + " " + U8(c.pszResult);
+        EXPECT_EQ(c.wWebCount, g_GlobalUnits.m_LogonUser.wWebCount) << Label;
+        EXPECT_EQ(c.dwMedal, g_GlobalUnits.m_LogonUser.dwMedal) << Label;
+        UINT_PTR nTimer = c.dwCode == WEB_INFO_AWARDS_COUNT ? 4 : 3;
+        EXPECT_EQ((TimerList{{nTimer, nTimer == 4 ? 60000u : 30000u}}), m_Page.Timers) << Label;
+    }
+}
+
+TEST_F(PlazaWebInfo, ChampionPanelIsDrawnFromTheWinnerList) {
+    CClientDC ScreenDC(nullptr);
+    CDC MemDC;
+    ASSERT_TRUE(MemDC.CreateCompatibleDC(&ScreenDC));
+    CBitmap Bitmap;
+    ASSERT_TRUE(Bitmap.CreateCompatibleBitmap(&ScreenDC, 1024, 420));
+    CBitmap* pOld = MemDC.SelectObject(&Bitmap);
+    const CRect rcPanel = CChampionPanel::GetPanelRect();
+    auto CountInk = [&](const wchar_t* pszList, CRect* prcInk) {
+        g_GlobalUnits.GetWebInfoThread().SetFetchResult(WEB_INFO_WINNER_LIST, pszList);
+        MemDC.FillSolidRect(0, 0, 1024, 420, RGB(0x40, 0x40, 0x40));
+        m_Page.DrawPanel(&MemDC);
+        int nInk = 0;
+        prcInk->SetRectEmpty();
+        for (int y = 0; y < 420; y++)
+            for (int x = 0; x < 1024; x++)
+                if (MemDC.GetPixel(x, y) != RGB(0x40, 0x40, 0x40)) {
+                    nInk++;
+                    prcInk->UnionRect(prcInk, CRect(x, y, x + 1, y + 1));
+                }
+        return nInk;
+    };
+    CRect rcInk;
+    EXPECT_EQ(0, CountInk(L"", &rcInk));
+    EXPECT_GT(CountInk(L"x#1#0#Winner#5#City#12#3400#a#b#c#d#e#f#", &rcInk), 0);
+    CRect rcInside;
+    rcInside.IntersectRect(&rcInk, &rcPanel);
+    EXPECT_EQ(rcInk, rcInside) << "ink outside the panel";
+    EXPECT_LT(rcInk.top, 140);        // the header
+    EXPECT_GT(rcInk.bottom, 136 + 69 + 20);   // the table's second row
+    MemDC.SelectObject(pOld);
+}
+
 }  // namespace
