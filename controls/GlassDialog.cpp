@@ -35,9 +35,12 @@ bool SleepWhileAlive(CGlassDialogBase* pDialog, int nMilliseconds) {
     return !WindowGone(pDialog);
 }
 
+// Bounded: a UI thread that waits for this thread without answering sent
+// messages must not hold it (nor be held) for good.
 void SendPaint(CGlassDialogBase* pDialog) {
     HWND hWnd = pDialog->m_hWnd;
-    if (hWnd != nullptr) ::SendMessageW(hWnd, WM_PAINT, 0, 0);
+    DWORD_PTR dwResult = 0;
+    if (hWnd != nullptr) ::SendMessageTimeoutW(hWnd, WM_PAINT, 0, 0, SMTO_NORMAL, 1000, &dwResult);
 }
 
 }  // namespace
@@ -81,16 +84,29 @@ CGlassDialogBase::~CGlassDialogBase() {
     FreeDIBSection();
 }
 
+namespace {
+
+// Waits for a thread that may be sending to windows of this thread. A sent
+// message that came before the wait is not new input to a plain
+// MsgWaitForMultipleObjects, which would then never wake: the wait asks for
+// input already there and answers sent messages at every slice.
+void WaitAnsweringSent(HANDLE hThread) {
+    if (hThread == nullptr) return;
+    for (;;) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE)) {
+        }
+        const DWORD dwWait = ::MsgWaitForMultipleObjectsEx(1, &hThread, 50, QS_SENDMESSAGE, MWMO_INPUTAVAILABLE);
+        if (dwWait == WAIT_OBJECT_0 || dwWait == WAIT_FAILED) return;
+    }
+}
+
+}  // namespace
+
 void CGlassDialogBase::JoinMotionThread() {
     if (m_pMotionThread == nullptr) return;
-    HANDLE hThread = m_pMotionThread->m_hThread;
-    // The thread may be sending WM_PAINT to a window of this thread: answer
-    // sent messages while waiting.
-    while (hThread != nullptr &&
-           ::MsgWaitForMultipleObjects(1, &hThread, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
-        MSG msg;
-        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
+    // The thread may be sending WM_PAINT to a window of this thread.
+    WaitAnsweringSent(m_pMotionThread->m_hThread);
     delete m_pMotionThread;
     m_pMotionThread = nullptr;
     m_bThreadRunning = FALSE;
@@ -118,9 +134,7 @@ void CGlassDialogBase::StartMotionThread() {
     if (m_bThreadRunning) return;
     if (m_pMotionThread != nullptr) {
         // The previous thread has cleared its flag and is only returning.
-        ::WaitForSingleObject(m_pMotionThread->m_hThread, INFINITE);
-        delete m_pMotionThread;
-        m_pMotionThread = nullptr;
+        JoinMotionThread();
     }
     m_bThreadRunning = TRUE;
     m_bStopMotion = FALSE;
