@@ -141,6 +141,9 @@ protected:
     // Arms one of the page's timers (tests record them).
     virtual void SetPageTimer(UINT_PTR nIDEvent, UINT uElapse) { SetTimer(nIDEvent, uElapse, nullptr); }
     void DrawChampionPanel(CDC* pDC);
+    void OnWebInfoFailed(DWORD dwCode);
+    void RequestWebInfoAgain(UINT_PTR nIDEvent, DWORD dwCode);
+    void SendScoreToRooms();
     // The window the tray icon acts on: the logon dialog while not logged
     // on, else the main frame.
     CWnd* GetTrayTarget();

@@ -35,7 +35,7 @@ PNGS = {
     "LOBBY_FRAME_BT_5": ("strip", 65, 56, 5), "LOBBY_FRAME_BT_6": ("strip", 65, 56, 5),
     "LOBBY_PLAZA_ENTER_ROOM_FLAG": ("mark", 16, 16, 1),
     "LOBBY_PLAZA_BT_GAME_KIND_UNKNOW": ("strip", 120, 90, 5),
-    "LOBBY_PLAZA_PLAZA_BACK": ("panel", 720, 460, 1),
+    "LOBBY_PLAZA_PLAZA_BACK": ("plaza", 1024, 606, 1),
     "LOBBY_PLAZA_SERVER_ITEM_NORMAL": ("panel", 220, 60, 1),
     "LOBBY_PLAZA_SERVER_ITEM_HORVER": ("panel", 220, 60, 1),
     "LOBBY_PLAZA_GAME_KIND_TITLE_UNKNOW": ("panel", 200, 40, 1),
@@ -160,7 +160,38 @@ def digits(fw, fh):
     return img
 
 
+# The plaza page's background (the page takes its size): the kind column, the
+# middle area, the banner strip below it and the right column with the ad
+# header, the champion panel (a dark header band for the white winner
+# fields, then light rows of 20 pixels for the table), the notice box's frame
+# and the buttons' strip.
+def plaza_back(w, h):
+    img = skin.vgrad(w, h, (236, 242, 248), skin.BACK_GROUND)
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 0, w - 1, h - 1), outline=skin.INSIDE_BORDER)
+    d.rectangle((4, 4, 162, h - 5), fill=(222, 231, 240), outline=skin.HEADER_LINE)
+    d.rectangle((166, 4, 737, 520), fill=(248, 250, 252), outline=skin.HEADER_LINE)
+    d.rectangle((166, 521, 737, h - 5), fill=(232, 238, 245), outline=skin.HEADER_LINE)
+    d.rectangle((740, 4, w - 5, h - 5), fill=(226, 234, 242), outline=skin.HEADER_LINE)
+    d.rectangle((745, 4, 1012, 76), fill=(240, 244, 249), outline=skin.HEADER_LINE)
+    # The champion panel (740, 84, 1012, 404).
+    band = skin.vgrad(272, 92, (52, 78, 136), (30, 50, 98))
+    img.paste(band, (740, 108))
+    d.rectangle((740, 84, 1012, 404), outline=skin.CAPTION_RIM)
+    d.rectangle((754, 119, 795, 160), outline=(140, 170, 220))
+    for k in range(10):
+        top = 203 + 20 * k
+        d.rectangle((741, top, 1011, top + 19), fill=(250, 252, 255) if k % 2 == 0 else (234, 240, 248))
+    d.line((741, 202, 1011, 202), fill=skin.CAPTION_RIM)
+    # The notice box's frame and the two buttons' strip.
+    d.rectangle((752, 448, 1008, 566), fill=(208, 215, 223), outline=skin.HEADER_LINE)
+    d.line((744, 572, w - 9, 572), fill=skin.HEADER_LINE)
+    return img
+
+
 def draw(kind, w, h, frames, seed, png):
+    if kind == "plaza":
+        return plaza_back(w, h)
     if kind == "panel":
         return panel(w, h, seed)
     if kind == "strip":
