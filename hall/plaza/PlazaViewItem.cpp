@@ -43,6 +43,10 @@ CServerListData& GetLobbyServerList() {
     return s_ServerList;
 }
 
+void CPlazaExtensions::LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion) {
+    g_GlobalAgent.LoadCustomFace(dwUserID, cbFaceVersion);
+}
+
 CPlazaExtensions* GetPlazaExtensions() { return g_pExtensions; }
 CPlazaExtensions* SetPlazaExtensions(CPlazaExtensions* pExtensions) {
     CPlazaExtensions* pOld = g_pExtensions;

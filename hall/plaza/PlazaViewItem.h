@@ -62,7 +62,8 @@ bool DecodeLogonSuccess(const void* pData, WORD wDataSize, tagLogonSuccessResult
 
 // What the plaza shows beside the logon: the game list and the kind column,
 // the security tip, the task button and the custom avatars. These pieces
-// plug in here; without them nothing is done.
+// plug in here; without them nothing is done, except that a missing custom
+// avatar is queued for download (CGlobalAgent::LoadCustomFace).
 class CPlazaExtensions {
 public:
     virtual ~CPlazaExtensions() {}
@@ -71,7 +72,7 @@ public:
     virtual void LoadGameKindItems(CServerListData& ServerList) {}
     virtual void ShowSecurityTip(const wchar_t* pszLastAddress, const wchar_t* pszThisAddress) {}
     virtual void FlashTaskButton(WORD wPeriod) {}
-    virtual void LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion) {}
+    virtual void LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion);
 };
 CPlazaExtensions* GetPlazaExtensions();
 CPlazaExtensions* SetPlazaExtensions(CPlazaExtensions* pExtensions);
