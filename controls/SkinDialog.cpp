@@ -328,7 +328,8 @@ void CRgnDialog::OnLButtonDown(UINT nFlags, CPoint point) {
 
 void CRgnDialog::OnSize(UINT nType, int cx, int cy) {
     CDialog::OnSize(nType, cx, cy);
-    if (m_bInitDialog && m_btClose.m_hWnd != nullptr) {
+    // The region follows the size also for dialogs without title buttons.
+    if (m_bInitDialog) {
         CreateControlRgn();
         PlaceButtons(cx);
     }

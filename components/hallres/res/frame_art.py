@@ -239,7 +239,7 @@ def title_band():
         d.line((x0, 32, x0, 98), fill=(16, 60, 128))
         d.line((x0 + 1, 32, x0 + 1, 98), fill=(104, 162, 230))
     # User panel: an inset, the avatar's frame, the field names.
-    inset = pill(374, 70, 6, (8, 36, 86, 70), (120, 176, 236, 110))
+    inset = pill(372, 70, 6, (8, 36, 86, 70), (120, 176, 236, 110))
     img = overlay(img, inset, (210, 30))
     img = overlay(img, pill(52, 52, 5, (255, 255, 255, 60), (255, 255, 255, 170)), (217, 33))
     for (x, y), name in zip([(280, 34), (280, 57), (280, 80), (424, 34), (424, 57), (424, 80)],
@@ -597,26 +597,35 @@ STATUS_W, STATUS_H = 340, 96
 STATUS_PERIOD = 48
 
 
+STATUS_TOP, STATUS_BOTTOM = (52, 118, 204), (20, 66, 146)
+STATUS_BAND = 70   # rows of the strip: above the rounded bottom corners
+
+
 def status_back(w, h):
-    img = vgrad(w, h, (52, 118, 204), (20, 66, 146), "RGBA")
+    img = vgrad(w, h, STATUS_TOP, STATUS_BOTTOM, "RGBA")
     img.putalpha(round_mask(w, h, 8))
     img.alpha_composite(pill(w, h, 8, (0, 0, 0, 0), RIM + (255,)))
     return img
 
 
 def status_effect(w, h):
-    # Stripes repeat every STATUS_PERIOD pixels; the strip is that much wider
-    # than the band (plus 4), so the scroll starts over without a jump.
-    if w != STATUS_W + 4 + STATUS_PERIOD or h != STATUS_H - 15:
-        raise SystemExit("LOBBY_STATUS_EFFECT is %dx%d" % (STATUS_W + 4 + STATUS_PERIOD, STATUS_H - 15))
-    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    """The band from (2, 13): the background's own colours with light
+    stripes that fade out towards its bottom, so it joins the background.
+    Stripes repeat every STATUS_PERIOD pixels and the strip is that much
+    wider than the band (plus 4): the scroll starts over without a jump."""
+    if (w, h) != (STATUS_W + 4 + STATUS_PERIOD, STATUS_BAND):
+        raise SystemExit("LOBBY_STATUS_EFFECT is %dx%d" % (STATUS_W + 4 + STATUS_PERIOD, STATUS_BAND))
+    img = Image.new("RGB", (w, h))
     px = img.load()
     for y in range(h):
+        base = lerp(STATUS_TOP, STATUS_BOTTOM, (y + 13) / float(STATUS_H - 1))
+        fade = min(1.0, (h - 1 - y) / 24.0)
         for x in range(w):
             p = (x + y) % STATUS_PERIOD
+            t = 0.0
             if p < 18:
-                a = int(34 * (1 - abs(p - 9) / 9.0)) + 6
-                px[x, y] = (255, 255, 255, a)
+                t = (0.10 + 0.16 * (1 - abs(p - 9) / 9.0)) * fade
+            px[x, y] = lerp(base, WHITE, t)
     return img
 
 

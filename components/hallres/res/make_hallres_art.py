@@ -54,7 +54,7 @@ PNGS = {
     "LOBBY_LOGON_REG_SAFE_LEVEL": ("vstrip", 120, 12, 4),
     "LOBBY_QUIT_BACK": ("frame:quit_back", 410, 170, 1),
     "LOBBY_ROOM_RIGHT_VIEW": ("panel", 220, 400, 1),
-    "LOBBY_STATUS_EFFECT": ("frame:status_effect", 392, 81, 1),
+    "LOBBY_STATUS_EFFECT": ("frame:status_effect", 392, 70, 1),
     "LOBBY_STATUS_BACK": ("frame:status_back", 340, 96, 1),
     "LOBBY_STATUS_FRAME_BACK": ("frame:status_frame", 340, 96, 1),
     "LOBBY_STATUS_LOGO": ("frame:status_logo", 64, 64, 1),
