@@ -253,6 +253,21 @@ def title_piece(x, y, w, h):
     return title_band().crop((x, y, x + w, y + h))
 
 
+def banner(w, h):
+    """The web banner's placeholder (the lobby's default picture 0), over
+    the banner's place in the title band."""
+    img = vgrad(w, h, (26, 80, 162), (34, 96, 184))
+    d = ImageDraw.Draw(img)
+    d.line((0, h - 1, w - 1, h - 1), fill=(110, 168, 232))
+    msg = "欢迎来到Korvel游戏大厅 · 文明游戏，健康生活"
+    tw = text_width(msg, 12)
+    x = (w - tw) // 2
+    for cx in (x - 14, x + tw + 14):
+        d.polygon([(cx, h // 2 - 4), (cx + 4, h // 2), (cx, h // 2 + 4), (cx - 4, h // 2)], fill=(246, 196, 48))
+    text(img, (w // 2, h // 2), msg, 12, (226, 238, 252), anchor="mm", shadow=(10, 40, 90))
+    return img
+
+
 # -- glass service buttons ---------------------------------------------------
 
 def icon_shield(d, s, n):
