@@ -328,7 +328,8 @@ void CRgnDialog::OnLButtonDown(UINT nFlags, CPoint point) {
 
 void CRgnDialog::OnSize(UINT nType, int cx, int cy) {
     CDialog::OnSize(nType, cx, cy);
-    // The region follows the size also for dialogs without title buttons.
+    // The region follows every resize after initialisation, with or without
+    // title buttons (a dialog sized to its picture is not cut to its template).
     if (m_bInitDialog) {
         CreateControlRgn();
         PlaceButtons(cx);

@@ -716,7 +716,7 @@ def choice_strip(w, h, radio):
 # About box (a region dialog drawn over one picture): title in white at the
 # top, texts from x 128 (version at y 69, notice at 89 and 109, link at 129 on
 # RGB(216, 222, 227)), OK at (centre, height - 34).
-ABOUT_W, ABOUT_H = 440, 200
+ABOUT_W, ABOUT_H = 400, 260
 ABOUT_FACE = (216, 222, 227)
 
 
@@ -728,11 +728,16 @@ def about_back(w, h):
     d = ImageDraw.Draw(img)
     d.line((0, 26, w - 1, 26), fill=RIM)
     d.rectangle((0, 0, w - 1, h - 1), outline=RIM)
-    # A lighter pane behind the emblem, the button row below a line.
-    pane = vgrad(100, 120, (236, 242, 248), (208, 218, 230))
+    # A lighter pane with the emblem and the name left of the texts.
+    pane = vgrad(100, 166, (236, 242, 248), (208, 218, 230))
     img.paste(pane, (12, 40))
-    d.rectangle((12, 40, 111, 159), outline=(170, 186, 204))
+    d = ImageDraw.Draw(img)
+    d.rectangle((12, 40, 111, 205), outline=(170, 186, 204))
     img = overlay(img, emblem(76), (24, 58))
+    text(img, (62, 150), "Korvel", 16, (24, 72, 140), bold=True, anchor="mt")
+    text(img, (62, 174), "游戏大厅", 12, INK, anchor="mt")
+    # The games below the link, the button row below a line.
+    text(img, (128, 172), "精彩游戏：麻将 · 斗牛 · 百家乐", 12, (92, 112, 134))
     d = ImageDraw.Draw(img)
     d.line((12, h - 42, w - 13, h - 42), fill=(176, 190, 206))
     d.line((12, h - 41, w - 13, h - 41), fill=(240, 244, 248))

@@ -39,7 +39,7 @@ PNGS = {
     "LOBBY_PLAZA_SERVER_ITEM_NORMAL": ("panel", 220, 60, 1),
     "LOBBY_PLAZA_SERVER_ITEM_HORVER": ("panel", 220, 60, 1),
     "LOBBY_PLAZA_GAME_KIND_TITLE_UNKNOW": ("panel", 200, 40, 1),
-    "LOBBY_PLAZA_ABOUT_BACK": ("frame:about_back", 440, 200, 1),
+    "LOBBY_PLAZA_ABOUT_BACK": ("frame:about_back", 400, 260, 1),
     "LOBBY_PLAZA_SERVER_HEAD_NORMAL": ("mark", 40, 40, 1),
     "LOBBY_PLAZA_SERVER_HEAD_MATCH": ("mark", 40, 40, 1),
     "LOBBY_PLAZA_SCROLL_SERVER_TIP": ("panel", 300, 24, 1),
