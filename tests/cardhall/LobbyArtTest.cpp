@@ -15,18 +15,10 @@ using lobbytest::ModalScript;
 
 namespace {
 
+// The dialogs run without an owner: what is checked is their own look.
 class LobbyArt : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_Main.CreateEx(0, nullptr, L"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0));
-        AfxGetApp()->m_pMainWnd = &m_Main;
-        ASSERT_NE(nullptr, GetHallResInstance());
-    }
-    void TearDown() override {
-        AfxGetApp()->m_pMainWnd = nullptr;
-        m_Main.DestroyWindow();
-    }
-    CWnd m_Main;
+    void SetUp() override { ASSERT_NE(nullptr, GetHallResInstance()); }
     lobbytest::ScriptedHints m_Hints;
 };
 
@@ -49,7 +41,7 @@ int KeyPixels(const zqtest::Capture& Shot) {
 }
 
 TEST_F(LobbyArt, TheAboutBoxShowsItsWholePicture) {
-    CDlgAbout Dlg(&m_Main);
+    CDlgAbout Dlg(nullptr);
     ModalScript Script([&](HWND hDlg) {
         ASSERT_FALSE(Dlg.m_ImageBack.IsNull());
         CRect rc;
@@ -70,7 +62,7 @@ TEST_F(LobbyArt, TheAboutBoxShowsItsWholePicture) {
 }
 
 TEST_F(LobbyArt, TheOptionDialogsCloseButtonIsOneFrameOfItsStrip) {
-    CDlgSystemOption Dlg(&m_Main);
+    CDlgSystemOption Dlg(nullptr);
     ModalScript Script([&](HWND hDlg) {
         CRect rcClient, rcClose;
         ::GetClientRect(hDlg, &rcClient);

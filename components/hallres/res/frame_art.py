@@ -427,6 +427,21 @@ def title_button(kind, rid, w, h, frames):
     return skin_strip(w, h, lambda k: back, paint)
 
 
+def state_look(k, top, bottom, outline, ink, disabled, selected=None):
+    """(top, bottom, outline, ink) of a button's frame k (normal, pressed,
+    selected, hover, disabled): lighter when hovered, the gradient turned
+    over when pressed, the selected frame's own outline, disabled grey."""
+    if k == 1:
+        return lerp(bottom, (0, 0, 0), 0.12), top, outline, ink
+    if k == 2 and selected is not None:
+        return top, bottom, selected, ink
+    if k == 3:
+        return lerp(top, WHITE, 0.35), lerp(bottom, WHITE, 0.22), outline, ink
+    if k == 4:
+        return disabled
+    return top, bottom, outline, ink
+
+
 USER_BUTTONS = {  # bitmap: (place, label, top, bottom, outline, text)
     1107: (UB_INFO, "个人设置", (120, 186, 250), (44, 118, 214), (16, 64, 140), WHITE),         # 109
     1227: (UB_PAGE1001, "会员", (120, 186, 250), (44, 118, 214), (16, 64, 140), WHITE),          # 110
@@ -441,13 +456,8 @@ def user_button(rid, w, h, frames):
     back = title_piece(x, y, w, h)
 
     def paint(f, k):
-        t, b, o_, ink_ = top, bottom, outline, ink
-        if k == 3:
-            t, b = lerp(top, WHITE, 0.35), lerp(bottom, WHITE, 0.25)
-        elif k == 1:
-            t, b = lerp(bottom, (0, 0, 0), 0.15), top
-        elif k == 4:
-            t, b, o_, ink_ = (200, 204, 210), (168, 172, 180), (120, 124, 130), (236, 236, 236)
+        t, b, o_, ink_ = state_look(k, top, bottom, outline, ink,
+                                    ((200, 204, 210), (168, 172, 180), (120, 124, 130), (236, 236, 236)))
         f.alpha_composite(glossy_pill(w, h, 4, t, b, o_))
         o = 1 if k == 1 else 0
         text(f, (w // 2 + o, h // 2 + o), label, 12, ink_, anchor="mm")
@@ -577,15 +587,9 @@ def push_strip(w, h, label, top, bottom, outline, ink, size=14, radius=5):
     """Five frames, corners in the colour key (the buttons are shaped by it)."""
     out = Image.new("RGB", (w * 5, h), KEY)
     for k in range(5):
-        t, b, o_, ink_ = top, bottom, outline, ink
-        if k == 3:
-            t, b = lerp(top, WHITE, 0.35), lerp(bottom, WHITE, 0.2)
-        elif k == 1:
-            t, b = lerp(bottom, (0, 0, 0), 0.1), top
-        elif k == 2:
-            o_ = (232, 160, 40)
-        elif k == 4:
-            t, b, o_, ink_ = (236, 236, 236), (212, 212, 212), (160, 160, 160), (150, 150, 150)
+        t, b, o_, ink_ = state_look(k, top, bottom, outline, ink,
+                                    ((236, 236, 236), (212, 212, 212), (160, 160, 160), (150, 150, 150)),
+                                    selected=(232, 160, 40))
         body = glossy_pill(w, h, radius, t, b, o_)
         if label:
             o = 1 if k == 1 else 0
