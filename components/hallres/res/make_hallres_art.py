@@ -39,7 +39,7 @@ PNGS = {
     "LOBBY_PLAZA_SERVER_ITEM_NORMAL": ("panel", 220, 60, 1),
     "LOBBY_PLAZA_SERVER_ITEM_HORVER": ("panel", 220, 60, 1),
     "LOBBY_PLAZA_GAME_KIND_TITLE_UNKNOW": ("panel", 200, 40, 1),
-    "LOBBY_PLAZA_ABOUT_BACK": ("frame:about_back", 400, 260, 1),
+    "LOBBY_PLAZA_ABOUT_BACK": ("panel", 400, 260, 1),
     "LOBBY_PLAZA_SERVER_HEAD_NORMAL": ("mark", 40, 40, 1),
     "LOBBY_PLAZA_SERVER_HEAD_MATCH": ("mark", 40, 40, 1),
     "LOBBY_PLAZA_SCROLL_SERVER_TIP": ("panel", 300, 24, 1),
@@ -52,7 +52,7 @@ PNGS = {
     "LOBBY_LOGON_REG_RIGHT": ("mark", 16, 16, 1),
     "LOBBY_LOGON_REG_BACK": ("panel", 560, 480, 1),
     "LOBBY_LOGON_REG_SAFE_LEVEL": ("vstrip", 120, 12, 4),
-    "LOBBY_QUIT_BACK": ("frame:quit_back", 410, 170, 1),
+    "LOBBY_QUIT_BACK": ("panel", 410, 170, 1),
     "LOBBY_ROOM_RIGHT_VIEW": ("panel", 220, 400, 1),
     "LOBBY_STATUS_EFFECT": ("frame:status_effect", 392, 70, 1),
     "LOBBY_STATUS_BACK": ("frame:status_back", 340, 96, 1),
@@ -104,8 +104,7 @@ BITMAPS = {
     1245: ("strip", 16, 16, 4),
     1234: ("panel", 160, 130, 1), 1237: ("panel", 160, 130, 1),   # tables: playing, normal
     1235: ("strip", 32, 32, 4), 1238: ("strip", 32, 32, 4), 1236: ("panel", 160, 130, 1),
-    1189: ("frame:option_close", 20, 20, 5),   # the close button of the option dialog and the security tip
-    1190: ("panel", 600, 30, 1),
+    1189: ("panel", 600, 30, 1), 1190: ("panel", 600, 30, 1),
 }
 BITMAP_IDS = [
     1043, 1074, 1078, 1080, 1088, 1108, 1109, 1107, 1110, 1116, 1227, 1226, 1225, 1117, 1119, 1120,
@@ -182,17 +181,6 @@ def draw(kind, w, h, frames, seed, png):
     return bar(w, h)
 
 
-# ---- the main frame's and its dialogs' pictures: kinds "frame:..." ----
-import frame_art  # noqa: E402
-_draw_without_frame_art = draw
-
-
-def draw(kind, w, h, frames, seed, png):  # noqa: F811
-    if kind.startswith("frame:"):
-        return frame_art.draw(kind[len("frame:"):], w, h, frames)
-    return _draw_without_frame_art(kind, w, h, frames, seed, png)
-
-
 # ---------------------------------------------------------------------------
 # Icons: 32-bit images with an AND mask, written as .ico files.
 
@@ -235,6 +223,21 @@ def write_icon(path, images):
         offset += len(blob)
     with open(path, "wb") as f:
         f.write(struct.pack("<HHH", 0, 1, len(images)) + b"".join(entries) + b"".join(blobs))
+
+
+# ---- the main frame's and its dialogs' pictures: kinds "frame:..." ----
+import frame_art  # noqa: E402
+# Entries that stand among the plaza's in the tables above.
+PNGS["LOBBY_PLAZA_ABOUT_BACK"] = ("frame:about_back", 400, 260, 1)
+PNGS["LOBBY_QUIT_BACK"] = ("frame:quit_back", 410, 170, 1)
+BITMAPS[1189] = ("frame:option_close", 20, 20, 5)   # the option dialog's and the security tip's close button
+_draw_without_frame_art = draw
+
+
+def draw(kind, w, h, frames, seed, png):  # noqa: F811
+    if kind.startswith("frame:"):
+        return frame_art.draw(kind[len("frame:"):], w, h, frames)
+    return _draw_without_frame_art(kind, w, h, frames, seed, png)
 
 
 def main():
