@@ -13,7 +13,7 @@ bool CPlazaGameList::Attach(CWnd* pPlaza) {
     m_pPlaza = pPlaza;
     m_pItemView.reset(new CGameItemView);
     m_pItemView->SetServerList(&GetLobbyServerList());
-    return m_pItemView->CreateItemView(pPlaza, 167, 77, 570 - 167, 443 - 77);
+    return m_pItemView->CreateItemView(pPlaza, 167, 77, 570, 443);
 }
 
 void CPlazaGameList::Detach() {

@@ -14,7 +14,7 @@ public:
     CPlazaGameList();
     ~CPlazaGameList() override;
 
-    // Creates the list in the plaza page at (167, 77, 570, 443).
+    // Creates the list in the plaza page at (167, 77), 570 x 443.
     bool Attach(CWnd* pPlaza);
     void Detach();
 
