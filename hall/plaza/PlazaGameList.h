@@ -23,6 +23,8 @@ public:
     void ShowGameKind(CListKind* pListKind) override;
     void LoadGameKindItems(CServerListData& ServerList) override;
     void ShowSecurityTip(const wchar_t* pszLastAddress, const wchar_t* pszThisAddress) override;
+    void DrawKindItems(CDC* pDC) override;
+    void OnKindMouseMessage(UINT uMessage, UINT nFlags, CPoint Point) override;
     // IGameKindItemSink
     void InvalidateKindItem(int nLeft, int nTop, int nRight, int nBottom) override;
     void OnKindItemSelected(CGameKindItem* pKindItem) override;

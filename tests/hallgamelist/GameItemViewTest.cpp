@@ -130,7 +130,7 @@ protected:
         Type.wTypeID = 1;
         m_List.InsertDefaultTitle();
         ASSERT_TRUE(m_List.InsertGameType(&Type, 1));
-        ASSERT_TRUE(m_View.CreateItemView(&m_Host, 167, 77, 570 - 167, 443 - 77));
+        ASSERT_TRUE(m_View.CreateItemView(&m_Host, 167, 77, 570, 443));
         m_View.SetServerList(&m_List);
     }
 
@@ -221,6 +221,7 @@ TEST_F(GameList, RowsOfTheKindAndItsChildKindsSortedAndPlaced) {
     }
     EXPECT_EQ(nMatchHead + nMatchHeadPos + 12 + 2 * 36 + 7, m_View.GetContentHeight());
 
+    RedrawWindow(m_Host.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     zqtest::SaveClientShot(m_Host.m_hWnd, L"GameList_Plaza");
 }
 
@@ -417,7 +418,7 @@ TEST_F(GameList, WebKindShowsItsPagePane) {
     CRect rc;
     Pane.GetWindowRect(&rc);
     m_Host.ScreenToClient(&rc);
-    EXPECT_EQ(CRect(164, 77, 164 + 403 + 7, 77 + 366 - 13), rc);
+    EXPECT_EQ(CRect(164, 77, 164 + 570 + 7, 77 + 443 - 13), rc);
     // Back to a normal kind: the pane gets zero size.
     m_View.ShowGameKind(pKind);
     Pane.GetWindowRect(&rc);
@@ -428,7 +429,7 @@ TEST_F(GameList, ScrollingStaysInRange) {
     CListKind* pKind = AddKind(100, 0);
     for (WORD i = 1; i <= 20; i++) AddServer(ServerRecord(100, i, 1));
     m_View.ShowGameKind(pKind);
-    int nMax = m_View.GetContentHeight() - 366;
+    int nMax = m_View.GetContentHeight() - 443;
     ASSERT_GT(nMax, 100);
     struct {
         UINT uMessage;
@@ -440,7 +441,7 @@ TEST_F(GameList, ScrollingStaysInRange) {
         {WM_VSCROLL, SB_LINEDOWN, 20},
         {WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-120), 80},
         {WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 20},
-        {WM_VSCROLL, SB_PAGEDOWN, 20 + 366 < nMax ? 20 + 366 : nMax},
+        {WM_VSCROLL, SB_PAGEDOWN, 20 + 443 < nMax ? 20 + 443 : nMax},
         {WM_VSCROLL, SB_BOTTOM, nMax},
         {WM_VSCROLL, SB_LINEDOWN, nMax},
         {WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-1200), nMax},
