@@ -298,6 +298,18 @@ TEST_F(GameList, ButtonsOfNormalAndMatchRows) {
         EXPECT_EQ(Case.xJoin, rcJoin.left);
         EXPECT_EQ((rcRow.Height() - rcJoin.Height()) / 2, rcJoin.top);
         EXPECT_GT(rcJoin.Width(), 0);
+        // The pictures fit the places: both buttons inside their row, side by
+        // side; the row (with the match fee's column from x 479) left of the
+        // list's scroll bar.
+        CRect rcBoth;
+        EXPECT_EQ(rcEnter, rcBoth.IntersectRect(&rcEnter, &rcRow) ? rcBoth : CRect()) << Case.wServerID;
+        EXPECT_EQ(rcJoin, rcBoth.IntersectRect(&rcJoin, &rcRow) ? rcBoth : CRect()) << Case.wServerID;
+        EXPECT_LE(rcEnter.right, rcJoin.left) << Case.wServerID;
+        EXPECT_GE(rcRow.Width(), 479 + 48);
+        CRect rcPlaced;
+        pRow->GetWindowRect(&rcPlaced);
+        m_View.ScreenToClient(&rcPlaced);
+        EXPECT_LE(rcPlaced.right, 570 - m_View.m_nBarWidth) << Case.wServerID;
     }
 }
 

@@ -79,6 +79,50 @@ TEST(PlazaGameList, LogonShowsTheGameListAndTheTip) {
     zqtest::SaveClientShot(pPlaza->m_hWnd, L"Plaza_GameList");
     if (pTip->m_hDIBSection != nullptr) zqtest::SaveBitmapShot(pTip->m_hDIBSection, L"Plaza_SecurityTip");
 
+    // The pictures fit the page: its background covers the frame's whole
+    // content area between the title and the tab bar, the kind column's
+    // items stand in their column, the list's rows hold their buttons, and no
+    // colour key shows anywhere.
+    CRect rcPage, rcFrame;
+    pPlaza->GetWindowRect(&rcPage);
+    pFrame->ScreenToClient(&rcPage);
+    pFrame->GetClientRect(&rcFrame);
+    EXPECT_EQ(CRect(0, 103, rcFrame.Width(), rcFrame.Height() - 31), rcPage);
+    EXPECT_EQ(rcPage.Size(), pPlaza->GetViewImageSize());
+    CSize szKind;
+    GameList.GetKindItem(0)->GetItemSize(szKind);
+    EXPECT_LE(szKind.cx, 167 - 19 - 3);
+    EXPECT_LE(33 + 13 * (szKind.cy + 3) - 3, rcPage.Height());
+    for (int i = 0; i < GameList.GetKindItemCount(); i++) {
+        EXPECT_EQ(19, GameList.GetKindItem(i)->m_x) << i;
+        EXPECT_EQ(33 + i * (szKind.cy + 3), GameList.GetKindItem(i)->m_y) << i;
+    }
+    for (int i = 0; i < pView->GetRowCount(); i++) {
+        CGameServerItem* pRow = pView->GetRow(i);
+        CRect rcRow, rcButton, rcInside;
+        pRow->GetWindowRect(&rcRow);
+        for (CSkinButton* pButton : {&pRow->m_btEnter, &pRow->m_btEnterJoin}) {
+            pButton->GetWindowRect(&rcButton);
+            EXPECT_FALSE(rcButton.IsRectEmpty()) << i;
+            rcInside.IntersectRect(&rcButton, &rcRow);
+            EXPECT_EQ(rcButton, rcInside) << i;
+        }
+    }
+    zqtest::Capture Page(pPlaza->m_hWnd);
+    ASSERT_EQ(rcPage.Width(), Page.Width());
+    EXPECT_EQ(0, zqtest::CountColour(Page, RGB(255, 0, 255)));
+    // The tip's background lies under all its texts (down to the warning's
+    // or the places' last line).
+    ASSERT_NE(nullptr, pTip->m_pDIBBits);
+    CRect rcTip;
+    pTip->GetWindowRect(&rcTip);
+    int nBottom = pTip->ShowsWarning() ? 196 : 48 + 94;
+    ASSERT_GT(rcTip.Height(), nBottom);
+    const DWORD* pTipBits = static_cast<const DWORD*>(pTip->m_pDIBBits);
+    for (int y : {33, 48 + 23, nBottom - 1})
+        for (int x : {90, 107, rcTip.Width() - 6})
+            EXPECT_EQ(0xFFu, pTipBits[(size_t)(rcTip.Height() - 1 - y) * rcTip.Width() + x] >> 24) << x << "," << y;
+
     ASSERT_TRUE(Server.WaitDone(20000));
     SetPlazaExtensions(nullptr);
     GameList.Detach();

@@ -100,8 +100,8 @@ BITMAPS = {
     1189: ("panel", 600, 30, 1), 1190: ("panel", 600, 30, 1),
     # the game list's row buttons, its row and list backgrounds and the
     # plaza page's buttons
-    1225: ("bt_enter", 54, 24, 5), 1120: ("bt_quick", 54, 24, 5), 1121: ("bt_leave", 54, 24, 5),
-    1117: ("bt_sign", 54, 24, 5), 1119: ("bt_withdraw", 54, 24, 5),
+    1225: ("bt_enter", 52, 24, 5), 1120: ("bt_quick", 52, 24, 5), 1121: ("bt_leave", 52, 24, 5),
+    1117: ("bt_sign", 52, 24, 5), 1119: ("bt_withdraw", 52, 24, 5),
     1229: ("row_back", 540, 33, 1), 1256: ("list_back", 570, 443, 1),
     1228: ("bt_tab", 88, 24, 5), 1246: ("bt_task", 128, 28, 5), 1233: ("bt_event", 128, 28, 5),
 }

@@ -271,9 +271,6 @@ def server_item(w, h, frames, png, hover=False):
     body = skin.rounded_body(w, h, top, bottom, rim, 4, back=back)
     img.paste(body, (0, 0))
     d = ImageDraw.Draw(img)
-    # Faint separators between the text columns.
-    for x in (121, 204, 284):
-        d.line((x, 7, x, h - 8), fill=(226, 220, 212) if not hover else (240, 210, 150))
     # A small room badge at the left end.
     d.ellipse((6, h // 2 - 3, 12, h // 2 + 3), fill=(214, 48, 40) if hover else (80, 140, 210))
     return img
