@@ -231,7 +231,7 @@ TEST_F(PlazaLogon, TypedAccountLogsOnAndShowsTheFrame) {
         CRect rcClient, rcBox;
         Dlg.GetClientRect(&rcClient);
         EXPECT_EQ(CSize(Dlg.m_ImageBack.GetWidth(), Dlg.m_ImageBack.GetHeight()), rcClient.Size());
-        for (UINT uID : {(UINT)IDOK, 1012u, 1009u, 1017u, 1006u, 1007u, 1008u, 1094u, 1019u}) {
+        for (UINT uID : std::initializer_list<UINT>{IDOK, 1012, 1009, 1017, 1006, 1007, 1008, 1094, 1019}) {
             CWnd* pItem = Dlg.GetDlgItem(uID);
             ASSERT_NE(nullptr, pItem) << uID;
             pItem->GetWindowRect(&rcBox);

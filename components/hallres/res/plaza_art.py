@@ -449,7 +449,6 @@ def register_back(w, h, frames, png):
         text_right(d, 88, y - 1, y + 15, label, 12, DARK_TEXT)
         if y != 256:
             input_frame(d, (91, y - 3, 229, y + 16))
-    text_at(d, 94, 306, "带 * 的项目必须填写；推荐人可不填。", 12, (90, 100, 120))
     d.line((14, 410, w - 15, 410), fill=(160, 176, 200))
     vgrad_into(img, (0, h - 40, w, h), (176, 190, 210), (150, 166, 190))
     d.rectangle((0, 0, w - 1, h - 1), outline=skin.CAPTION_RIM)
