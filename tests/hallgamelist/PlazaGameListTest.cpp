@@ -73,6 +73,12 @@ TEST(PlazaGameList, LogonShowsTheGameListAndTheTip) {
     EXPECT_TRUE(pTip->IsWindowVisible());
     EXPECT_STREQ(L"上次：本机地址", pTip->GetLastPlace());
 
+    // A winner list and a notice, as the web site sends them.
+    g_GlobalUnits.GetWebInfoThread().SetFetchResult(
+        WEB_INFO_WINNER_LIST, L"3#10001#0#雀神张三丰#12#本周冠军#36#880000#1#李四#2900#2#王五#2600#3#赵六#2300#"
+                              L"4#孙七#2000#5#周八#1700#6#吴九#1400#7#郑十#1100#8#钱一#800#9#冯二#500#10#陈三#200#");
+    CNoticeBox::ShowNoticeText(static_cast<CRichEditCtrl*>(pPlaza->GetDlgItem(IDC_PLAZA_NOTICE_BOX)),
+                               L"    欢迎来到Korvel游戏大厅！\n    新手每日登录可领取金币。");
     zqtest::Pump(500);
     RedrawWindow(pFrame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     zqtest::Pump(300);
@@ -111,6 +117,16 @@ TEST(PlazaGameList, LogonShowsTheGameListAndTheTip) {
     zqtest::Capture Page(pPlaza->m_hWnd);
     ASSERT_EQ(rcPage.Width(), Page.Width());
     EXPECT_EQ(0, zqtest::CountColour(Page, RGB(255, 0, 255)));
+    // The champion panel's white texts lie on a dark band, its black table on
+    // a light ground; the notice box is framed in its own colour.
+    auto Light = [&](int x, int y) {
+        COLORREF cr = Page.At(x, y);
+        return (GetRValue(cr) * 3 + GetGValue(cr) * 6 + GetBValue(cr)) / 10;
+    };
+    for (int y : {121, 150, 172}) EXPECT_LT(Light(745, y), 100) << y;
+    for (int y : {205, 300, 400}) EXPECT_GT(Light(745, y), 200) << y;
+    CRect rcNotice = CNoticeBox::GetBoxRect();
+    EXPECT_EQ(RGB(0xD0, 0xD7, 0xDF), Page.At(rcNotice.left - 2, rcNotice.top + 10));
     // The tip's background lies under all its texts (down to the warning's
     // or the places' last line).
     ASSERT_NE(nullptr, pTip->m_pDIBBits);
