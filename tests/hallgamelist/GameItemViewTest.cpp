@@ -443,6 +443,19 @@ TEST_F(GameList, ScrollingStaysInRange) {
     m_View.ShowGameKind(pKind);
     int nMax = m_View.GetContentHeight() - 443;
     ASSERT_GT(nMax, 100);
+    {
+        // More rows than fit: the hint shows at the header's right end, in
+        // its title band above the column titles and left of the bar.
+        m_View.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        zqtest::SaveClientShot(m_View.m_hWnd, L"GameList_MoreRows");
+        ASSERT_FALSE(m_View.m_ImageHint.IsNull());
+        CRect rcHint(CPoint(570 - m_View.m_nBarWidth - m_View.m_ImageHint.GetWidth(), 0),
+                     CSize(m_View.m_ImageHint.GetWidth(), m_View.m_ImageHint.GetHeight()));
+        zqtest::Capture Pixels(m_View.m_hWnd);
+        EXPECT_GT(zqtest::CountColour(Pixels, RGB(255, 204, 64), rcHint), 0);
+        EXPECT_LE(rcHint.bottom + 16, m_View.m_ImageNormalHead.GetHeight());
+        EXPECT_EQ(0, zqtest::CountColour(Pixels, RGB(255, 0, 255)));
+    }
     struct {
         UINT uMessage;
         WPARAM wParam;

@@ -63,8 +63,15 @@ TEST(PlazaGameList, LogonShowsTheGameListAndTheTip) {
     ASSERT_EQ(2, pView->GetRowCount());
     EXPECT_EQ(100, pView->GetRow(0)->GetListServer()->m_GameServer.wServerID);
     EXPECT_EQ(103, pView->GetRow(1)->GetListServer()->m_GameServer.wServerID);
-    // Choosing the second kind shows its servers.
-    GameList.OnKindItemSelected(GameList.GetKindItem(1));
+    // Clicking the second kind in the page's column shows its servers.
+    pPlaza->UpdateWindow();
+    ASSERT_TRUE(GameList.GetKindItem(1)->IsPlaced());
+    CPoint ptKind(GameList.GetKindItem(1)->m_x + 20, GameList.GetKindItem(1)->m_y + 10);
+    pPlaza->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(ptKind.x, ptKind.y));
+    pPlaza->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptKind.x, ptKind.y));
+    EXPECT_EQ(GameList.GetKindItem(1), CGameKindItem::GetSelectedItem());
+    EXPECT_EQ(3, GameList.GetKindItem(1)->GetItemState());
+    EXPECT_EQ(1, GameList.GetKindItem(0)->GetItemState());
     ASSERT_EQ(2, pView->GetRowCount());
     EXPECT_EQ(101, pView->GetRow(0)->GetListServer()->m_GameServer.wServerID);
 
