@@ -62,7 +62,8 @@ bool DecodeLogonSuccess(const void* pData, WORD wDataSize, tagLogonSuccessResult
 
 // What the plaza shows beside the logon: the game list and the kind column,
 // the security tip, the task button and the custom avatars. These pieces
-// plug in here; without them nothing is done.
+// plug in here; without them nothing is done, except that a missing custom
+// avatar is queued for download (CGlobalAgent::LoadCustomFace).
 class CPlazaExtensions {
 public:
     virtual ~CPlazaExtensions() {}
@@ -71,7 +72,7 @@ public:
     virtual void LoadGameKindItems(CServerListData& ServerList) {}
     virtual void ShowSecurityTip(const wchar_t* pszLastAddress, const wchar_t* pszThisAddress) {}
     virtual void FlashTaskButton(WORD wPeriod) {}
-    virtual void LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion) {}
+    virtual void LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion);
     // The kind column and the chosen kind's title, painted with the page;
     // the page's mouse moves and clicks offered to the kind items.
     virtual void DrawKindItems(CDC* pDC) {}
@@ -147,6 +148,9 @@ protected:
     // Arms one of the page's timers (tests record them).
     virtual void SetPageTimer(UINT_PTR nIDEvent, UINT uElapse) { SetTimer(nIDEvent, uElapse, nullptr); }
     void DrawChampionPanel(CDC* pDC);
+    void OnWebInfoFailed(DWORD dwCode);
+    void RequestWebInfoAgain(UINT_PTR nIDEvent, DWORD dwCode);
+    void SendScoreToRooms();
     // The window the tray icon acts on: the logon dialog while not logged
     // on, else the main frame.
     CWnd* GetTrayTarget();
