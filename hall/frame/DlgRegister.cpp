@@ -2,6 +2,7 @@
 #include "hall/frame/DlgRegister.h"
 #include "hall/frame/BufferedPaint.h"
 #include "hall/frame/GlobalUnits.h"
+#include "hall/frame/HallPictures.h"
 #include "components/courier/HintMsgBox.h"
 #include "hall/frame/ViewItem.h"
 #include "components/courier/Courier.h"
@@ -9,6 +10,7 @@
 #include "shared/baselib/IniFile.h"
 #include "shared/baselib/ZQEncrypt.h"
 #include "DescribeItem.h"
+#include <algorithm>
 
 namespace {
 WORD g_wRegisterPort = LOGON_SERVER_PORT;
@@ -198,6 +200,10 @@ void* CDlgRegister::QueryInterface(const IID& Guid, DWORD dwQueryVer) {
 
 BOOL CDlgRegister::OnInitDialog() {
     CRgnDialog::OnInitDialog();
+    LoadPictures();
+    if (!m_ImageBack.IsNull())
+        SetWindowPos(nullptr, 0, 0, m_ImageBack.GetWidth(), m_ImageBack.GetHeight(),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowText(L"Korvel");
     ModifyStyleEx(0, WS_EX_APPWINDOW);
     HICON hIcon = AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(128) : nullptr;
@@ -502,8 +508,61 @@ void CDlgRegister::OnPaint() {
     PaintBuffered(this, RGB(0xDA, 0xCE, 0xC4), [this](CDC& memDC, const CRect& rcClient) { DrawDialog(memDC, rcClient); });
 }
 
+void CDlgRegister::LoadPictures() {
+    struct {
+        CPngImage* pImage;
+        UINT uIndex;
+    } const kPictures[] = {{&m_ImageBack, 59},       {&m_ImageStrength, 60},  {&m_ImageHintTop, 53},
+                           {&m_ImageHintMiddle, 54}, {&m_ImageHintBottom, 55}, {&m_ImageMarkError, 56},
+                           {&m_ImageMarkInput, 57}};
+    for (const auto& Picture : kPictures) {
+        const wchar_t* pszName = GetHallPngName(Picture.uIndex);
+        if (Picture.pImage->IsNull() && pszName != nullptr) Picture.pImage->LoadImageW(GetHallResInstance(), pszName);
+    }
+}
+
+// The strip's left half (three empty bar positions) always; for level n its
+// segment n + 2 over bar position n - 1.
+void CDlgRegister::DrawStrength(CDC& memDC) {
+    if (m_ImageStrength.IsNull()) {
+        static const COLORREF kStrength[] = {RGB(0xE0, 0x40, 0x30), RGB(0xF0, 0xB0, 0x30), RGB(0x40, 0xB0, 0x40)};
+        for (int i = 0; i < 3; i++) {
+            CRect rcBar(85 + i * 46, 195, 85 + i * 46 + 44, 201);
+            memDC.FillSolidRect(&rcBar, i < m_nStrength ? kStrength[m_nStrength - 1] : RGB(0xD8, 0xD8, 0xD8));
+        }
+        return;
+    }
+    int nSegment = m_ImageStrength.GetWidth() / 6, cy = m_ImageStrength.GetHeight();
+    m_ImageStrength.DrawImage(&memDC, 85, 195, nSegment * 3, cy, 0, 0);
+    if (m_nStrength >= 1 && m_nStrength <= 3)
+        m_ImageStrength.DrawImage(&memDC, 85 + (m_nStrength - 1) * nSegment, 195, nSegment, cy,
+                                  (m_nStrength + 2) * nSegment, 0);
+}
+
+// The bubble of nLines hint lines at an anchor: top, middle repeated down to
+// the text's height, bottom, the anchor's mark at its left.
+void CDlgRegister::DrawHintBubble(CDC& memDC, int x, int y, int nLines) {
+    int nBottom = y + 8 + 13 * nLines;
+    if (m_ImageHintTop.IsNull() || m_ImageHintMiddle.IsNull() || m_ImageHintBottom.IsNull() ||
+        m_ImageHintMiddle.GetHeight() <= 0) {
+        CRect rcBubble(x, y, x + 150, nBottom);
+        memDC.FillSolidRect(&rcBubble, RGB(0xFF, 0xFB, 0xE8));
+        return;
+    }
+    m_ImageHintTop.DrawImage(&memDC, x, y);
+    int yMiddle = y + m_ImageHintTop.GetHeight(), yBottom = nBottom - m_ImageHintBottom.GetHeight();
+    for (int yPiece = yMiddle; yPiece < yBottom; yPiece += m_ImageHintMiddle.GetHeight())
+        m_ImageHintMiddle.DrawImage(&memDC, x, yPiece, m_ImageHintMiddle.GetWidth(),
+                                    std::min(m_ImageHintMiddle.GetHeight(), yBottom - yPiece), 0, 0);
+    m_ImageHintBottom.DrawImage(&memDC, x, std::max(yMiddle, yBottom));
+    if (!m_ImageMarkInput.IsNull()) m_ImageMarkInput.DrawImage(&memDC, x + 4, y + 4);
+}
+
 void CDlgRegister::DrawDialog(CDC& memDC, const CRect& rcClient) {
-    DrawViewBack(&memDC, rcClient.Width(), rcClient.Height());
+    if (!m_ImageBack.IsNull())
+        m_ImageBack.DrawImage(&memDC, 0, 0);
+    else
+        DrawViewBack(&memDC, rcClient.Width(), rcClient.Height());
     memDC.SetBkMode(TRANSPARENT);
     CFont Font;
     Font.CreateFont(-12, 0, 0, 0, 400, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, L"宋体");
@@ -513,19 +572,13 @@ void CDlgRegister::DrawDialog(CDC& memDC, const CRect& rcClient) {
     GetWindowText(strTitle);
     CRect rcTitle(0, 0, rcClient.Width(), 24);
     memDC.DrawText(strTitle, -1, &rcTitle, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-    // Strength: three segments beside the password box.
-    static const COLORREF kStrength[] = {RGB(0xE0, 0x40, 0x30), RGB(0xF0, 0xB0, 0x30), RGB(0x40, 0xB0, 0x40)};
-    for (int i = 0; i < 3; i++) {
-        CRect rcBar(85 + i * 46, 195, 85 + i * 46 + 44, 201);
-        memDC.FillSolidRect(&rcBar, i < m_nStrength ? kStrength[m_nStrength - 1] : RGB(0xD8, 0xD8, 0xD8));
-    }
+    DrawStrength(memDC);
     for (const tagFieldInfo& Field : kFields) {
         if (!Field.bDrawn) continue;
         int x = Field.ptAnchor.x, y = Field.ptAnchor.y;
         if (m_uFocusField == Field.uID) {
             std::vector<CString> Lines = SplitHint(Field.pszHint);
-            CRect rcBubble(x, y, x + 150, y + 8 + 13 * (int)Lines.size());
-            memDC.FillSolidRect(&rcBubble, RGB(0xFF, 0xFB, 0xE8));
+            DrawHintBubble(memDC, x, y, (int)Lines.size());
             memDC.SetTextColor(RGB(0xFE, 0x67, 0x00));
             for (size_t i = 0; i < Lines.size(); i++)
                 memDC.TextOut(x + 22, y + 4 + 13 * (int)i, Lines[i]);
@@ -533,8 +586,13 @@ void CDlgRegister::DrawDialog(CDC& memDC, const CRect& rcClient) {
         }
         const CString& strError = m_strError[Field.nField];
         if (GetFieldText(Field.uID, false).IsEmpty() || !strError.IsEmpty()) {
-            CRect rcMark(x, y + 2, x + 10, y + 12);
-            memDC.FillSolidRect(&rcMark, strError.IsEmpty() ? RGB(0xF0, 0xB0, 0x30) : RGB(0xFF, 0, 0));
+            CPngImage& Mark = strError.IsEmpty() ? m_ImageMarkInput : m_ImageMarkError;
+            if (!Mark.IsNull()) {
+                Mark.DrawImage(&memDC, x, y + 1);
+            } else {
+                CRect rcMark(x, y + 2, x + 10, y + 12);
+                memDC.FillSolidRect(&rcMark, strError.IsEmpty() ? RGB(0xF0, 0xB0, 0x30) : RGB(0xFF, 0, 0));
+            }
             if (!strError.IsEmpty()) {
                 memDC.SetTextColor(RGB(0xFF, 0, 0));
                 CRect rcError(x + 14, y, rcClient.Width() - 4, y + 40);

@@ -6,6 +6,7 @@
 #include "hall/frame/IPLocation.h"
 #include "framework/FwGdiPlus.h"
 #include <algorithm>
+#include <memory>
 using std::min;
 using std::max;
 #include <gdiplus.h>
@@ -25,6 +26,14 @@ void DrawTipText(Gdiplus::Graphics& graphics, const wchar_t* pszText, const Gdip
     Gdiplus::RectF rc((Gdiplus::REAL)nLeft, (Gdiplus::REAL)nTop, (Gdiplus::REAL)(nRight - nLeft),
                       (Gdiplus::REAL)(nBottom - nTop));
     graphics.DrawString(pszText, -1, &font, rc, &format, &brush);
+}
+Gdiplus::Font* TipFont(Gdiplus::Graphics& graphics, int nPixels, int nStyle) {
+    LOGFONTW lf = {};
+    lf.lfHeight = -nPixels;
+    lf.lfCharSet = GB2312_CHARSET;
+    lf.lfUnderline = (nStyle & Gdiplus::FontStyleUnderline) != 0;
+    lstrcpynW(lf.lfFaceName, L"宋体", LF_FACESIZE);
+    return AfxNewGdiPlusFont(graphics, lf, nStyle);
 }
 }  // namespace
 
@@ -182,10 +191,15 @@ BOOL CDlgSecurityTip::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CDlgSecurityTip::DrawView(Gdiplus::Graphics& graphics, int nWidth, int nHeight) {
     const wchar_t* pszTitle = L"安全提示";
-    Gdiplus::Font Title(L"宋体", 14, Gdiplus::FontStyleBold, Gdiplus::UnitPixel);
+    // 宋体 as the font mapper gives it: GDI+ alone finds no substitute.
+    std::unique_ptr<Gdiplus::Font> pTitle(TipFont(graphics, 14, Gdiplus::FontStyleBold));
+    std::unique_ptr<Gdiplus::Font> pText(TipFont(graphics, 12, Gdiplus::FontStyleRegular));
+    std::unique_ptr<Gdiplus::Font> pUnderlined(TipFont(graphics, 12, Gdiplus::FontStyleUnderline));
+    if (pTitle == nullptr || pText == nullptr || pUnderlined == nullptr) return;
+    const Gdiplus::Font& Title = *pTitle;
+    const Gdiplus::Font& Text = *pText;
+    const Gdiplus::Font& Underlined = *pUnderlined;
     DrawTipText(graphics, pszTitle, Title, Gdiplus::Color(255, 45, 52, 60), 86, 33, nWidth - 50, 61);
-    Gdiplus::Font Text(L"宋体", 12, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
-    Gdiplus::Font Underlined(L"宋体", 12, Gdiplus::FontStyleUnderline, Gdiplus::UnitPixel);
     Gdiplus::Color Black(255, 0, 0, 0);
     int c = 48;
     if (ShowsWarning()) {

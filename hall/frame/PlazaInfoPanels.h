@@ -21,6 +21,11 @@ class CNoticeBox {
 public:
     CNoticeBox() : m_nShownIndex(0) {}
 
+    // The box's place in the page: its dialog units (506, 303, 161 x 70)
+    // with the base units of 宋体 9 point (6 x 12 pixels), whatever font the
+    // system substitutes for it; the page's picture frames this place.
+    static CRect GetBoxRect() { return CRect(759, 454, 1000, 559); }
+
     // Rebuilds the notices from a system message and shows the first; the
     // delay before the second (the rotation timer's period), 0 when there is
     // no second.

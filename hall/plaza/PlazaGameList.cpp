@@ -13,7 +13,7 @@ bool CPlazaGameList::Attach(CWnd* pPlaza) {
     m_pPlaza = pPlaza;
     m_pItemView.reset(new CGameItemView);
     m_pItemView->SetServerList(&GetLobbyServerList());
-    return m_pItemView->CreateItemView(pPlaza, 167, 77, 570 - 167, 443 - 77);
+    return m_pItemView->CreateItemView(pPlaza, 167, 77, 570, 443);
 }
 
 void CPlazaGameList::Detach() {
@@ -89,7 +89,34 @@ void CPlazaGameList::InvalidateKindItem(int nLeft, int nTop, int nRight, int nBo
 }
 
 void CPlazaGameList::OnKindItemSelected(CGameKindItem* pKindItem) {
+    // The header strip shows the new kind's title.
+    if (m_pPlaza != nullptr && m_pPlaza->GetSafeHwnd() != nullptr) {
+        CRect rcHeader(167, 5, 737, 76);
+        m_pPlaza->InvalidateRect(&rcHeader, TRUE);
+    }
     if (pKindItem != nullptr && pKindItem->GetGameKind() != nullptr && m_pItemView != nullptr &&
         m_pItemView->GetSafeHwnd() != nullptr)
         m_pItemView->ShowGameKind(pKindItem->GetGameKind());
+}
+
+void CPlazaGameList::DrawKindItems(CDC* pDC) {
+    if (pDC == nullptr || m_KindItems.empty()) return;
+    // The first item's frame gives the step; at most 13 items are placed.
+    CSize Size;
+    m_KindItems.front()->GetItemSize(Size);
+    for (size_t i = 0; i < m_KindItems.size() && i < 13; i++) {
+        m_KindItems[i]->SetItemPos(19, 33 + (int)i * (Size.cy + 3));
+        m_KindItems[i]->DrawKindItem(pDC);
+    }
+    CGameKindItem* pSelected = CGameKindItem::GetSelectedItem();
+    if (pSelected != nullptr && !pSelected->m_ImageTitle.IsNull()) pSelected->m_ImageTitle.DrawImage(pDC, 167, 5);
+}
+
+void CPlazaGameList::OnKindMouseMessage(UINT uMessage, UINT nFlags, CPoint Point) {
+    for (const std::unique_ptr<CGameKindItem>& pItem : m_KindItems) {
+        if (uMessage == WM_MOUSEMOVE)
+            pItem->OnMouseMove(nFlags, Point.x, Point.y);
+        else if (uMessage == WM_LBUTTONDOWN)
+            pItem->OnLButtonDown(nFlags, Point.x, Point.y);
+    }
 }

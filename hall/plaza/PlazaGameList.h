@@ -14,7 +14,7 @@ public:
     CPlazaGameList();
     ~CPlazaGameList() override;
 
-    // Creates the list in the plaza page at (167, 77, 570, 443).
+    // Creates the list in the plaza page at (167, 77), 570 x 443.
     bool Attach(CWnd* pPlaza);
     void Detach();
 
@@ -23,6 +23,8 @@ public:
     void ShowGameKind(CListKind* pListKind) override;
     void LoadGameKindItems(CServerListData& ServerList) override;
     void ShowSecurityTip(const wchar_t* pszLastAddress, const wchar_t* pszThisAddress) override;
+    void DrawKindItems(CDC* pDC) override;
+    void OnKindMouseMessage(UINT uMessage, UINT nFlags, CPoint Point) override;
     // IGameKindItemSink
     void InvalidateKindItem(int nLeft, int nTop, int nRight, int nBottom) override;
     void OnKindItemSelected(CGameKindItem* pKindItem) override;

@@ -132,6 +132,8 @@ BEGIN_MESSAGE_MAP(CPlazaViewItem, CDialog)
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
     ON_WM_SHOWWINDOW()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
     ON_WM_TIMER()
     ON_MESSAGE(WM_STATUS_CANCEL, OnStatusCancel)
     ON_MESSAGE(WM_TRAY_ICON_NOTIFY, OnTrayIconNotify)
@@ -175,6 +177,10 @@ BOOL CPlazaViewItem::OnInitDialog() {
     GetLobbyServerList().InsertDefaultTitle();
     if (m_NoticeEdit.SubclassDlgItem(IDC_PLAZA_NOTICE, this))
         m_NoticeEdit.SendMessage(EM_SETBKGNDCOLOR, 0, RGB(0xD0, 0xD7, 0xDF));
+    if (m_NoticeEdit.GetSafeHwnd() != nullptr) {
+        CRect rcBox = CNoticeBox::GetBoxRect();
+        m_NoticeEdit.MoveWindow(&rcBox, FALSE);
+    }
     CSize Size = GetViewImageSize();
     SetWindowPos(nullptr, 0, 0, Size.cx, Size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     ShowLogon();
@@ -592,6 +598,17 @@ void CPlazaViewItem::OnPaint() {
     Paint.GetDC()->FillSolidRect(&Paint.GetClientRect(), RGB(0xF0, 0xF4, 0xFD));
     if (!m_ImageBack.IsNull()) m_ImageBack.DrawImage(Paint.GetDC(), 0, 0);
     DrawChampionPanel(Paint.GetDC());
+    GetPlazaExtensions()->DrawKindItems(Paint.GetDC());
+}
+
+void CPlazaViewItem::OnMouseMove(UINT nFlags, CPoint Point) {
+    GetPlazaExtensions()->OnKindMouseMessage(WM_MOUSEMOVE, nFlags, Point);
+    CDialog::OnMouseMove(nFlags, Point);
+}
+
+void CPlazaViewItem::OnLButtonDown(UINT nFlags, CPoint Point) {
+    GetPlazaExtensions()->OnKindMouseMessage(WM_LBUTTONDOWN, nFlags, Point);
+    CDialog::OnLButtonDown(nFlags, Point);
 }
 
 void CPlazaViewItem::DrawChampionPanel(CDC* pDC) {

@@ -73,6 +73,10 @@ public:
     virtual void ShowSecurityTip(const wchar_t* pszLastAddress, const wchar_t* pszThisAddress) {}
     virtual void FlashTaskButton(WORD wPeriod) {}
     virtual void LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion);
+    // The kind column and the chosen kind's title, painted with the page;
+    // the page's mouse moves and clicks offered to the kind items.
+    virtual void DrawKindItems(CDC* pDC) {}
+    virtual void OnKindMouseMessage(UINT uMessage, UINT nFlags, CPoint Point) {}
 };
 CPlazaExtensions* GetPlazaExtensions();
 CPlazaExtensions* SetPlazaExtensions(CPlazaExtensions* pExtensions);
@@ -131,6 +135,8 @@ protected:
     bool OnLogonFinish(IClientSocket* pIClientSocket);
 
     afx_msg void OnPaint();
+    afx_msg void OnMouseMove(UINT nFlags, CPoint Point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint Point);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);

@@ -130,7 +130,7 @@ protected:
         Type.wTypeID = 1;
         m_List.InsertDefaultTitle();
         ASSERT_TRUE(m_List.InsertGameType(&Type, 1));
-        ASSERT_TRUE(m_View.CreateItemView(&m_Host, 167, 77, 570 - 167, 443 - 77));
+        ASSERT_TRUE(m_View.CreateItemView(&m_Host, 167, 77, 570, 443));
         m_View.SetServerList(&m_List);
     }
 
@@ -221,6 +221,7 @@ TEST_F(GameList, RowsOfTheKindAndItsChildKindsSortedAndPlaced) {
     }
     EXPECT_EQ(nMatchHead + nMatchHeadPos + 12 + 2 * 36 + 7, m_View.GetContentHeight());
 
+    RedrawWindow(m_Host.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     zqtest::SaveClientShot(m_Host.m_hWnd, L"GameList_Plaza");
 }
 
@@ -297,6 +298,18 @@ TEST_F(GameList, ButtonsOfNormalAndMatchRows) {
         EXPECT_EQ(Case.xJoin, rcJoin.left);
         EXPECT_EQ((rcRow.Height() - rcJoin.Height()) / 2, rcJoin.top);
         EXPECT_GT(rcJoin.Width(), 0);
+        // The pictures fit the places: both buttons inside their row, side by
+        // side; the row (with the match fee's column from x 479) left of the
+        // list's scroll bar.
+        CRect rcBoth;
+        EXPECT_EQ(rcEnter, rcBoth.IntersectRect(&rcEnter, &rcRow) ? rcBoth : CRect()) << Case.wServerID;
+        EXPECT_EQ(rcJoin, rcBoth.IntersectRect(&rcJoin, &rcRow) ? rcBoth : CRect()) << Case.wServerID;
+        EXPECT_LE(rcEnter.right, rcJoin.left) << Case.wServerID;
+        EXPECT_GE(rcRow.Width(), 479 + 48);
+        CRect rcPlaced;
+        pRow->GetWindowRect(&rcPlaced);
+        m_View.ScreenToClient(&rcPlaced);
+        EXPECT_LE(rcPlaced.right, 570 - m_View.m_nBarWidth) << Case.wServerID;
     }
 }
 
@@ -417,7 +430,7 @@ TEST_F(GameList, WebKindShowsItsPagePane) {
     CRect rc;
     Pane.GetWindowRect(&rc);
     m_Host.ScreenToClient(&rc);
-    EXPECT_EQ(CRect(164, 77, 164 + 403 + 7, 77 + 366 - 13), rc);
+    EXPECT_EQ(CRect(164, 77, 164 + 570 + 7, 77 + 443 - 13), rc);
     // Back to a normal kind: the pane gets zero size.
     m_View.ShowGameKind(pKind);
     Pane.GetWindowRect(&rc);
@@ -428,8 +441,21 @@ TEST_F(GameList, ScrollingStaysInRange) {
     CListKind* pKind = AddKind(100, 0);
     for (WORD i = 1; i <= 20; i++) AddServer(ServerRecord(100, i, 1));
     m_View.ShowGameKind(pKind);
-    int nMax = m_View.GetContentHeight() - 366;
+    int nMax = m_View.GetContentHeight() - 443;
     ASSERT_GT(nMax, 100);
+    {
+        // More rows than fit: the hint shows at the header's right end, in
+        // its title band above the column titles and left of the bar.
+        m_View.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        zqtest::SaveClientShot(m_View.m_hWnd, L"GameList_MoreRows");
+        ASSERT_FALSE(m_View.m_ImageHint.IsNull());
+        CRect rcHint(CPoint(570 - m_View.m_nBarWidth - m_View.m_ImageHint.GetWidth(), 0),
+                     CSize(m_View.m_ImageHint.GetWidth(), m_View.m_ImageHint.GetHeight()));
+        zqtest::Capture Pixels(m_View.m_hWnd);
+        EXPECT_GT(zqtest::CountColour(Pixels, RGB(255, 204, 64), rcHint), 0);
+        EXPECT_LE(rcHint.bottom + 16, m_View.m_ImageNormalHead.GetHeight());
+        EXPECT_EQ(0, zqtest::CountColour(Pixels, RGB(255, 0, 255)));
+    }
     struct {
         UINT uMessage;
         WPARAM wParam;
@@ -440,7 +466,7 @@ TEST_F(GameList, ScrollingStaysInRange) {
         {WM_VSCROLL, SB_LINEDOWN, 20},
         {WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-120), 80},
         {WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 20},
-        {WM_VSCROLL, SB_PAGEDOWN, 20 + 366 < nMax ? 20 + 366 : nMax},
+        {WM_VSCROLL, SB_PAGEDOWN, 20 + 443 < nMax ? 20 + 443 : nMax},
         {WM_VSCROLL, SB_BOTTOM, nMax},
         {WM_VSCROLL, SB_LINEDOWN, nMax},
         {WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-1200), nMax},

@@ -264,6 +264,22 @@ TEST_F(RegisterDialog, AccountCheckRoundTrip) {
     EXPECT_STREQ(L"输入错误", m_Dialog.GetErrorText(CDlgRegister::FIELD_CONFIRM));
     m_Dialog.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     zqtest::SaveClientShot(m_Dialog.m_hWnd, L"Register_Dialog");
+    {
+        // The dialog takes its picture's size; the edits, the agreement and
+        // the bottom buttons lie inside it, no colour key shows.
+        CRect rcClient, rcItem;
+        m_Dialog.GetClientRect(&rcClient);
+        ASSERT_FALSE(m_Dialog.m_ImageBack.IsNull());
+        EXPECT_EQ(CSize(m_Dialog.m_ImageBack.GetWidth(), m_Dialog.m_ImageBack.GetHeight()), rcClient.Size());
+        for (UINT uID : std::initializer_list<UINT>{IDC_REGISTER_ACCOUNT, IDC_REGISTER_CONFIRM, IDC_REGISTER_REFERRER, IDC_REGISTER_AGREE,
+                                                    IDOK, IDCANCEL, IDC_REGISTER_HELP}) {
+            m_Dialog.GetDlgItem(uID)->GetWindowRect(&rcItem);
+            m_Dialog.ScreenToClient(&rcItem);
+            EXPECT_TRUE(rcItem.top >= 24 && rcItem.right <= rcClient.right && rcItem.bottom <= rcClient.bottom) << uID;
+        }
+        zqtest::Capture Pixels(m_Dialog.m_hWnd);
+        EXPECT_EQ(0, zqtest::CountColour(Pixels, RGB(255, 0, 255)));
+    }
 
     // A free account: the server's answer clears nothing and adds no text.
     LeaveAccount(L"newplayer");

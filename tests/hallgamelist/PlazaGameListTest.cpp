@@ -72,8 +72,15 @@ TEST(PlazaGameList, LogonShowsTheGameListAndTheTip) {
     ASSERT_EQ(2, pView->GetRowCount());
     EXPECT_EQ(100, pView->GetRow(0)->GetListServer()->m_GameServer.wServerID);
     EXPECT_EQ(103, pView->GetRow(1)->GetListServer()->m_GameServer.wServerID);
-    // Choosing the second kind shows its servers.
-    GameList.OnKindItemSelected(GameList.GetKindItem(1));
+    // Clicking the second kind in the page's column shows its servers.
+    pPlaza->UpdateWindow();
+    ASSERT_TRUE(GameList.GetKindItem(1)->IsPlaced());
+    CPoint ptKind(GameList.GetKindItem(1)->m_x + 20, GameList.GetKindItem(1)->m_y + 10);
+    pPlaza->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(ptKind.x, ptKind.y));
+    pPlaza->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptKind.x, ptKind.y));
+    EXPECT_EQ(GameList.GetKindItem(1), CGameKindItem::GetSelectedItem());
+    EXPECT_EQ(3, GameList.GetKindItem(1)->GetItemState());
+    EXPECT_EQ(1, GameList.GetKindItem(0)->GetItemState());
     ASSERT_EQ(2, pView->GetRowCount());
     EXPECT_EQ(101, pView->GetRow(0)->GetListServer()->m_GameServer.wServerID);
 
@@ -82,12 +89,71 @@ TEST(PlazaGameList, LogonShowsTheGameListAndTheTip) {
     EXPECT_TRUE(pTip->IsWindowVisible());
     EXPECT_STREQ(L"上次：本机地址", pTip->GetLastPlace());
 
+    // A winner list and a notice, as the web site sends them.
+    g_GlobalUnits.GetWebInfoThread().SetFetchResult(
+        WEB_INFO_WINNER_LIST, L"3#10001#0#雀神张三丰#12#本周冠军#36#880000#1#李四#2900#2#王五#2600#3#赵六#2300#"
+                              L"4#孙七#2000#5#周八#1700#6#吴九#1400#7#郑十#1100#8#钱一#800#9#冯二#500#10#陈三#200#");
+    CNoticeBox::ShowNoticeText(static_cast<CRichEditCtrl*>(pPlaza->GetDlgItem(IDC_PLAZA_NOTICE_BOX)),
+                               L"    欢迎来到Korvel游戏大厅！\n    新手每日登录可领取金币。");
     zqtest::Pump(500);
     RedrawWindow(pFrame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     zqtest::Pump(300);
     zqtest::SaveClientShot(pPlaza->m_hWnd, L"Plaza_GameList");
     if (pTip->m_hDIBSection != nullptr) zqtest::SaveBitmapShot(pTip->m_hDIBSection, L"Plaza_SecurityTip");
 
+    // The pictures fit the page: its background covers the frame's whole
+    // content area between the title and the tab bar, the kind column's
+    // items stand in their column, the list's rows hold their buttons, and no
+    // colour key shows anywhere.
+    CRect rcPage, rcFrame;
+    pPlaza->GetWindowRect(&rcPage);
+    pFrame->ScreenToClient(&rcPage);
+    pFrame->GetClientRect(&rcFrame);
+    EXPECT_EQ(CRect(0, 103, rcFrame.Width(), rcFrame.Height() - 31), rcPage);
+    EXPECT_EQ(rcPage.Size(), pPlaza->GetViewImageSize());
+    CSize szKind;
+    GameList.GetKindItem(0)->GetItemSize(szKind);
+    EXPECT_LE(szKind.cx, 167 - 19 - 3);
+    EXPECT_LE(33 + 13 * (szKind.cy + 3) - 3, rcPage.Height());
+    for (int i = 0; i < GameList.GetKindItemCount(); i++) {
+        EXPECT_EQ(19, GameList.GetKindItem(i)->m_x) << i;
+        EXPECT_EQ(33 + i * (szKind.cy + 3), GameList.GetKindItem(i)->m_y) << i;
+    }
+    for (int i = 0; i < pView->GetRowCount(); i++) {
+        CGameServerItem* pRow = pView->GetRow(i);
+        CRect rcRow, rcButton, rcInside;
+        pRow->GetWindowRect(&rcRow);
+        for (CSkinButton* pButton : {&pRow->m_btEnter, &pRow->m_btEnterJoin}) {
+            pButton->GetWindowRect(&rcButton);
+            EXPECT_FALSE(rcButton.IsRectEmpty()) << i;
+            rcInside.IntersectRect(&rcButton, &rcRow);
+            EXPECT_EQ(rcButton, rcInside) << i;
+        }
+    }
+    zqtest::Capture Page(pPlaza->m_hWnd);
+    ASSERT_EQ(rcPage.Width(), Page.Width());
+    EXPECT_EQ(0, zqtest::CountColour(Page, RGB(255, 0, 255)));
+    // The champion panel's white texts lie on a dark band, its black table on
+    // a light ground; the notice box is framed in its own colour.
+    auto Light = [&](int x, int y) {
+        COLORREF cr = Page.At(x, y);
+        return (GetRValue(cr) * 3 + GetGValue(cr) * 6 + GetBValue(cr)) / 10;
+    };
+    for (int y : {121, 150, 172}) EXPECT_LT(Light(745, y), 100) << y;
+    for (int y : {205, 300, 400}) EXPECT_GT(Light(745, y), 200) << y;
+    CRect rcNotice = CNoticeBox::GetBoxRect();
+    EXPECT_EQ(RGB(0xD0, 0xD7, 0xDF), Page.At(rcNotice.left - 2, rcNotice.top + 10));
+    // The tip's background lies under all its texts (down to the warning's
+    // or the places' last line).
+    ASSERT_NE(nullptr, pTip->m_pDIBBits);
+    CRect rcTip;
+    pTip->GetWindowRect(&rcTip);
+    int nBottom = pTip->ShowsWarning() ? 196 : 48 + 94;
+    ASSERT_GT(rcTip.Height(), nBottom);
+    const DWORD* pTipBits = static_cast<const DWORD*>(pTip->m_pDIBBits);
+    for (int y : {33, 48 + 23, nBottom - 1})
+        for (int x : {90, 107, rcTip.Width() - 6})
+            EXPECT_EQ(0xFFu, pTipBits[(size_t)(rcTip.Height() - 1 - y) * rcTip.Width() + x] >> 24) << x << "," << y;
     ASSERT_TRUE(Site.WaitDone(20000)) << Site.LogText();
     EXPECT_TRUE(zqtest::PumpUntil([&] { return !g_GlobalAgent.GetWebFaceThread().IsRuning(); }, 10000));
     WIN32_FILE_ATTRIBUTE_DATA Face = {};

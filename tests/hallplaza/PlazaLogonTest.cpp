@@ -229,6 +229,25 @@ TEST_F(PlazaLogon, TypedAccountLogsOnAndShowsTheFrame) {
     ASSERT_TRUE(LogonDialogVisible(pPlaza));
     EXPECT_FALSE(m_pFrame->IsWindowVisible());
     SaveShot(pPlaza->GetLogonDialog().GetSafeHwnd(), L"LogonDialog");
+    {
+        // The dialog takes its picture's size; the picture holds the boxes,
+        // the buttons above its bottom bar, and no colour key shows.
+        CDlgLogon& Dlg = pPlaza->GetLogonDialog();
+        CRect rcClient, rcBox;
+        Dlg.GetClientRect(&rcClient);
+        EXPECT_EQ(CSize(Dlg.m_ImageBack.GetWidth(), Dlg.m_ImageBack.GetHeight()), rcClient.Size());
+        for (UINT uID : std::initializer_list<UINT>{IDOK, 1012, 1009, 1017, 1006, 1007, 1008, 1094, 1019}) {
+            CWnd* pItem = Dlg.GetDlgItem(uID);
+            ASSERT_NE(nullptr, pItem) << uID;
+            pItem->GetWindowRect(&rcBox);
+            Dlg.ScreenToClient(&rcBox);
+            EXPECT_TRUE(rcBox.left >= 0 && rcBox.top >= 24 && rcBox.right <= rcClient.right &&
+                        rcBox.bottom <= rcClient.bottom)
+                << uID;
+        }
+        zqtest::Capture Pixels(Dlg.GetSafeHwnd());
+        EXPECT_EQ(0, zqtest::CountColour(Pixels, RGB(255, 0, 255)));
+    }
 
     TypeAndLogon(pPlaza, L"player1", L"123456");
     WaitOutcome(pPlaza);
@@ -285,6 +304,14 @@ TEST_F(PlazaLogon, TypedAccountLogsOnAndShowsTheFrame) {
     EXPECT_STREQ(L"E10ADC3949BA59ABBE56E057F20F883E", Token);
     EXPECT_EQ(std::wstring::npos, std::wstring(ReadUserValue(10001, L"UserPassToken")).find(L"E10ADC"));
     SaveShot(m_pFrame->GetSafeHwnd(), L"FrameAfterLogon");
+    // The page fills the content area between the title and the tab bar.
+    CRect rcPage, rcFrame;
+    pPlaza->GetWindowRect(&rcPage);
+    m_pFrame->ScreenToClient(&rcPage);
+    m_pFrame->GetClientRect(&rcFrame);
+    EXPECT_EQ(CRect(0, 103, rcFrame.Width(), rcFrame.Height() - 31), rcPage);
+    zqtest::Capture Page(pPlaza->GetSafeHwnd());
+    EXPECT_EQ(0, zqtest::CountColour(Page, RGB(255, 0, 255)));
 }
 
 // A logon that succeeds asks the web site for the notices, the winner list,

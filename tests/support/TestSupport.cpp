@@ -268,6 +268,16 @@ COLORREF Capture::At(int x, int y) const {
     return ColorOf(m_Pixels[(size_t)y * m_cx + x]);
 }
 
+int CountColour(const Capture& Pixels, COLORREF cr, const RECT& rc) {
+    RECT rcArea = rc;
+    if (rcArea.right <= rcArea.left || rcArea.bottom <= rcArea.top) rcArea = RECT{0, 0, Pixels.Width(), Pixels.Height()};
+    int nCount = 0;
+    for (int y = rcArea.top; y < rcArea.bottom; y++)
+        for (int x = rcArea.left; x < rcArea.right; x++)
+            if (Pixels.At(x, y) == cr) nCount++;
+    return nCount;
+}
+
 void Capture::Grab(HWND hWnd, int cx, int cy, HBITMAP hSource) {
     m_cx = cx > 0 ? cx : 0;
     m_cy = cy > 0 ? cy : 0;

@@ -119,6 +119,11 @@ private:
     std::vector<DWORD> m_Pixels;
 };
 
+// How many pixels of a capture inside rc (the whole capture when rc is
+// empty) have exactly the colour cr, e.g. a colour key that should never
+// show.
+int CountColour(const Capture& Pixels, COLORREF cr, const RECT& rc = RECT{0, 0, 0, 0});
+
 // Saves what a window's client area shows on its surface (for windows whose
 // paint code has no WM_PRINTCLIENT, where SaveWindowShot would give black).
 std::wstring SaveClientShot(HWND hWnd, const wchar_t* name);

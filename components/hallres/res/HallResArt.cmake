@@ -4,7 +4,7 @@
 set(_hallres_art_dir ${CMAKE_CURRENT_BINARY_DIR}/hallresart)
 zq_art(HallRes SCRIPT ${CMAKE_CURRENT_LIST_DIR}/make_hallres_art.py
   ARGS ${_hallres_art_dir}
-  DEPENDS ${CMAKE_SOURCE_DIR}/controls/res/make_skin_art.py
+  DEPENDS ${CMAKE_SOURCE_DIR}/controls/res/make_skin_art.py ${CMAKE_CURRENT_LIST_DIR}/plaza_art.py
   OUTPUTS ${_hallres_art_dir}/hallres_art.rc
   RC ${CMAKE_CURRENT_LIST_DIR}/../HallRes.rc RC_DIR ${_hallres_art_dir}
   RC_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/resource.h)

@@ -34,24 +34,24 @@ PNGS = {
     "LOBBY_FRAME_BT_3": ("frame:service:3", 65, 56, 3), "LOBBY_FRAME_BT_4": ("frame:service:4", 65, 56, 3),
     "LOBBY_FRAME_BT_5": ("frame:service:5", 65, 56, 3), "LOBBY_FRAME_BT_6": ("frame:service:6", 65, 56, 3),
     "LOBBY_PLAZA_ENTER_ROOM_FLAG": ("mark", 16, 16, 1),
-    "LOBBY_PLAZA_BT_GAME_KIND_UNKNOW": ("strip", 120, 90, 5),
-    "LOBBY_PLAZA_PLAZA_BACK": ("plaza", 1024, 606, 1),
-    "LOBBY_PLAZA_SERVER_ITEM_NORMAL": ("panel", 220, 60, 1),
-    "LOBBY_PLAZA_SERVER_ITEM_HORVER": ("panel", 220, 60, 1),
-    "LOBBY_PLAZA_GAME_KIND_TITLE_UNKNOW": ("panel", 200, 40, 1),
+    "LOBBY_PLAZA_BT_GAME_KIND_UNKNOW": ("kind_button", 140, 40, 5),
+    "LOBBY_PLAZA_PLAZA_BACK": ("plaza_back", 1024, 606, 1),
+    "LOBBY_PLAZA_SERVER_ITEM_NORMAL": ("server_normal", 540, 33, 1),
+    "LOBBY_PLAZA_SERVER_ITEM_HORVER": ("server_hover", 540, 33, 1),
+    "LOBBY_PLAZA_GAME_KIND_TITLE_UNKNOW": ("kind_title", 570, 71, 1),
     "LOBBY_PLAZA_ABOUT_BACK": ("panel", 400, 260, 1),
-    "LOBBY_PLAZA_SERVER_HEAD_NORMAL": ("mark", 40, 40, 1),
-    "LOBBY_PLAZA_SERVER_HEAD_MATCH": ("mark", 40, 40, 1),
-    "LOBBY_PLAZA_SCROLL_SERVER_TIP": ("panel", 300, 24, 1),
-    "LOBBY_LOGON_BACK": ("panel", 480, 340, 1),
-    "LOBBY_LOGON_REG_HINT_FRAME_T": ("panel", 200, 8, 1),
-    "LOBBY_LOGON_REG_HINT_FRAME_M": ("panel", 200, 4, 1),
-    "LOBBY_LOGON_REG_HINT_FRAME_B": ("panel", 200, 8, 1),
-    "LOBBY_LOGON_REG_ERROR": ("mark", 16, 16, 1),
-    "LOBBY_LOGON_REG_INPUT": ("mark", 16, 16, 1),
-    "LOBBY_LOGON_REG_RIGHT": ("mark", 16, 16, 1),
-    "LOBBY_LOGON_REG_BACK": ("panel", 560, 480, 1),
-    "LOBBY_LOGON_REG_SAFE_LEVEL": ("vstrip", 120, 12, 4),
+    "LOBBY_PLAZA_SERVER_HEAD_NORMAL": ("head_normal", 557, 44, 1),
+    "LOBBY_PLAZA_SERVER_HEAD_MATCH": ("head_match", 557, 44, 1),
+    "LOBBY_PLAZA_SCROLL_SERVER_TIP": ("scroll_tip", 130, 20, 1),
+    "LOBBY_LOGON_BACK": ("logon_back", 480, 340, 1),
+    "LOBBY_LOGON_REG_HINT_FRAME_T": ("hint_t", 150, 4, 1),
+    "LOBBY_LOGON_REG_HINT_FRAME_M": ("hint_m", 150, 4, 1),
+    "LOBBY_LOGON_REG_HINT_FRAME_B": ("hint_b", 150, 4, 1),
+    "LOBBY_LOGON_REG_ERROR": ("mark_error", 12, 12, 1),
+    "LOBBY_LOGON_REG_INPUT": ("mark_input", 12, 12, 1),
+    "LOBBY_LOGON_REG_RIGHT": ("mark_right", 12, 12, 1),
+    "LOBBY_LOGON_REG_BACK": ("register_back", 400, 520, 1),
+    "LOBBY_LOGON_REG_SAFE_LEVEL": ("safe_level", 264, 12, 1),
     "LOBBY_QUIT_BACK": ("panel", 410, 170, 1),
     "LOBBY_ROOM_RIGHT_VIEW": ("panel", 220, 400, 1),
     "LOBBY_STATUS_EFFECT": ("frame:status_effect", 392, 70, 1),
@@ -66,8 +66,8 @@ PNGS = {
     "LOBBY_SERVICE_OPTION_SELF_BACK": ("panel", 520, 360, 1),
     "LOBBY_SERVICE_OPTION_SYSTEM_BACK": ("frame:option_back", 380, 510, 1),
     "LOBBY_SERVICE_USER_STATUS": ("strip", 16, 16, 8),
-    "LOBBY_SERVICE_SAFE_HINT_TAG": ("mark", 24, 24, 1),
-    "LOBBY_SERVICE_SAFE_HINT_BACK": ("panel", 400, 60, 1),
+    "LOBBY_SERVICE_SAFE_HINT_TAG": ("safe_hint_tag", 24, 24, 1),
+    "LOBBY_SERVICE_SAFE_HINT_BACK": ("safe_hint_back", 320, 210, 1),
     "LOBBY_MATCH_BACK": ("panel", 400, 80, 1),
     "LOBBY_MATCH_RATE": ("bar", 380, 4, 1),
     "LOBBY_MATCH_RATE_MUMBER1": ("digits", 10, 14, 10),
@@ -105,6 +105,12 @@ BITMAPS = {
     1234: ("panel", 160, 130, 1), 1237: ("panel", 160, 130, 1),   # tables: playing, normal
     1235: ("strip", 32, 32, 4), 1238: ("strip", 32, 32, 4), 1236: ("panel", 160, 130, 1),
     1189: ("panel", 600, 30, 1), 1190: ("panel", 600, 30, 1),
+    # the game list's row buttons, its row and list backgrounds and the
+    # plaza page's buttons
+    1225: ("bt_enter", 52, 24, 5), 1120: ("bt_quick", 52, 24, 5), 1121: ("bt_leave", 52, 24, 5),
+    1117: ("bt_sign", 52, 24, 5), 1119: ("bt_withdraw", 52, 24, 5),
+    1229: ("row_back", 540, 33, 1), 1256: ("list_back", 570, 443, 1),
+    1228: ("bt_tab", 88, 24, 5), 1246: ("bt_task", 128, 28, 5), 1233: ("bt_event", 128, 28, 5),
 }
 BITMAP_IDS = [
     1043, 1074, 1078, 1080, 1088, 1108, 1109, 1107, 1110, 1116, 1227, 1226, 1225, 1117, 1119, 1120,
@@ -167,38 +173,7 @@ def digits(fw, fh):
     return img
 
 
-# The plaza page's background (the page takes its size): the kind column, the
-# middle area, the banner strip below it and the right column with the ad
-# header, the champion panel (a dark header band for the white winner
-# fields, then light rows of 20 pixels for the table), the notice box's frame
-# and the buttons' strip.
-def plaza_back(w, h):
-    img = skin.vgrad(w, h, (236, 242, 248), skin.BACK_GROUND)
-    d = ImageDraw.Draw(img)
-    d.rectangle((0, 0, w - 1, h - 1), outline=skin.INSIDE_BORDER)
-    d.rectangle((4, 4, 162, h - 5), fill=(222, 231, 240), outline=skin.HEADER_LINE)
-    d.rectangle((166, 4, 737, 520), fill=(248, 250, 252), outline=skin.HEADER_LINE)
-    d.rectangle((166, 521, 737, h - 5), fill=(232, 238, 245), outline=skin.HEADER_LINE)
-    d.rectangle((740, 4, w - 5, h - 5), fill=(226, 234, 242), outline=skin.HEADER_LINE)
-    d.rectangle((745, 4, 1012, 76), fill=(240, 244, 249), outline=skin.HEADER_LINE)
-    # The champion panel (740, 84, 1012, 404).
-    band = skin.vgrad(272, 92, (52, 78, 136), (30, 50, 98))
-    img.paste(band, (740, 108))
-    d.rectangle((740, 84, 1012, 404), outline=skin.CAPTION_RIM)
-    d.rectangle((754, 119, 795, 160), outline=(140, 170, 220))
-    for k in range(10):
-        top = 203 + 20 * k
-        d.rectangle((741, top, 1011, top + 19), fill=(250, 252, 255) if k % 2 == 0 else (234, 240, 248))
-    d.line((741, 202, 1011, 202), fill=skin.CAPTION_RIM)
-    # The notice box's frame and the two buttons' strip.
-    d.rectangle((752, 448, 1008, 566), fill=(208, 215, 223), outline=skin.HEADER_LINE)
-    d.line((744, 572, w - 9, 572), fill=skin.HEADER_LINE)
-    return img
-
-
 def draw(kind, w, h, frames, seed, png):
-    if kind == "plaza":
-        return plaza_back(w, h)
     if kind == "panel":
         return panel(w, h, seed)
     if kind == "strip":
@@ -210,6 +185,19 @@ def draw(kind, w, h, frames, seed, png):
     if kind == "digits":
         return digits(w, h)
     return bar(w, h)
+
+
+# ---- the plaza's, game list's, logon and register dialogs' and security
+# tip's pictures: their kinds are drawn by plaza_art.py ----
+import plaza_art  # noqa: E402
+_draw_generic = draw
+
+
+def draw(kind, w, h, frames, seed, png):
+    if kind in plaza_art.KINDS:
+        return plaza_art.draw(kind, w, h, frames, png)
+    return _draw_generic(kind, w, h, frames, seed, png)
+# ---- end of the plaza's pictures ----
 
 
 # ---------------------------------------------------------------------------
