@@ -48,51 +48,9 @@ HFONT BoxFont() {
 
 Gdiplus::Color ColorOf(COLORREF cr) { return Gdiplus::Color(255, GetRValue(cr), GetGValue(cr), GetBValue(cr)); }
 
-// A GDI+ font of the logical font with the weight of the style: its face,
-// else the face the platform substitutes for it, else the generic sans-serif
-// family; null when none can be made.
-Gdiplus::Font* NewFont(Gdiplus::Graphics& graphics, const LOGFONTW& lf, int nStyle) {
-    const Gdiplus::REAL size = (Gdiplus::REAL)(lf.lfHeight < 0 ? -lf.lfHeight : (lf.lfHeight == 0 ? 12 : lf.lfHeight));
-    wchar_t szFace[LF_FACESIZE] = L"宋体";
-    if (lf.lfFaceName[0] != 0) wcsncpy(szFace, lf.lfFaceName, LF_FACESIZE - 1);
-    Gdiplus::Font* pFont = new Gdiplus::Font(szFace, size, nStyle, Gdiplus::UnitPixel);
-    if (pFont->GetLastStatus() == Gdiplus::Ok) return pFont;
-    delete pFont;
-    // The face the font mapper really uses for the name.
-    LOGFONTW styled = lf;
-    wcsncpy(styled.lfFaceName, szFace, LF_FACESIZE - 1);
-    styled.lfWeight = (nStyle & Gdiplus::FontStyleBold) ? FW_BOLD : FW_NORMAL;
-    HFONT hFont = ::CreateFontIndirectW(&styled);
-    if (hFont != nullptr) {
-        HDC hDC = graphics.GetHDC();
-        HGDIOBJ hOld = ::SelectObject(hDC, hFont);
-        // The family of the font the mapper chose (a substitute's real name).
-        wchar_t szReal[LF_FACESIZE] = {};
-        UINT cbMetrics = ::GetOutlineTextMetricsW(hDC, 0, nullptr);
-        if (cbMetrics >= sizeof(OUTLINETEXTMETRICW)) {
-            std::vector<BYTE> metrics(cbMetrics);
-            OUTLINETEXTMETRICW* pMetrics = reinterpret_cast<OUTLINETEXTMETRICW*>(metrics.data());
-            if (::GetOutlineTextMetricsW(hDC, cbMetrics, pMetrics) != 0) {
-                const size_t offset = (size_t)(UINT_PTR)pMetrics->otmpFamilyName;
-                if (offset > 0 && offset + sizeof(wchar_t) <= cbMetrics)
-                    wcsncpy(szReal, reinterpret_cast<const wchar_t*>(metrics.data() + offset),
-                            std::min<size_t>(LF_FACESIZE - 1, (cbMetrics - offset) / sizeof(wchar_t)));
-            }
-        }
-        ::SelectObject(hDC, hOld);
-        graphics.ReleaseHDC(hDC);
-        ::DeleteObject(hFont);
-        if (szReal[0] != 0) {
-            pFont = new Gdiplus::Font(szReal, size, nStyle, Gdiplus::UnitPixel);
-            if (pFont->GetLastStatus() == Gdiplus::Ok) return pFont;
-            delete pFont;
-        }
-    }
-    pFont = new Gdiplus::Font(Gdiplus::FontFamily::GenericSansSerif(), size, nStyle, Gdiplus::UnitPixel);
-    if (pFont->GetLastStatus() == Gdiplus::Ok) return pFont;
-    delete pFont;
-    return nullptr;
-}
+// A GDI+ font of the logical font with the weight of the style (null when
+// none can be made).
+Gdiplus::Font* NewFont(const LOGFONTW& lf, int nStyle) { return CGlassDialogBase::CreateGlassFont(lf, nStyle); }
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CHintMsgBox, CGlassDialogEx)
@@ -248,7 +206,7 @@ void CHintMsgBox::DrawView(Gdiplus::Graphics& graphics, int nWidth, int nHeight)
     Gdiplus::StringFormat format;
     format.SetAlignment(Gdiplus::StringAlignmentNear);
 
-    Gdiplus::Font* pTextFont = NewFont(graphics, lf, Gdiplus::FontStyleRegular);
+    Gdiplus::Font* pTextFont = NewFont(lf, Gdiplus::FontStyleRegular);
     Gdiplus::SolidBrush textBrush(ColorOf(TEXT_COLOR));
     Gdiplus::RectF rcText((Gdiplus::REAL)(m_nStringLeft - 10), (Gdiplus::REAL)m_nStringTop,
                           (Gdiplus::REAL)(m_nStringRight + 30 - (m_nStringLeft - 10)),
@@ -261,7 +219,7 @@ void CHintMsgBox::DrawView(Gdiplus::Graphics& graphics, int nWidth, int nHeight)
     lfCaption.lfWeight = FW_BOLD;
     lfCaption.lfCharSet = GB2312_CHARSET;
     wcscpy(lfCaption.lfFaceName, L"宋体");
-    Gdiplus::Font* pCaptionFont = NewFont(graphics, lfCaption, Gdiplus::FontStyleBold);
+    Gdiplus::Font* pCaptionFont = NewFont(lfCaption, Gdiplus::FontStyleBold);
     Gdiplus::SolidBrush captionBrush(ColorOf(CAPTION_COLOR));
     Gdiplus::RectF rcCaption(87, 35, (Gdiplus::REAL)(nWidth - 87), 14);
     if (pCaptionFont != nullptr)
@@ -274,7 +232,7 @@ void CHintMsgBox::DrawView(Gdiplus::Graphics& graphics, int nWidth, int nHeight)
         wchar_t szElapse[32];
         _snwprintf(szElapse, 31, L"(%ld)", (long)m_nElapse);
         szElapse[31] = 0;
-        Gdiplus::Font* pElapseFont = NewFont(graphics, lfCaption, Gdiplus::FontStyleRegular);
+        Gdiplus::Font* pElapseFont = NewFont(lfCaption, Gdiplus::FontStyleRegular);
         if (pElapseFont != nullptr)
             graphics.DrawString(szElapse, -1, pElapseFont, Gdiplus::PointF(87 + rcBound.Width, 36), &format,
                                 &captionBrush);

@@ -214,11 +214,10 @@ TEST_F(GameFrame, CloseAsksTheRoomsAndEndsWithoutPromptWhenNobodyIsLoggedOn) {
     EXPECT_TRUE(m_Hints.Take().empty());
 }
 
-// The quit prompt of a visible, logged-on frame: one prompt a test run.
+// The quit prompt of a visible, logged-on frame.
 class GameFramePrompt : public GameFrame {
 protected:
     void Close(UINT uAnswer) {
-        if (getenv("ZQ_ONE_PROMPT") == nullptr) GTEST_SKIP() << "runs in a test run of its own";
         lobbytest::SetLoggedOn(true);
         ASSERT_NE(nullptr, OpenRoom(1, L"A"));
         m_pFrame->ShowWindow(SW_SHOWNA);
@@ -236,7 +235,6 @@ protected:
 
 TEST_F(GameFramePrompt, StayKeepsTheLobbyOpen) {
     Close(1118);
-    if (IsSkipped()) return;
     EXPECT_NE(nullptr, m_pFrame->GetSafeHwnd());
     EXPECT_EQ((Lines{L"can close A"}), zqtest::TakeLog());
     EXPECT_NE(0u, g_GlobalUnits.m_LogonUser.dwUserID);
@@ -244,14 +242,12 @@ TEST_F(GameFramePrompt, StayKeepsTheLobbyOpen) {
 
 TEST_F(GameFramePrompt, QuitEndsTheLobby) {
     Close(1117);
-    if (IsSkipped()) return;
     EXPECT_EQ(nullptr, m_pFrame->GetSafeHwnd());
     EXPECT_EQ((Lines{L"can close A", L"plaza state 200/1 left", L"close A", L"stop web workers"}), zqtest::TakeLog());
 }
 
 TEST_F(GameFramePrompt, LogOffShowsTheLogonAndKeepsTheLobby) {
     Close(1116);
-    if (IsSkipped()) return;
     EXPECT_NE(nullptr, m_pFrame->GetSafeHwnd());
     EXPECT_EQ(0u, g_GlobalUnits.m_LogonUser.dwUserID);
     EXPECT_EQ(nullptr, m_pFrame->GetControlBar().GetRoomViewItem(0));
