@@ -193,7 +193,7 @@ TEST_F(DialogTest, TableRuleValidatesAndStoresTheRules) {
             Dlg.m_ckSameIP.SetToChecked(true);
             if (!bShot) {
                 ::UpdateWindow(hDlg);
-                zqtest::SaveWindowShot(hDlg, L"cardhall_table_rule");
+                zqtest::SaveClientShot(hDlg, L"cardhall_table_rule");
                 bShot = true;
             }
             ClickControl(hDlg, IDOK);
@@ -261,6 +261,13 @@ TEST_F(DialogTest, AboutShowsTheLobbyVersionAndRecoloursTheLinks) {
         ::GetClientRect(hDlg, &rc);
         EXPECT_EQ(400, rc.Width());  // the picture's size
         EXPECT_EQ(260, rc.Height());
+        // The rounded region follows the picture's size, not the template's.
+        HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+        ASSERT_NE(ERROR, ::GetWindowRgn(hDlg, hRgn));
+        RECT rcBox = {};
+        ::GetRgnBox(hRgn, &rcBox);
+        ::DeleteObject(hRgn);
+        EXPECT_EQ(CRect(0, 0, 400, 260), CRect(rcBox));
         ::GetDlgItemTextW(hDlg, 1127, sz, 32);
         EXPECT_STREQ(g_GlobalUnits.GetSettings().szAboutLinkText, sz);
         EXPECT_STREQ(g_GlobalUnits.GetSettings().szAboutSite, Dlg.m_HyperLink.GetHyperLinkUrl());
