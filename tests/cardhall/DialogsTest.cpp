@@ -14,6 +14,7 @@
 #include "support/GlassPixels.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using lobbytest::ClickControl;
 using lobbytest::ModalScript;
@@ -108,7 +109,8 @@ TEST_F(DialogTest, SystemOptionShowsAndStoresTheFiveOptions) {
                 // The composition holds the title and every control.
                 CRect rcClient;
                 Dlg.GetClientRect(&rcClient);
-                EXPECT_GT(zqtest::ComposedOverBackground(Dlg, CRect(86, 33, rcClient.Width() - 50, 61)), 40);
+                const int nTitleRight = std::min<int>(rcClient.Width() - 50, zqtest::ChildRect(hDlg, 1116).left);
+                EXPECT_GT(zqtest::ComposedOverBackground(Dlg, CRect(86, 33, nTitleRight, 61)), 40);
                 for (UINT uID : {1100u, 1101u, 1102u, 1069u, 1065u, 1066u, 1067u, 1083u, 1084u, 1085u, 1118u, 1119u,
                                  1120u, 1121u, 1122u, 1123u, 1124u, (UINT)IDOK, (UINT)IDCANCEL, 1116u}) {
                     const RECT rc = zqtest::ChildRect(hDlg, uID);
@@ -342,7 +344,9 @@ TEST_F(DialogTest, QuitPromptAnswers) {
             }
             CRect rcClient;
             ::GetClientRect(hDlg, &rcClient);
-            EXPECT_GT(zqtest::ComposedOverBackground(Dlg, CRect(86, 33, rcClient.Width() - 50, 61)), 40);
+            // The title left of the close mark, and the question.
+            const int nTitleRight = std::min<int>(rcClient.Width() - 50, rcClose.left);
+            EXPECT_GT(zqtest::ComposedOverBackground(Dlg, CRect(86, 33, nTitleRight, 61)), 40);
             EXPECT_GT(zqtest::ComposedOverBackground(Dlg, CRect(40, 85, rcClient.Width() - 20, 110)), 80);
             if (c.uClick == 1117) SaveGlassShot(&Dlg, L"cardhall_quit_prompt");
             if (c.uClick != 0) {
