@@ -443,20 +443,57 @@ std::wstring ChosenFamily(HDC hDC) {
     return std::wstring(pszFamily, wcsnlen(pszFamily, (cbMetrics - nOffset) / sizeof(wchar_t)));
 }
 
+// A font by family name, or null. Only the constructors by name are used:
+// one made from a DC or a logical font may keep a freed object when GDI+
+// refuses the face, and deleting it then breaks the heap.
+Gdiplus::Font* FontByName(const wchar_t* pszFamily, Gdiplus::REAL size, int nFontStyle) {
+    if (pszFamily == nullptr || pszFamily[0] == 0) return nullptr;
+    Gdiplus::Font* pFont = new Gdiplus::Font(pszFamily, size, nFontStyle, Gdiplus::UnitPixel);
+    if (pFont->GetLastStatus() == Gdiplus::Ok) return pFont;
+    delete pFont;
+    return nullptr;
+}
+
+}  // namespace
+
+Gdiplus::Font* CGlassDialogBase::CreateGlassFont(const LOGFONTW& lf, int nFontStyle) {
+    if (!AfxEnsureGdiPlus()) return nullptr;
+    const Gdiplus::REAL size = (Gdiplus::REAL)(lf.lfHeight < 0 ? -lf.lfHeight : (lf.lfHeight == 0 ? 12 : lf.lfHeight));
+    wchar_t szFace[LF_FACESIZE] = L"宋体";
+    if (lf.lfFaceName[0] != 0) wcsncpy(szFace, lf.lfFaceName, LF_FACESIZE - 1);
+    if (Gdiplus::Font* pFont = FontByName(szFace, size, nFontStyle)) return pFont;
+    // The face the font mapper really uses for the name.
+    LOGFONTW styled = lf;
+    wcsncpy(styled.lfFaceName, szFace, LF_FACESIZE - 1);
+    styled.lfFaceName[LF_FACESIZE - 1] = 0;
+    styled.lfWeight = (nFontStyle & Gdiplus::FontStyleBold) ? FW_BOLD : FW_NORMAL;
+    std::wstring family;
+    HFONT hFont = ::CreateFontIndirectW(&styled);
+    HDC hDC = ::CreateCompatibleDC(nullptr);
+    if (hFont != nullptr && hDC != nullptr) {
+        HGDIOBJ hOld = ::SelectObject(hDC, hFont);
+        family = ChosenFamily(hDC);
+        ::SelectObject(hDC, hOld);
+    }
+    if (hDC != nullptr) ::DeleteDC(hDC);
+    if (hFont != nullptr) ::DeleteObject(hFont);
+    if (Gdiplus::Font* pFont = FontByName(family.c_str(), size, nFontStyle)) return pFont;
+    Gdiplus::Font* pFont = new Gdiplus::Font(Gdiplus::FontFamily::GenericSansSerif(), size, nFontStyle, Gdiplus::UnitPixel);
+    if (pFont->GetLastStatus() == Gdiplus::Ok) return pFont;
+    delete pFont;
+    return nullptr;
+}
+
+namespace {
+
 // The text helpers' common part: font from the DC, one brush per colour.
 void DrawGlassText(CDC* pDC, const Gdiplus::RectF* pRect, float x, float y, const wchar_t* pszText,
                    COLORREF crText, const COLORREF* pShadow, int nFontStyle, int nAlignment) {
     if (pDC == nullptr || pDC->m_hDC == nullptr || pszText == nullptr || !AfxEnsureGdiPlus()) return;
     LOGFONTW lf = {};
     ::GetObjectW(::GetCurrentObject(pDC->m_hDC, OBJ_FONT), sizeof(lf), &lf);
-    const Gdiplus::REAL size = (Gdiplus::REAL)(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight);
-    std::unique_ptr<Gdiplus::Font> pFont(new Gdiplus::Font(lf.lfFaceName, size, nFontStyle, Gdiplus::UnitPixel));
-    if (pFont->GetLastStatus() != Gdiplus::Ok) {
-        const std::wstring family = ChosenFamily(pDC->m_hDC);
-        if (family.empty()) return;
-        pFont.reset(new Gdiplus::Font(family.c_str(), size, nFontStyle, Gdiplus::UnitPixel));
-        if (pFont->GetLastStatus() != Gdiplus::Ok) return;
-    }
+    std::unique_ptr<Gdiplus::Font> pFont(CGlassDialogBase::CreateGlassFont(lf, nFontStyle));
+    if (!pFont) return;
     const Gdiplus::Font& font = *pFont;
     Gdiplus::Graphics graphics(pDC->m_hDC);
     Gdiplus::StringFormat format;

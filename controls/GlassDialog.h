@@ -12,6 +12,7 @@
 #include <map>
 
 namespace Gdiplus {
+class Font;
 class Graphics;
 class Image;
 }
@@ -58,6 +59,12 @@ public:
                    int nFontStyle, int nAlignment);
     void DrawTextW(CDC* pDC, const CRect& rcText, const wchar_t* pszText, COLORREF crText, COLORREF crShadow,
                    int nFontStyle, int nAlignment);
+
+    // A GDI+ font of a GDI logical font at its cell height in pixels: its
+    // face, else the family GDI chose for it (GDI+ does not follow the
+    // system's font substitutes), else the generic sans-serif family; null
+    // when none can be made. The caller deletes it.
+    static Gdiplus::Font* CreateGlassFont(const LOGFONTW& lf, int nFontStyle);
 
     int GetAlpha() const { return m_nAlpha; }
     BOOL IsThreadRunning() const { return m_bThreadRunning; }

@@ -48,9 +48,9 @@ HFONT BoxFont() {
 
 Gdiplus::Color ColorOf(COLORREF cr) { return Gdiplus::Color(255, GetRValue(cr), GetGValue(cr), GetBValue(cr)); }
 
-Gdiplus::Font* NewFont(Gdiplus::Graphics& graphics, const LOGFONTW& lf, int nStyle) {
-    return AfxNewGdiPlusFont(graphics, lf, nStyle);
-}
+// A GDI+ font of the logical font with the weight of the style (null when
+// none can be made).
+Gdiplus::Font* NewFont(const LOGFONTW& lf, int nStyle) { return CGlassDialogBase::CreateGlassFont(lf, nStyle); }
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CHintMsgBox, CGlassDialogEx)
@@ -206,7 +206,7 @@ void CHintMsgBox::DrawView(Gdiplus::Graphics& graphics, int nWidth, int nHeight)
     Gdiplus::StringFormat format;
     format.SetAlignment(Gdiplus::StringAlignmentNear);
 
-    Gdiplus::Font* pTextFont = NewFont(graphics, lf, Gdiplus::FontStyleRegular);
+    Gdiplus::Font* pTextFont = NewFont(lf, Gdiplus::FontStyleRegular);
     Gdiplus::SolidBrush textBrush(ColorOf(TEXT_COLOR));
     Gdiplus::RectF rcText((Gdiplus::REAL)(m_nStringLeft - 10), (Gdiplus::REAL)m_nStringTop,
                           (Gdiplus::REAL)(m_nStringRight + 30 - (m_nStringLeft - 10)),
@@ -219,7 +219,7 @@ void CHintMsgBox::DrawView(Gdiplus::Graphics& graphics, int nWidth, int nHeight)
     lfCaption.lfWeight = FW_BOLD;
     lfCaption.lfCharSet = GB2312_CHARSET;
     wcscpy(lfCaption.lfFaceName, L"宋体");
-    Gdiplus::Font* pCaptionFont = NewFont(graphics, lfCaption, Gdiplus::FontStyleBold);
+    Gdiplus::Font* pCaptionFont = NewFont(lfCaption, Gdiplus::FontStyleBold);
     Gdiplus::SolidBrush captionBrush(ColorOf(CAPTION_COLOR));
     Gdiplus::RectF rcCaption(87, 35, (Gdiplus::REAL)(nWidth - 87), 14);
     if (pCaptionFont != nullptr)
@@ -232,7 +232,7 @@ void CHintMsgBox::DrawView(Gdiplus::Graphics& graphics, int nWidth, int nHeight)
         wchar_t szElapse[32];
         _snwprintf(szElapse, 31, L"(%ld)", (long)m_nElapse);
         szElapse[31] = 0;
-        Gdiplus::Font* pElapseFont = NewFont(graphics, lfCaption, Gdiplus::FontStyleRegular);
+        Gdiplus::Font* pElapseFont = NewFont(lfCaption, Gdiplus::FontStyleRegular);
         if (pElapseFont != nullptr)
             graphics.DrawString(szElapse, -1, pElapseFont, Gdiplus::PointF(87 + rcBound.Width, 36), &format,
                                 &captionBrush);

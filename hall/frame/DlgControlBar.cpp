@@ -30,6 +30,12 @@ CDlgControlBar::~CDlgControlBar() {
         }
         pRoom = nullptr;
     }
+    if (pFactory != nullptr) {
+        try {
+            pFactory->DestroyFreeUserItems();
+        } catch (...) {
+        }
+    }
     IGameRankManager* pRankManager = g_GlobalUnits.m_GameRankManagerModule.m_pInterface;
     if (pRankManager != nullptr) pRankManager->FreeLevelItems();
     if (m_pDlgControlBar == this) m_pDlgControlBar = nullptr;

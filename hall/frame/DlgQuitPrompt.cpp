@@ -56,7 +56,7 @@ BOOL CDlgQuitPrompt::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CDlgQuitPrompt::DrawView(Gdiplus::Graphics& graphics, int nWidth, int nHeight) {
     RECT rcTitle = {86, 33, nWidth - 50, 61};
-    DrawGlassText(graphics, L"温馨提示", rcTitle, RGB(45, 52, 60), 14, true);
+    DrawGlassText(graphics, L"温馨提示", rcTitle, RGB(45, 52, 60), 14, Gdiplus::FontStyleBold);
     RECT rcText = {40, 85, nWidth - 20, 110};
-    DrawGlassText(graphics, L"您确定要退出Korvel大厅吗？", rcText, RGB(38, 59, 83), 12, false);
+    DrawGlassText(graphics, L"您确定要退出Korvel大厅吗？", rcText, RGB(38, 59, 83), 12, Gdiplus::FontStyleRegular);
 }

@@ -1,6 +1,7 @@
 // Logon security tip.
 #include "hall/frame/DlgSecurityTip.h"
 #include "hall/frame/GameFrame.h"
+#include "hall/frame/GlassText.h"
 #include "hall/frame/GlobalUnits.h"
 #include "hall/frame/HallPictures.h"
 #include "hall/frame/IPLocation.h"
@@ -17,23 +18,10 @@ const int kPlainTicks = 150;    // 3 seconds
 const int kHoverTicks = 50;
 
 // Draws a text of the tip in a rectangle, cut with an ellipsis.
-void DrawTipText(Gdiplus::Graphics& graphics, const wchar_t* pszText, const Gdiplus::Font& font,
-                 const Gdiplus::Color& color, int nLeft, int nTop, int nRight, int nBottom) {
-    if (pszText == nullptr || pszText[0] == 0 || nRight <= nLeft || nBottom <= nTop) return;
-    Gdiplus::SolidBrush brush(color);
-    Gdiplus::StringFormat format;
-    format.SetTrimming(Gdiplus::StringTrimmingEllipsisCharacter);
-    Gdiplus::RectF rc((Gdiplus::REAL)nLeft, (Gdiplus::REAL)nTop, (Gdiplus::REAL)(nRight - nLeft),
-                      (Gdiplus::REAL)(nBottom - nTop));
-    graphics.DrawString(pszText, -1, &font, rc, &format, &brush);
-}
-Gdiplus::Font* TipFont(Gdiplus::Graphics& graphics, int nPixels, int nStyle) {
-    LOGFONTW lf = {};
-    lf.lfHeight = -nPixels;
-    lf.lfCharSet = GB2312_CHARSET;
-    lf.lfUnderline = (nStyle & Gdiplus::FontStyleUnderline) != 0;
-    lstrcpynW(lf.lfFaceName, L"宋体", LF_FACESIZE);
-    return AfxNewGdiPlusFont(graphics, lf, nStyle);
+void DrawTipText(Gdiplus::Graphics& graphics, const wchar_t* pszText, int nHeight, int nStyle, COLORREF crText,
+                 int nLeft, int nTop, int nRight, int nBottom) {
+    RECT rc = {nLeft, nTop, nRight, nBottom};
+    DrawGlassText(graphics, pszText, rc, crText, nHeight, nStyle, true);
 }
 }  // namespace
 
@@ -191,16 +179,10 @@ BOOL CDlgSecurityTip::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CDlgSecurityTip::DrawView(Gdiplus::Graphics& graphics, int nWidth, int nHeight) {
     const wchar_t* pszTitle = L"安全提示";
-    // 宋体 as the font mapper gives it: GDI+ alone finds no substitute.
-    std::unique_ptr<Gdiplus::Font> pTitle(TipFont(graphics, 14, Gdiplus::FontStyleBold));
-    std::unique_ptr<Gdiplus::Font> pText(TipFont(graphics, 12, Gdiplus::FontStyleRegular));
-    std::unique_ptr<Gdiplus::Font> pUnderlined(TipFont(graphics, 12, Gdiplus::FontStyleUnderline));
-    if (pTitle == nullptr || pText == nullptr || pUnderlined == nullptr) return;
-    const Gdiplus::Font& Title = *pTitle;
-    const Gdiplus::Font& Text = *pText;
-    const Gdiplus::Font& Underlined = *pUnderlined;
-    DrawTipText(graphics, pszTitle, Title, Gdiplus::Color(255, 45, 52, 60), 86, 33, nWidth - 50, 61);
-    Gdiplus::Color Black(255, 0, 0, 0);
+    DrawTipText(graphics, pszTitle, 14, Gdiplus::FontStyleBold, RGB(45, 52, 60), 86, 33, nWidth - 50, 61);
+    const int Text = Gdiplus::FontStyleRegular;
+    const int Underlined = Gdiplus::FontStyleUnderline;
+    const COLORREF Black = RGB(0, 0, 0);
     int c = 48;
     if (ShowsWarning()) {
         int nPicture = 0;
@@ -213,15 +195,15 @@ void CDlgSecurityTip::DrawView(Gdiplus::Graphics& graphics, int nWidth, int nHei
         }
         m_rcWarning.SetRect(nPicture + 109, 126, nWidth - 5, 196);
         DrawTipText(graphics, L"您的帐号可能存在安全问题，请加强密码的复杂度或申请密保或绑定机器登录！",
-                    m_bWarningHovered ? Underlined : Text, Gdiplus::Color(255, 255, 0, 0), m_rcWarning.left,
+                    12, m_bWarningHovered ? Underlined : Text, RGB(255, 0, 0), m_rcWarning.left,
                     m_rcWarning.top, m_rcWarning.right, m_rcWarning.bottom);
         c = 23;
     } else {
         m_rcWarning.SetRectEmpty();
     }
-    DrawTipText(graphics, m_szLastPlace, Text, Black, 107, c + 48, nWidth - 5, c + 61);
-    DrawTipText(graphics, g_GlobalUnits.m_LogonUser.szLastLogonTime, Text, Black, 143, c + 62, nWidth - 5, c + 75);
-    DrawTipText(graphics, L"本次：", Text, Black, 107, c + 81, nWidth - 5, c + 94);
+    DrawTipText(graphics, m_szLastPlace, 12, Text, Black, 107, c + 48, nWidth - 5, c + 61);
+    DrawTipText(graphics, g_GlobalUnits.m_LogonUser.szLastLogonTime, 12, Text, Black, 143, c + 62, nWidth - 5, c + 75);
+    DrawTipText(graphics, L"本次：", 12, Text, Black, 107, c + 81, nWidth - 5, c + 94);
     m_rcThisPlace.SetRect(143, c + 81, nWidth - 5, c + 94);
-    DrawTipText(graphics, m_szThisPlace, Text, Gdiplus::Color(255, 0, 74, 126), 143, c + 81, nWidth - 5, c + 94);
+    DrawTipText(graphics, m_szThisPlace, 12, Text, RGB(0, 74, 126), 143, c + 81, nWidth - 5, c + 94);
 }

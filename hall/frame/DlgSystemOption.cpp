@@ -38,7 +38,7 @@ void DrawTitle(Gdiplus::Graphics& graphics, CWnd* pWnd, int nWidth) {
     CString title;
     pWnd->GetWindowText(title);
     RECT rc = {86, 33, nWidth - 50, 61};
-    DrawGlassText(graphics, title, rc, RGB(45, 52, 60), 14, true);
+    DrawGlassText(graphics, title, rc, RGB(45, 52, 60), 14, Gdiplus::FontStyleBold);
 }
 }  // namespace
 

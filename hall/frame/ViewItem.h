@@ -89,6 +89,9 @@ public:
                                   const tagGameServerInfo** ppServer) = 0;
     virtual bool IsGameDownloading(WORD wKindID) = 0;
     virtual void DownloadGame(const wchar_t* pszKindName, WORD wKindID, WORD wServerID, int nFlag) = 0;
+    // Empties the game room's process-wide list of released user items,
+    // deleting each (the tab bar at its end, after its rooms).
+    virtual void DestroyFreeUserItems() {}
 };
 CViewItemFactory* GetViewItemFactory();
 CViewItemFactory* SetViewItemFactory(CViewItemFactory* pFactory);

@@ -1,5 +1,6 @@
 // The plaza page holder and the lobby's page factory.
 #include "hall/plaza/PlazaPage.h"
+#include "hall/room/UserManager.h"
 
 CPlazaPageHolder::CPlazaPageHolder() : m_pPlazaViewItem(new CPlazaViewItem()) {}
 
@@ -27,3 +28,5 @@ bool CLobbyViewItemFactory::GetServerRecords(CListServer* pListServer, const tag
     if (ppServer != nullptr) *ppServer = pListServer->GetItemInfo();
     return true;
 }
+
+void CLobbyViewItemFactory::DestroyFreeUserItems() { CUserManager::DestroyFreeItems(); }

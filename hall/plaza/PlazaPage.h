@@ -31,6 +31,7 @@ public:
                           const tagGameServerInfo** ppServer) override;
     bool IsGameDownloading(WORD wKindID) override { return false; }
     void DownloadGame(const wchar_t* pszKindName, WORD wKindID, WORD wServerID, int nFlag) override {}
+    void DestroyFreeUserItems() override;
 
     // The page the factory made last (null before).
     CPlazaPageHolder* GetPlazaPage() const { return m_pPlazaPage; }

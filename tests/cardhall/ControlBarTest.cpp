@@ -252,6 +252,38 @@ TEST_F(ControlBar, ThePlazaShownMakesTheQuitButtonCloseTheMainWindow) {
     EXPECT_TRUE(PeekMessageW(&msg, m_Main.GetSafeHwnd(), WM_CLOSE, WM_CLOSE, PM_REMOVE));
 }
 
+// At its end the bar deletes its open rooms, then the rooms' free user
+// items, then the rank manager's level items.
+TEST_F(ControlBar, TheEndDeletesRoomsThenFreeUserItemsAndLevelItems) {
+    typedef void* (*PFN_CREATE)(const GUID&, DWORD);
+    PFN_CREATE pfnCreate = reinterpret_cast<PFN_CREATE>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"Courier.dll"), "CreateGameRankManager")));
+    ASSERT_NE(nullptr, pfnCreate);
+    IGameRankManager* pRank = static_cast<IGameRankManager*>(pfnCreate(IID_IGameRankManager, VER_IGameRankManager));
+    ASSERT_NE(nullptr, pRank);
+    const tagLevelItem items[2] = {{0, L"新手"}, {100, L"高手"}};
+    ASSERT_TRUE(pRank->SetLevelItems(items, 2));
+    IGameRankManager* pPrevious = g_GlobalUnits.m_GameRankManagerModule.m_pInterface;
+    g_GlobalUnits.m_GameRankManagerModule.m_pInterface = pRank;
+    {
+        CDlgControlBar Bar;
+        ASSERT_TRUE(Bar.Create(IDD_CONTROL_BAR, &m_Main));
+        Bar.SetPlazaPage(&m_Plaza);
+        Bar.SetContentRect(0, 103, 1024, 606);
+        for (WORD wServerID : {1, 2}) {
+            CRoomPage* pRoom = Bar.CreateRoomViewItem(Server(wServerID), 0);
+            ASSERT_NE(nullptr, pRoom);
+            Bar.ActiveRoomViewItem(pRoom);
+        }
+        Bar.DestroyWindow();
+        zqtest::TakeLog();
+    }
+    EXPECT_EQ((Lines{L"delete B", L"delete A", L"destroy free user items"}), zqtest::TakeLog());
+    EXPECT_EQ(0, pRank->GetLevelCount());
+    g_GlobalUnits.m_GameRankManagerModule.m_pInterface = pPrevious;
+    pRank->Release();
+}
+
 TEST_F(ControlBar, TableRulesAreResentByEveryOpenRoomAfterOK) {
     ASSERT_NE(nullptr, Open(1));
     ASSERT_NE(nullptr, Open(2));

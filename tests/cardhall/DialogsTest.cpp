@@ -7,11 +7,14 @@
 #include "hall/frame/DlgSystemOption.h"
 #include "hall/frame/DlgTableRule.h"
 #include "hall/frame/GlobalUnits.h"
+#include "hall/frame/HallPictures.h"
 #include "hall/frame/SystemOption.h"
 #include "CardHallTestUtil.h"
 #include "doubles/LobbyDoubles.h"
+#include "support/GlassPixels.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 using lobbytest::ClickControl;
 using lobbytest::ModalScript;
@@ -103,6 +106,21 @@ TEST_F(DialogTest, SystemOptionShowsAndStoresTheFiveOptions) {
             EXPECT_EQ(CPoint(30, 399), rc.TopLeft());
             if (c.change) c.change(Dlg);
             if (!bShot) {
+                // The composition holds the title and every control.
+                CRect rcClient;
+                Dlg.GetClientRect(&rcClient);
+                const int nTitleRight = std::min<int>(rcClient.Width() - 50, zqtest::ChildRect(hDlg, 1116).left);
+                EXPECT_GT(zqtest::ComposedOverBackground(Dlg, CRect(86, 33, nTitleRight, 61)), 40);
+                for (UINT uID : {1100u, 1101u, 1102u, 1069u, 1065u, 1066u, 1067u, 1083u, 1084u, 1085u, (UINT)IDOK,
+                                 (UINT)IDCANCEL, 1116u}) {
+                    const RECT rc = zqtest::ChildRect(hDlg, uID);
+                    EXPECT_GT(zqtest::ComposedOverBackground(Dlg, rc), zqtest::Area(rc) / 2) << uID;
+                }
+                // The labels are filled with the background's own colour: only their text differs.
+                for (UINT uID : {1118u, 1119u, 1120u, 1121u, 1122u, 1123u, 1124u}) {
+                    const RECT rc = zqtest::ChildRect(hDlg, uID);
+                    EXPECT_GT(zqtest::ComposedOverBackground(Dlg, rc), 20) << uID;
+                }
                 SaveGlassShot(&Dlg, L"cardhall_system_option");
                 bShot = true;
             }
@@ -250,6 +268,13 @@ TEST_F(DialogTest, AboutShowsTheLobbyVersionAndRecoloursTheLinks) {
         ::GetClientRect(hDlg, &rc);
         EXPECT_EQ(400, rc.Width());  // the picture's size
         EXPECT_EQ(260, rc.Height());
+        // The rounded region follows the picture's size, not the template's.
+        HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+        ASSERT_NE(ERROR, ::GetWindowRgn(hDlg, hRgn));
+        RECT rcBox = {};
+        ::GetRgnBox(hRgn, &rcBox);
+        ::DeleteObject(hRgn);
+        EXPECT_EQ(CRect(0, 0, 400, 260), CRect(rcBox));
         ::GetDlgItemTextW(hDlg, 1127, sz, 32);
         EXPECT_STREQ(g_GlobalUnits.GetSettings().szAboutLinkText, sz);
         EXPECT_STREQ(g_GlobalUnits.GetSettings().szAboutSite, Dlg.m_HyperLink.GetHyperLinkUrl());
@@ -266,26 +291,30 @@ TEST_F(DialogTest, AboutShowsTheLobbyVersionAndRecoloursTheLinks) {
     EXPECT_EQ(RGB(0, 74, 126), pAttribute->m_crVisitedText);
 }
 
-// One quit prompt a process (each case runs as its own test program run).
-struct QuitCase {
-    const char* name;
-    UINT uClick;  // 0: the Escape key
-    INT_PTR nResult;
-    Lines calls;
-};
-
-class QuitPrompt : public DialogTest {
-protected:
-    void Run(const QuitCase& c) {
-        // A process shows one quit prompt (see CMakeLists.txt).
-        if (getenv("ZQ_ONE_PROMPT") == nullptr) GTEST_SKIP() << "runs in a test run of its own";
-        lobbytest::CFakeFactory Factory;
-        lobbytest::CRecordingServices Services;
-        CDlgControlBar Bar;
-        ASSERT_TRUE(Bar.Create(IDD_CONTROL_BAR, &m_Main));
-        lobbytest::CFakePlaza Plaza;
-        ASSERT_TRUE(Plaza.CreatePage(&m_Main));
-        Bar.SetPlazaPage(&Plaza);
+// The quit prompt's answers, each on a prompt of its own in this process.
+TEST_F(DialogTest, QuitPromptAnswers) {
+    struct Case {
+        const char* name;
+        UINT uClick;  // 0: the Escape key
+        INT_PTR nResult;
+        Lines calls;
+    };
+    const Case cases[] = {
+        {"quit", 1117, IDOK, {}},
+        {"stay", 1118, IDCANCEL, {}},
+        {"close mark", 1119, IDCANCEL, {}},
+        {"escape", 0, IDCANCEL, {}},
+        {"log off", 1116, IDCANCEL, {L"reset tasks", L"plaza show logon"}},
+    };
+    lobbytest::CFakeFactory Factory;
+    lobbytest::CRecordingServices Services;
+    CDlgControlBar Bar;
+    ASSERT_TRUE(Bar.Create(IDD_CONTROL_BAR, &m_Main));
+    lobbytest::CFakePlaza Plaza;
+    ASSERT_TRUE(Plaza.CreatePage(&m_Main));
+    Bar.SetPlazaPage(&Plaza);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         lobbytest::SetLoggedOn(true);
         zqtest::TakeLog();
         CDlgQuitPrompt Dlg(&m_Main);
@@ -294,19 +323,36 @@ protected:
             ::GetWindowTextW(hDlg, sz, 32);
             EXPECT_STREQ(L"温馨提示", sz);
             EXPECT_NE(0, ::GetWindowLongW(hDlg, GWL_STYLE) & WS_SYSMENU);
-            CRect rcLogoff, rcQuit, rcStay, rcClose;
-            Dlg.m_btLogoff.GetWindowRect(&rcLogoff);
-            Dlg.m_btQuit.GetWindowRect(&rcQuit);
-            Dlg.m_btStay.GetWindowRect(&rcStay);
-            Dlg.m_btClose.GetWindowRect(&rcClose);
-            Dlg.ScreenToClient(&rcLogoff);
-            Dlg.ScreenToClient(&rcQuit);
-            Dlg.ScreenToClient(&rcStay);
-            Dlg.ScreenToClient(&rcClose);
-            EXPECT_EQ(CPoint(10, 131), rcLogoff.TopLeft());
-            EXPECT_EQ(CPoint(rcLogoff.Width() + 13, 131), rcQuit.TopLeft());
-            EXPECT_EQ(CPoint(2 * rcLogoff.Width() + 16, 131), rcStay.TopLeft());
-            EXPECT_EQ(CPoint(399 - rcClose.Width(), 26), rcClose.TopLeft());
+            const RECT rcLogoff = zqtest::ChildRect(hDlg, 1116), rcQuit = zqtest::ChildRect(hDlg, 1117),
+                       rcStay = zqtest::ChildRect(hDlg, 1118), rcClose = zqtest::ChildRect(hDlg, 1119);
+            const int w = rcLogoff.right - rcLogoff.left;
+            EXPECT_EQ(CPoint(10, 131), CRect(rcLogoff).TopLeft());
+            EXPECT_EQ(CPoint(w + 13, 131), CRect(rcQuit).TopLeft());
+            EXPECT_EQ(CPoint(2 * w + 16, 131), CRect(rcStay).TopLeft());
+            EXPECT_EQ(CPoint(399 - (rcClose.right - rcClose.left), 26), CRect(rcClose).TopLeft());
+            // Each button is one frame of its strip, and the composition
+            // holds the title, the question and every button.
+            struct {
+                UINT uID;
+                UINT uPicture;
+            } const kButtons[] = {{1116, 62}, {1117, 63}, {1118, 65}, {1119, 64}};
+            for (const auto& b : kButtons) {
+                SCOPED_TRACE(b.uID);
+                BITMAP bm = {};
+                HBITMAP hStrip = ::LoadBitmapW(GetHallResInstance(), MAKEINTRESOURCEW(GetHallBitmapID(b.uPicture)));
+                ASSERT_NE(nullptr, hStrip);
+                ::GetObjectW(hStrip, sizeof(bm), &bm);
+                ::DeleteObject(hStrip);
+                const RECT rc = zqtest::ChildRect(hDlg, b.uID);
+                EXPECT_EQ(CSize(bm.bmWidth / 5, bm.bmHeight), CRect(rc).Size());
+                EXPECT_GT(zqtest::ComposedOverBackground(Dlg, rc), zqtest::Area(rc) / 2);
+            }
+            CRect rcClient;
+            ::GetClientRect(hDlg, &rcClient);
+            // The title left of the close mark, and the question.
+            const int nTitleRight = std::min<int>(rcClient.Width() - 50, rcClose.left);
+            EXPECT_GT(zqtest::ComposedOverBackground(Dlg, CRect(86, 33, nTitleRight, 61)), 40);
+            EXPECT_GT(zqtest::ComposedOverBackground(Dlg, CRect(40, 85, rcClient.Width() - 20, 110)), 80);
             if (c.uClick == 1117) SaveGlassShot(&Dlg, L"cardhall_quit_prompt");
             if (c.uClick != 0) {
                 ClickControl(hDlg, c.uClick);
@@ -319,17 +365,9 @@ protected:
         EXPECT_TRUE(Script.Ran());
         EXPECT_EQ(c.calls, zqtest::TakeLog());
         EXPECT_EQ(c.uClick == 1116 ? 0u : 10086u, g_GlobalUnits.m_LogonUser.dwUserID);
-        lobbytest::SetLoggedOn(false);
-        Bar.DestroyWindow();
     }
-};
-
-TEST_F(QuitPrompt, QuitEndsWithOK) { Run({"quit", 1117, IDOK, {}}); }
-TEST_F(QuitPrompt, StayCancels) { Run({"stay", 1118, IDCANCEL, {}}); }
-TEST_F(QuitPrompt, CloseMarkCancels) { Run({"close mark", 1119, IDCANCEL, {}}); }
-TEST_F(QuitPrompt, EscapeCancels) { Run({"escape", 0, IDCANCEL, {}}); }
-TEST_F(QuitPrompt, LogOffCancelsAndShowsTheLogon) {
-    Run({"log off", 1116, IDCANCEL, {L"reset tasks", L"plaza show logon"}});
+    lobbytest::SetLoggedOn(false);
+    Bar.DestroyWindow();
 }
 
 }  // namespace

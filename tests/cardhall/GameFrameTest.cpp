@@ -3,6 +3,7 @@
 #include "hall/frame/GameFrame.h"
 #include "hall/frame/GlobalUnits.h"
 #include "hall/frame/SystemOption.h"
+#include "controls/SkinMenu.h"
 #include "CardHallTestUtil.h"
 #include "doubles/LobbyDoubles.h"
 #include "support/TestSupport.h"
@@ -209,6 +210,65 @@ TEST_F(GameFrame, CommandsReachTheirServicesAndPages) {
     EXPECT_EQ((Lines{L"plaza about"}), zqtest::TakeLog());
 }
 
+// The menu of the title area, answered instead of the modal menu: what it
+// offered (command and text of each item) and where.
+struct OfferedMenu {
+    Lines items;
+    POINT pt;
+    HWND hOwner;
+};
+std::vector<OfferedMenu> g_Menus;
+UINT g_uMenuAnswer = 0;
+UINT CALLBACK AnswerMenu(HMENU hMenu, POINT pt, HWND hOwner) {
+    OfferedMenu Menu = {{}, pt, hOwner};
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); i++) {
+        MENUITEMINFOW mii = {sizeof(mii), MIIM_DATA | MIIM_ID};
+        ::GetMenuItemInfoW(hMenu, i, TRUE, &mii);
+        const CSkinMenuItem* pItem = reinterpret_cast<const CSkinMenuItem*>(mii.dwItemData);
+        CString text;
+        text.Format(L"%u %s", mii.wID,
+                    pItem != nullptr && pItem->m_MenuItemType == MenuItemType_String
+                        ? (const wchar_t*)static_cast<const CSkinMenuString*>(pItem)->m_strString
+                        : L"?");
+        Menu.items.push_back((const wchar_t*)text);
+    }
+    g_Menus.push_back(Menu);
+    return g_uMenuAnswer;
+}
+
+TEST_F(GameFrame, TheMenuButtonOffersTheBeginnersHelp) {
+    HWND hFrame = m_pFrame->GetSafeHwnd();
+    CSkinMenu::SetTrackHook(AnswerMenu);
+    m_pFrame->ShowWindow(SW_SHOWNA);
+    CRect rcButton;
+    m_pFrame->m_btMenu.GetWindowRect(&rcButton);
+    const struct {
+        UINT uAnswer;
+        const wchar_t* pszOpened;  // null: nothing
+    } cases[] = {{116, L"open http://127.0.0.1/GlobalPage.aspx?ResourceID=1100&"}, {0, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uAnswer);
+        g_Menus.clear();
+        g_uMenuAnswer = c.uAnswer;
+        zqtest::TakeLog();
+        m_pFrame->SendMessage(WM_COMMAND, 114, 0);
+        ASSERT_EQ(1u, g_Menus.size());
+        EXPECT_EQ((Lines{L"116 新手帮助"}), g_Menus[0].items);
+        EXPECT_EQ(rcButton.left, g_Menus[0].pt.x);
+        EXPECT_EQ(rcButton.bottom, g_Menus[0].pt.y);
+        EXPECT_EQ(hFrame, g_Menus[0].hOwner);
+        zqtest::DrainMessages(hFrame);
+        Lines log = zqtest::TakeLog();
+        if (c.pszOpened == nullptr) {
+            EXPECT_EQ(Lines{}, log);
+        } else {
+            ASSERT_EQ(1u, log.size());
+            EXPECT_EQ(c.pszOpened, log[0].substr(0, wcslen(c.pszOpened)));
+        }
+    }
+    CSkinMenu::SetTrackHook(nullptr);
+}
+
 TEST_F(GameFrame, TheLevelLineOpensItsPageOnlyAfterLogon) {
     HWND hFrame = m_pFrame->GetSafeHwnd();
     for (bool bLoggedOn : {false, true}) {
@@ -274,11 +334,10 @@ TEST_F(GameFrame, CloseAsksTheRoomsAndEndsWithoutPromptWhenNobodyIsLoggedOn) {
     EXPECT_TRUE(m_Hints.Take().empty());
 }
 
-// The quit prompt of a visible, logged-on frame: one prompt a test run.
+// The quit prompt of a visible, logged-on frame.
 class GameFramePrompt : public GameFrame {
 protected:
     void Close(UINT uAnswer) {
-        if (getenv("ZQ_ONE_PROMPT") == nullptr) GTEST_SKIP() << "runs in a test run of its own";
         lobbytest::SetLoggedOn(true);
         ASSERT_NE(nullptr, OpenRoom(1, L"A"));
         m_pFrame->ShowWindow(SW_SHOWNA);
@@ -296,7 +355,6 @@ protected:
 
 TEST_F(GameFramePrompt, StayKeepsTheLobbyOpen) {
     Close(1118);
-    if (IsSkipped()) return;
     EXPECT_NE(nullptr, m_pFrame->GetSafeHwnd());
     EXPECT_EQ((Lines{L"can close A"}), zqtest::TakeLog());
     EXPECT_NE(0u, g_GlobalUnits.m_LogonUser.dwUserID);
@@ -304,14 +362,12 @@ TEST_F(GameFramePrompt, StayKeepsTheLobbyOpen) {
 
 TEST_F(GameFramePrompt, QuitEndsTheLobby) {
     Close(1117);
-    if (IsSkipped()) return;
     EXPECT_EQ(nullptr, m_pFrame->GetSafeHwnd());
     EXPECT_EQ((Lines{L"can close A", L"plaza state 200/1 left", L"close A", L"stop web workers"}), zqtest::TakeLog());
 }
 
 TEST_F(GameFramePrompt, LogOffShowsTheLogonAndKeepsTheLobby) {
     Close(1116);
-    if (IsSkipped()) return;
     EXPECT_NE(nullptr, m_pFrame->GetSafeHwnd());
     EXPECT_EQ(0u, g_GlobalUnits.m_LogonUser.dwUserID);
     EXPECT_EQ(nullptr, m_pFrame->GetControlBar().GetRoomViewItem(0));

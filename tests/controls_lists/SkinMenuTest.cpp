@@ -271,3 +271,52 @@ TEST(SkinMenuTest, RefusedCallsAndReportedStates) {
     EXPECT_TRUE(f.menu.TrackPopupMenu(10, 10, nullptr));
     EXPECT_TRUE(f.menu.TrackPopupMenu(&owner));
 }
+
+// The track hook stands in for the modal menu: it sees the menu at the
+// point for a visible owner only, and the command it picks reaches the owner
+// as WM_COMMAND after the call, as the platform's menu sends it.
+struct TrackCall {
+    HMENU hMenu;
+    POINT pt;
+    HWND hOwner;
+};
+std::vector<TrackCall> g_TrackCalls;
+UINT g_uTrackAnswer = 0;
+UINT CALLBACK RecordTrack(HMENU hMenu, POINT pt, HWND hOwner) {
+    g_TrackCalls.push_back({hMenu, pt, hOwner});
+    return g_uTrackAnswer;
+}
+
+TEST(SkinMenuTest, TrackHookAnswersForTheMenu) {
+    MenuFixture f;
+    ASSERT_TRUE(f.menu.AppendMenuW(7, L"七"));
+    ASSERT_TRUE(f.menu.AppendMenuW(8, L"八"));
+    CSinkWnd owner;
+    ASSERT_TRUE(owner.CreateSink());
+    EXPECT_EQ(nullptr, CSkinMenu::SetTrackHook(RecordTrack));
+    g_TrackCalls.clear();
+    TakeLog();
+    EXPECT_TRUE(f.menu.TrackPopupMenu(10, 20, &owner));  // hidden owner
+    EXPECT_TRUE(g_TrackCalls.empty());
+    owner.ShowWindow(SW_SHOWNA);
+    const struct {
+        UINT uAnswer;
+        std::vector<std::wstring> log;
+    } cases[] = {{8, {L"WM_COMMAND id=8 code=0"}}, {0, {}}, {7, {L"WM_COMMAND id=7 code=0"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uAnswer);
+        g_TrackCalls.clear();
+        g_uTrackAnswer = c.uAnswer;
+        EXPECT_TRUE(f.menu.TrackPopupMenu(30, 40, &owner));
+        ASSERT_EQ(1u, g_TrackCalls.size());
+        EXPECT_EQ(f.menu.GetSafeHMenu(), g_TrackCalls[0].hMenu);
+        EXPECT_EQ(30, g_TrackCalls[0].pt.x);
+        EXPECT_EQ(40, g_TrackCalls[0].pt.y);
+        EXPECT_EQ(owner.GetSafeHwnd(), g_TrackCalls[0].hOwner);
+        EXPECT_TRUE(TakeLog().empty());  // posted, not sent
+        zqtest::DrainMessages(owner.GetSafeHwnd());
+        EXPECT_EQ(c.log, TakeLog());
+    }
+    EXPECT_EQ(RecordTrack, CSkinMenu::SetTrackHook(nullptr));
+    owner.DestroyWindow();
+}

@@ -488,6 +488,18 @@ TEST_F(SkinDialogTest, RegionDialogShapeAndButtons) {
     EXPECT_NE(nullptr, closeOnly.GetDlgItem(CRgnDialog::IDC_RGN_CLOSE));
     EXPECT_EQ(nullptr, closeOnly.GetDlgItem(CRgnDialog::IDC_RGN_MIN));
     closeOnly.DestroyWindow();
+
+    // Without title buttons the region follows a resize all the same.
+    TestRgnDialog plain(IDD_SKIN_PLAIN);
+    ASSERT_TRUE(plain.Create(IDD_SKIN_PLAIN));
+    EXPECT_EQ(nullptr, plain.GetDlgItem(CRgnDialog::IDC_RGN_CLOSE));
+    plain.SetWindowPos(nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRgn plainShape;
+    plainShape.CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(ERROR, plain.GetWindowRgn((HRGN)plainShape.GetSafeHandle()));
+    plainShape.GetRgnBox(&box);
+    EXPECT_EQ(CRect(0, 0, 300, 200), box);
+    plain.DestroyWindow();
 }
 
 // Each state of the region dialog's close and minimise buttons shows one

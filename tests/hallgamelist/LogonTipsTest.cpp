@@ -10,8 +10,10 @@
 #include "controls/SkinResourceManager.h"
 #include "shared/baselib/ZQEncrypt.h"
 #include "servers/ScriptedServer.h"
+#include "support/GlassPixels.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -358,6 +360,12 @@ TEST_F(LogonTips, SecurityTipPlacesAndTiming) {
             Tip.ShowWindow(SW_SHOWNOACTIVATE);
             zqtest::Pump(600);
             if (Tip.m_hDIBSection != nullptr) zqtest::SaveBitmapShot(Tip.m_hDIBSection, L"SecurityTip");
+            // The title's text is composed over the background (left of
+            // the close button).
+            CRect rcClient;
+            Tip.GetClientRect(&rcClient);
+            const int nRight = std::min<int>(rcClient.Width() - 50, zqtest::ChildRect(Tip.GetSafeHwnd(), 1116).left);
+            EXPECT_GT(zqtest::ComposedOverBackground(Tip, CRect(86, 33, nRight, 61)), 40);
         }
         // The mouse on the tip holds it at full opacity.
         Tip.m_bMouseInside = true;

@@ -158,6 +158,8 @@ void CFakeFactory::DownloadGame(const wchar_t* pszKindName, WORD wKindID, WORD w
     zqtest::Record(L"download %s %u/%u %d", pszKindName, (unsigned)wKindID, (unsigned)wServerID, nFlag);
 }
 
+void CFakeFactory::DestroyFreeUserItems() { zqtest::Record(L"destroy free user items"); }
+
 CRecordingServices::CRecordingServices() : m_pPrevious(SetLobbyServices(this)) {}
 CRecordingServices::~CRecordingServices() { SetLobbyServices(m_pPrevious); }
 void CRecordingServices::RunAccountService(UINT uPage) { zqtest::Record(L"account service %u", uPage); }

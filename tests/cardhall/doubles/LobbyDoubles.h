@@ -121,6 +121,7 @@ public:
                           const tagGameServerInfo** ppServer) override;
     bool IsGameDownloading(WORD wKindID) override { return m_bDownloading; }
     void DownloadGame(const wchar_t* pszKindName, WORD wKindID, WORD wServerID, int nFlag) override;
+    void DestroyFreeUserItems() override;
 
     CListServer* Server(const CFakeServer& Server);
     CFakeRoom* LastRoom() const { return m_pLastRoom; }
