@@ -243,9 +243,11 @@ TEST(UpdateDialog, CancelSpot) {
         {"on the face", kOutside, false},
     };
     for (const auto& Case : kCases) {
-        // The list never comes: the worker waits on it when the player clicks.
+        // The list comes late and missing: the worker waits on it when the
+        // player clicks.
         CUpdateSite Site;
-        ASSERT_TRUE(Site.Start({Route("/VIDaza/UpdateFiles/VersionInfo.rar", "\"hang_ms\": 20000")}, L"patcher_cancel_site"));
+        ASSERT_TRUE(Site.Start({Route("/VIDaza/UpdateFiles/VersionInfo.rar", "\"delay_ms\": 2000, \"status\": 404")},
+                               L"patcher_cancel_site"));
         std::wstring strFolder = MakeProgramFolder(L"patcher_cancel", Site.ListUrl());
         CDialogRun Run(strFolder);
         bool bClicked = false;
