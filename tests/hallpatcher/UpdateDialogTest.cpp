@@ -271,6 +271,61 @@ TEST(UpdateDialog, CancelSpot) {
         EXPECT_EQ(Case.bCancelled ? 0u : 1u, g_ShellCalls.size()) << Case.pszWhat;
     }
 }
+
+namespace {
+// The player tries every way out while the program files go in: the click
+// on the cancel text, the close the window is told, and Esc.
+HWND g_hCommitDialog = nullptr;
+std::vector<std::wstring> g_CommitTries;
+bool TryToCancelDuringSwap(int nStep, const wchar_t* pszWhat) {
+    if (nStep != 1) return true;  // once, between the journal and the first rename
+    const struct {
+        const wchar_t* pszHow;
+        UINT uMessage;
+        WPARAM wParam;
+        LPARAM lParam;
+    } kTries[] = {
+        {L"click", WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(350, 150)},
+        {L"close", WM_UPDATE_CLOSE, 0, 0},
+        {L"escape", WM_COMMAND, IDCANCEL, 0},
+    };
+    for (const auto& Try : kTries) {
+        DWORD_PTR dwResult = 0;
+        bool bSent = SendMessageTimeoutW(g_hCommitDialog, Try.uMessage, Try.wParam, Try.lParam, SMTO_NORMAL, 20000,
+                                         &dwResult) != 0;
+        CUpdateDlg* pDialog = static_cast<CUpdateDlg*>(CWnd::FromHandlePermanent(g_hCommitDialog));
+        g_CommitTries.push_back(std::wstring(Try.pszHow) + (bSent ? L"" : L" not delivered") +
+                                (pDialog != nullptr && pDialog->IsCancelled() ? L" cancelled" : L"") +
+                                (IsWindowVisible(g_hCommitDialog) ? L"" : L" closed"));
+    }
+    return true;
+}
+}  // namespace
+
+TEST(UpdateDialog, NoWayOutWhileProgramFilesGoIn) {
+    CUpdateSite Site;
+    ASSERT_TRUE(Site.Start({ListRoute("[FileName]\r\n0=Game.dll\r\n" + ListEntry("Game.dll", 2)),
+                            FixtureRoute("/u/Game.dll", "good.exe")},
+                           L"patcher_commit_site"));
+    std::wstring strFolder = MakeProgramFolder(L"patcher_commit", Site.ListUrl());
+    WriteBytes(strFolder + L"Game.dll", "old");
+    CDialogRun Run(strFolder);
+    g_CommitTries.clear();
+    CUpdateJournal::SetStepHook(TryToCancelDuringSwap);
+    bool bRan = Run.Run([&](HWND hDialog) {
+        g_hCommitDialog = hDialog;
+        return true;
+    });
+    CUpdateJournal::SetStepHook(nullptr);
+    ASSERT_TRUE(bRan);
+    EXPECT_EQ((std::vector<std::wstring>{L"click", L"close", L"escape"}), g_CommitTries);
+    ASSERT_EQ(1u, g_Drags.size());  // the press still moves the window
+    EXPECT_FALSE(Run.Dialog.IsCancelled());
+    EXPECT_EQ(ReadBytes(zqtest::TestDir() + L"signing\\good.exe"), ReadBytes(strFolder + L"Game.dll"));
+    EXPECT_EQ(2, LocalVersion(strFolder, L"Game.dll"));
+    EXPECT_EQ(L"NoUpdate", LobbyCommandLine(strFolder, 20000));
+}
+
 TEST(HallPatcherProgram, RestartsTheLobbyWithTheHandOver) {
     std::string strList = "[FileName]\r\n0=note.txt\r\n1=HallPatcher.exe\r\n" + ListEntry("note.txt", 2) +
                           ListEntry("HallPatcher.exe", 7, "", "HallPatcher.rar");
