@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(bInit);
         g_Opened.clear();
         m_pfnOld = CSkinHyperLinkEX::SetShellExecute(RecordOpen);
-        ASSERT_TRUE(m_Parent.CreateEx(WS_EX_NOACTIVATE, AfxRegisterWndClass(0), L"", WS_POPUP | WS_VISIBLE,
+        ASSERT_TRUE(m_Parent.CreateEx(WS_EX_NOACTIVATE, AfxRegisterWndClass(0), L"", WS_POPUP,
                                       CRect(0, 0, 320, 100), nullptr, 0));
     }
     void TearDown() override {
@@ -117,6 +117,7 @@ TEST_F(SkinHyperLinkEX, AddressTooltipAndClicks) {
 // Normal, then hover while the mouse is over it, visited once clicked, and
 // hover again over a visited link; the ink drawn is that colour.
 TEST_F(SkinHyperLinkEX, PaintsTheStateColours) {
+    m_Parent.ShowWindow(SW_SHOWNOACTIVATE);
     CSkinHyperLinkEX Link;
     ASSERT_TRUE(Link.Create(L"████", WS_CHILD | WS_VISIBLE, CRect(10, 20, 300, 60), &m_Parent, kLinkId));
     Link.SetBackColor(RGB(189, 197, 207));
