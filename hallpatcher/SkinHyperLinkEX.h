@@ -19,6 +19,7 @@ public:
     bool IsVisited() const { return m_cbVisited != 0; }
     // The colour the text is drawn in now.
     COLORREF GetTextColor() const;
+    HWND GetToolTipWindow() const { return m_ToolTip.m_hWnd; }
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 

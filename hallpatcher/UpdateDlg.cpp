@@ -10,6 +10,13 @@ CUpdateDlg::PFN_SHELLEXECUTE CUpdateDlg::s_pfnShellExecute = ::ShellExecuteW;
 bool CUpdateDlg::s_bTakeForeground = true;
 
 namespace {
+void PostCaptionDrag(HWND hWnd, POINT ptClient) {
+    ::PostMessageW(hWnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(ptClient.x, ptClient.y));
+}
+}  // namespace
+CUpdateDlg::PFN_CAPTIONDRAG CUpdateDlg::s_pfnCaptionDrag = PostCaptionDrag;
+
+namespace {
 // How long a closing window waits for a worker outside its install.
 const DWORD kWorkerStopWait = 5000;
 
@@ -41,6 +48,12 @@ void LoadPatcherSettings(LPCWSTR pszProgramFolder, tagPatcherSettings& Settings)
 CUpdateDlg::PFN_SHELLEXECUTE CUpdateDlg::SetShellExecute(PFN_SHELLEXECUTE pfnShellExecute) {
     PFN_SHELLEXECUTE pfnBefore = s_pfnShellExecute;
     s_pfnShellExecute = pfnShellExecute ? pfnShellExecute : ::ShellExecuteW;
+    return pfnBefore;
+}
+
+CUpdateDlg::PFN_CAPTIONDRAG CUpdateDlg::SetCaptionDrag(PFN_CAPTIONDRAG pfnCaptionDrag) {
+    PFN_CAPTIONDRAG pfnBefore = s_pfnCaptionDrag;
+    s_pfnCaptionDrag = pfnCaptionDrag ? pfnCaptionDrag : PostCaptionDrag;
     return pfnBefore;
 }
 
@@ -175,7 +188,7 @@ void CUpdateDlg::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void CUpdateDlg::OnLButtonDown(UINT nFlags, CPoint point) {
-    PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+    s_pfnCaptionDrag(m_hWnd, point);
     if (::PtInRect(&s_rcCancel, point)) Cancel();
 }
 
@@ -244,7 +257,7 @@ void CUpdateDlg::DrawFace(CDC* pDC) {
     pDC->SelectObject(&FontCancel);
     pDC->SetTextColor(RGB(255, 255, 103));
     CRect rcCancel(s_rcCancel);
-    pDC->DrawText(L"取消更新", &rcCancel, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    pDC->DrawText(L"取消更新", &rcCancel, uCentred);
     pDC->SelectObject(pOldFont);
 }
 

@@ -40,6 +40,11 @@ public:
     // Whether the window brings itself to the foreground (tests running
     // beside others leave the activation alone).
     static void SetTakeForeground(bool bTake) { s_bTakeForeground = bTake; }
+    // How a press on the face starts moving the window: posts
+    // WM_NCLBUTTONDOWN with HTCAPTION (the system's move loop) unless a test
+    // puts its own; returns the one before. Null puts the default back.
+    typedef void (*PFN_CAPTIONDRAG)(HWND hWnd, POINT ptClient);
+    static PFN_CAPTIONDRAG SetCaptionDrag(PFN_CAPTIONDRAG pfnCaptionDrag);
 
 protected:
     afx_msg LRESULT OnUpdateStatus(WPARAM wParam, LPARAM lParam);
@@ -75,4 +80,5 @@ private:
 
     static PFN_SHELLEXECUTE s_pfnShellExecute;
     static bool s_bTakeForeground;
+    static PFN_CAPTIONDRAG s_pfnCaptionDrag;
 };

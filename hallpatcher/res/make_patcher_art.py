@@ -8,7 +8,7 @@ import os
 import struct
 import sys
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFont
 
 FACE = (404, 172)
 
@@ -29,12 +29,48 @@ def face():
     d.ellipse([10, 6, 32, 28], fill=(244, 196, 48, 255), outline=(120, 80, 10, 255))
     d.polygon([(21, 9), (24, 16), (31, 16), (25, 20), (27, 27), (21, 23), (15, 27), (17, 20), (11, 16), (18, 16)],
               fill=(200, 40, 40, 255))
+    wordmark(img, (40, 9))
+    tiles(img, d)
     # The bar's trough.
     d.rounded_rectangle([9, 117, w - 10, 134], radius=7, fill=(120, 132, 146, 255), outline=(80, 92, 106, 255))
     # The lower strip behind the link and the cancel spot.
     d.rectangle([1, 138, w - 2, 166], fill=(189, 197, 207, 255))
-    d.rounded_rectangle([336, 138, 397, 164], radius=5, fill=(84, 110, 150, 255))
+    d.rounded_rectangle([337, 139, 396, 165], radius=5, fill=(84, 110, 150, 255), outline=(60, 82, 118, 255))
     return img
+
+
+def wordmark(img, at):
+    """"KORVEL" beside the mark: PIL's own bitmap font, drawn at twice its size."""
+    font = ImageFont.load_default()
+    text = "KORVEL"
+    box = font.getbbox(text)
+    small = Image.new("L", (box[2] + 2, box[3] + 2), 0)
+    ImageDraw.Draw(small).text((1, 1), text, font=font, fill=255)
+    big = small.resize((small.width * 2, small.height * 2), Image.LANCZOS)
+    shadow = Image.new("RGBA", big.size, (30, 55, 90, 255))
+    white = Image.new("RGBA", big.size, (250, 250, 245, 255))
+    img.paste(shadow, (at[0] + 1, at[1] + 1), big)
+    img.paste(white, at, big)
+
+
+def tiles(img, d):
+    """Three game tiles on the body's right: ivory faces with a
+    green back edge, dots and bars of our own."""
+    for k, (x, y) in enumerate([(292, 46), (322, 42), (352, 46)]):
+        d.rounded_rectangle([x + 2, y + 3, x + 27, y + 43], radius=4, fill=(120, 136, 152, 255))
+        d.rounded_rectangle([x, y, x + 25, y + 40], radius=4, fill=(46, 132, 88, 255))
+        d.rounded_rectangle([x, y, x + 25, y + 36], radius=4, fill=(250, 247, 236, 255), outline=(170, 160, 140, 255))
+        if k == 0:
+            for cx, cy in [(7, 9), (18, 9), (12.5, 18), (7, 27), (18, 27)]:
+                d.ellipse([x + cx - 3, y + cy - 3, x + cx + 3, y + cy + 3], fill=(30, 110, 170, 255))
+        elif k == 1:
+            d.ellipse([x + 5, y + 6, x + 20, y + 21], outline=(200, 40, 40, 255), width=2)
+            d.ellipse([x + 10, y + 11, x + 15, y + 16], fill=(200, 40, 40, 255))
+            d.rectangle([x + 6, y + 25, x + 19, y + 28], fill=(46, 132, 88, 255))
+        else:
+            for bx in (6, 12, 18):
+                d.rectangle([x + bx - 1, y + 7, x + bx + 1, y + 29], fill=(46, 132, 88, 255))
+            d.rectangle([x + 5, y + 17, x + 20, y + 19], fill=(200, 40, 40, 255))
 
 
 def bar_piece(kind):

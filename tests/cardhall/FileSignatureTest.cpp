@@ -4,6 +4,7 @@
 #include "hall/frame/FileSignature.h"
 #include "hall/frame/LobbyStartup.h"
 #include "CardHallTestUtil.h"
+#include "support/TestRoot.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <wincrypt.h>
@@ -34,13 +35,7 @@ class FileSignature : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // Trust the test root in this prefix's current-user root store.
-        std::vector<BYTE> root = ReadAll(SigningDir() + L"root.cer");
-        ASSERT_FALSE(root.empty());
-        HCERTSTORE hRoot = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
-        ASSERT_NE(nullptr, hRoot);
-        EXPECT_TRUE(CertAddEncodedCertificateToStore(hRoot, X509_ASN_ENCODING, root.data(), (DWORD)root.size(),
-                                                     CERT_STORE_ADD_REPLACE_EXISTING, nullptr));
-        CertCloseStore(hRoot, 0);
+        ASSERT_TRUE(zqtest::TrustTestRoot(SigningDir() + L"root.cer"));
     }
 };
 

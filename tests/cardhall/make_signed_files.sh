@@ -5,7 +5,9 @@
 # "Korvel" and "Other" under it, a second root nobody trusts with its own
 # "Korvel" leaf, and signed copies of PROGRAM: good.exe, other.exe,
 # untrusted.exe, tampered.exe (good.exe with one byte changed after signing)
-# and unsigned.exe.
+# and unsigned.exe. The two roots are made once and kept in
+# OUTPUT_FOLDER/roots: every later run signs under the same root, so the
+# prefix that trusts it holds one copy however often the tests are built.
 set -euo pipefail
 program=$1
 out=$2
@@ -33,10 +35,22 @@ make_leaf() {  # name subject root
 }
 sign() {  # leaf root output
   cat "$1.pem" "$2.pem" >chain.pem
+  rm -f "$3"  # osslsigncode writes no file that exists
   osslsigncode sign -certs chain.pem -key "$1.key" -h sha256 -n "HallPatcher" -in "$program" -out "$3" >/dev/null
 }
-make_root root "Korvel Test Root"
-make_root stranger "Stranger Root"
+keep=$out/roots
+mkdir -p "$keep"
+for r in root:"Korvel Test Root" stranger:"Stranger Root"; do
+  name=${r%%:*}
+  if [ -s "$keep/$name.key" ] && [ -s "$keep/$name.pem" ]; then
+    cp "$keep/$name.key" "$keep/$name.pem" .
+  else
+    make_root "$name" "${r#*:}"
+    for f in "$name.key" "$name.pem"; do  # whole files only, even if cut off
+      cp "$f" "$keep/$f.tmp" && mv "$keep/$f.tmp" "$keep/$f"
+    done
+  fi
+done
 make_leaf korvel "Korvel" root
 make_leaf other "Other Publisher" root
 make_leaf fake "Korvel" stranger

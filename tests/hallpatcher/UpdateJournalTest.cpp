@@ -161,3 +161,58 @@ TEST(UpdateJournal, ForeignOrDamagedJournalIsNotActedOn) {
         EXPECT_EQ("old", Fixture.State()) << Case.pszWhat;
     }
 }
+
+TEST(UpdateJournal, ProgramFileInUseIsRenamedAsideNeverDeleted) {
+    // Game.dll is a real module, loaded by this process while the update
+    // replaces it, as the zip component is while the updater runs.
+    CSwapFixture Fixture(L"patcher_journal_in_use");
+    const std::wstring strTarget = Fixture.Entries[0].strTarget;
+    const std::string strModule = patchertest::ReadBytes(zqtest::BinDir() + L"zip.dll");
+    ASSERT_FALSE(strModule.empty());
+    ASSERT_TRUE(patchertest::WriteBytes(strTarget, strModule));
+    HMODULE hModule = LoadLibraryExW(strTarget.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    ASSERT_NE(nullptr, hModule) << GetLastError();
+    auto InPlace = [&](const wchar_t* pszFile) { return patchertest::ReadBytes(Fixture.strFolder + pszFile); };
+
+    EXPECT_TRUE(CUpdateJournal(Fixture.strFolder.c_str()).Commit(Fixture.Entries));
+    EXPECT_EQ("new", InPlace(L"Game\\Game.dll"));
+    EXPECT_EQ("new", InPlace(L"Room.exe"));
+    EXPECT_EQ(2, patchertest::LocalVersion(Fixture.strFolder, L"Game\\Game.dll"));
+    // The module in use went aside whole and stays there, listed for later.
+    EXPECT_TRUE(strModule == InPlace(L"Game\\Game.dll.old"));
+    EXPECT_EQ((std::vector<std::wstring>{L"game\\game.dll.old", L"lobbyconfig\\updatejournal.dat"}), Fixture.Leftovers());
+
+    // Another update while it is still loaded: the old file goes to a name of
+    // its own, the module stays untouched.
+    patchertest::WriteBytes(Fixture.Entries[0].strStage, "newer");
+    EXPECT_TRUE(CUpdateJournal(Fixture.strFolder.c_str()).Commit({Fixture.Entries[0]}));
+    EXPECT_EQ("newer", InPlace(L"Game\\Game.dll"));
+    EXPECT_TRUE(strModule == InPlace(L"Game\\Game.dll.old"));
+    EXPECT_EQ((std::vector<std::wstring>{L"game\\game.dll.old", L"lobbyconfig\\updatejournal.dat"}), Fixture.Leftovers());
+
+    // A start while it is in use removes nothing of it; once it is free the
+    // next start clears it and the journal.
+    EXPECT_FALSE(CUpdateJournal(Fixture.strFolder.c_str()).Replay());
+    EXPECT_TRUE(strModule == InPlace(L"Game\\Game.dll.old"));
+    FreeLibrary(hModule);
+    EXPECT_TRUE(CUpdateJournal(Fixture.strFolder.c_str()).Replay());
+    EXPECT_EQ(std::vector<std::wstring>{}, Fixture.Leftovers());
+    EXPECT_EQ("newer", InPlace(L"Game\\Game.dll"));
+    EXPECT_EQ("new", InPlace(L"Room.exe"));
+}
+
+TEST(UpdateJournal, ProgramFileThatCannotBeMovedRollsBack) {
+    // Room.exe held open without delete sharing (as a scanner or another
+    // program may hold it): it cannot go aside, so nothing goes in.
+    CSwapFixture Fixture(L"patcher_journal_locked");
+    HANDLE hHold = CreateFileW(Fixture.Entries[1].strTarget.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hHold);
+    EXPECT_FALSE(CUpdateJournal(Fixture.strFolder.c_str()).Commit(Fixture.Entries));
+    CloseHandle(hHold);
+    EXPECT_EQ("old", Fixture.State());
+    EXPECT_EQ(1, patchertest::LocalVersion(Fixture.strFolder, L"Game\\Game.dll"));
+    EXPECT_EQ(std::vector<std::wstring>{}, Fixture.Leftovers());
+    EXPECT_TRUE(CUpdateJournal(Fixture.strFolder.c_str()).Replay());
+    EXPECT_EQ("old", Fixture.State());
+}

@@ -7,25 +7,16 @@
 #include "hall/frame/FileSignature.h"
 #include "PatcherTestUtil.h"
 #include "UpdateSite.h"
+#include "support/TestRoot.h"
 #include "support/TestSupport.h"
-#include <wincrypt.h>
 
 using namespace patchertest;
 
 namespace {
-// The lobby tests' root is trusted in the build's prefix, added as they add it.
+// The lobby tests' root is trusted in the build's prefix.
 class CTrustedRoot : public ::testing::Environment {
 public:
-    void SetUp() override {
-        std::string strDer = ReadBytes(zqtest::TestDir() + L"signing\\root.cer");
-        HCERTSTORE hStore = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
-        ASSERT_NE(nullptr, hStore);
-        PCCERT_CONTEXT pRoot = CertCreateCertificateContext(X509_ASN_ENCODING, (const BYTE*)strDer.data(), (DWORD)strDer.size());
-        ASSERT_NE(nullptr, pRoot);
-        EXPECT_TRUE(CertAddCertificateContextToStore(hStore, pRoot, CERT_STORE_ADD_REPLACE_EXISTING, nullptr));
-        CertFreeCertificateContext(pRoot);
-        CertCloseStore(hStore, 0);
-    }
+    void SetUp() override { EXPECT_TRUE(zqtest::TrustTestRoot(zqtest::TestDir() + L"signing\\root.cer")); }
 };
 ::testing::Environment* const g_pTrust = ::testing::AddGlobalTestEnvironment(new CTrustedRoot);
 

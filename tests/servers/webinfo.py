@@ -21,6 +21,8 @@ unlimited) are not used up; no route: 404. Route keys:
     "zip": "member name"            the body packed as the one member of a zip archive
     "delay_ms": n                   the answer comes after n ms (at most 30000)
     "with_port": true               "$PORT" in the body becomes the server's port
+    "pause_after": n, "pause_ms": m the first n bytes of the body, a pause of m ms
+                                    (at most 30000), then the rest
 
 Log lines (flushed one by one; "done" is last):
 
@@ -170,7 +172,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         sent = body if "truncate" not in route else body[: int(route["truncate"])]
         if self.command != "HEAD":
-            self.wfile.write(sent)
+            if "pause_after" in route:
+                first = int(route["pause_after"])
+                self.wfile.write(sent[:first])
+                self.wfile.flush()
+                time.sleep(min(int(route.get("pause_ms", 0)), MAX_HANG_MS) / 1000.0)
+                sent_rest = sent[first:]
+            else:
+                sent_rest = sent
+            self.wfile.write(sent_rest)
         self.wfile.flush()
         site.log.write("answer %d %d %d" % (number, status, len(sent)))
         if "truncate" in route:
