@@ -87,6 +87,9 @@ void CGameListTabBar::CloseRoomViewItem(CRoomPage* pRoomPage, bool bActivatePrev
     CDlgControlBar* pBar = CDlgControlBar::GetInstance();
     if (pBar != nullptr && pRoomPage != nullptr) pBar->CloseRoomViewItem(pRoomPage->GetRoomViewItem(), bActivatePrevious);
 }
+bool CGameListTabBar::CheckGameVersion(CListServer* pListServer) {
+    return g_GlobalUnits.CheckGameVersion(pListServer);
+}
 void CGameListTabBar::ActiveRoomViewItem(CRoomPage* pRoomPage) {
     CDlgControlBar* pBar = CDlgControlBar::GetInstance();
     if (pBar != nullptr) pBar->ActiveRoomViewItem(pRoomPage);
