@@ -6,6 +6,8 @@
 #include "framework/framework.h"
 #include "controls/SkinDialog.h"
 #include "controls/SkinButton.h"
+#include "controls/SkinImage.h"
+#include "components/avatarview/IAvatarView.h"
 #include "ComponentLoader.h"
 #include "IClientSocket.h"
 
@@ -127,4 +129,9 @@ public:
     CSkinButton m_btOK, m_btCancel;
     CBrush m_EditBrush, m_StaticBrush;
     CComponentLoader<IClientSocket> m_ClientSocketModule;
+    CComponentLoader<IFaceSelectControl> m_FaceSelectModule;  // loaded, not shown
+    // HallRes pictures: background, strength strip (six segments), the hint
+    // bubble's top, middle and bottom, the error and input marks.
+    CPngImage m_ImageBack, m_ImageSafeLevel, m_ImageHintTop, m_ImageHintMiddle, m_ImageHintBottom, m_ImageError,
+        m_ImageInput;
 };

@@ -535,7 +535,10 @@ VOID CALLBACK RegisterScriptTimer(HWND, UINT, UINT_PTR uTimer, DWORD) {
     SetDlgItemTextW(hDlg, IDC_REGISTER_PASSWORD, p->pszPassword);
     SetDlgItemTextW(hDlg, IDC_REGISTER_CONFIRM, p->pszPassword);
     SetDlgItemTextW(hDlg, IDC_REGISTER_REFERRER, L"推荐人A");
-    if (p->bFemale) CheckRadioButton(hDlg, IDC_REGISTER_MALE, IDC_REGISTER_FEMALE, IDC_REGISTER_FEMALE);
+    if (p->bFemale) {
+        CheckDlgButton(hDlg, IDC_REGISTER_MALE, BST_UNCHECKED);
+        CheckDlgButton(hDlg, IDC_REGISTER_FEMALE, BST_CHECKED);
+    }
     PostMessageW(hDlg, WM_COMMAND, MAKEWPARAM(p->uEnd, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, p->uEnd));
 }
 
