@@ -203,14 +203,7 @@ void* CDlgRegister::QueryInterface(const IID& Guid, DWORD dwQueryVer) {
 }
 
 BOOL CDlgRegister::OnInitDialog() {
-    CRgnDialog::OnInitDialog();
-    SetWindowText(L"Korvel");
-    ModifyStyleEx(0, WS_EX_APPWINDOW);
-    HICON hIcon = AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(128) : nullptr;
-    if (hIcon != nullptr) {
-        SetIcon(hIcon, TRUE);
-        SetIcon(hIcon, FALSE);
-    }
+    // Sized to the background before the base shapes the window's region.
     struct {
         CPngImage* pImage;
         UINT uIndex;
@@ -224,8 +217,20 @@ BOOL CDlgRegister::OnInitDialog() {
     if (!m_ImageBack.IsNull())
         SetWindowPos(nullptr, 0, 0, m_ImageBack.GetWidth(), m_ImageBack.GetHeight(),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRgnDialog::OnInitDialog();
+    SetWindowText(L"Korvel");
+    ModifyStyleEx(0, WS_EX_APPWINDOW);
+    HICON hIcon = AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(128) : nullptr;
+    if (hIcon != nullptr) {
+        SetIcon(hIcon, TRUE);
+        SetIcon(hIcon, FALSE);
+    }
     if (m_EditBrush.GetSafeHandle() == nullptr) m_EditBrush.CreateSolidBrush(RGB(0xE7, 0xEA, 0xF3));
     if (m_StaticBrush.GetSafeHandle() == nullptr) m_StaticBrush.CreateSolidBrush(RGB(0xC4, 0xCE, 0xDA));
+    m_btOK.SubclassDlgItem(IDOK, this);
+    m_btCancel.SubclassDlgItem(IDCANCEL, this);
+    m_btHelp.SubclassDlgItem(IDC_REGISTER_HELP, this);
+    m_btPage.SubclassDlgItem(IDC_REGISTER_PAGE, this);
     // "男" at start (its id is above that of "女": no id range serves here).
     CheckDlgButton(IDC_REGISTER_MALE, BST_CHECKED);
     CheckDlgButton(IDC_REGISTER_FEMALE, BST_UNCHECKED);

@@ -126,7 +126,7 @@ public:
     UINT m_uFocusField;
     int m_nStrength;
     WCHAR m_szSpreaderDefault[128];
-    CSkinButton m_btOK, m_btCancel;
+    CSkinButton m_btOK, m_btCancel, m_btHelp, m_btPage;
     CBrush m_EditBrush, m_StaticBrush;
     CComponentLoader<IClientSocket> m_ClientSocketModule;
     CComponentLoader<IFaceSelectControl> m_FaceSelectModule;  // loaded, not shown

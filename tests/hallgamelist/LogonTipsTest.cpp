@@ -287,6 +287,14 @@ TEST_F(RegisterDialog, LayoutOnTheBackgroundPicture) {
     ASSERT_FALSE(m_Dialog.m_ImageBack.IsNull());
     EXPECT_EQ(CSize(m_Dialog.m_ImageBack.GetWidth(), m_Dialog.m_ImageBack.GetHeight()), rcClient.Size());
     const int cx = rcClient.Width(), cy = rcClient.Height();
+    // The window's region covers the whole picture.
+    HRGN hRegion = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(ERROR, GetWindowRgn(m_Dialog.m_hWnd, hRegion));
+    RECT rcBox = {};
+    GetRgnBox(hRegion, &rcBox);
+    DeleteObject(hRegion);
+    EXPECT_GE(rcBox.right, cx);
+    EXPECT_GE(rcBox.bottom, cy);
     auto Place = [&](UINT uID) {
         CRect rc;
         m_Dialog.GetDlgItem(uID)->GetWindowRect(&rc);
