@@ -123,6 +123,7 @@ CGameKindItem::~CGameKindItem() {
 void CGameKindItem::SetGameKind(CListKind* pListKind) {
     m_pListKind = pListKind;
     if (pListKind != nullptr) {
+        m_szTitlePath[0] = 0;  // no stale title of an earlier kind
         const tagGameKindInfo* pKind = pListKind->GetItemInfo();
         WCHAR szFolder[MAX_PATH] = L"";
         g_GlobalUnits.GetKindProcessName(pKind->wKindID, pKind->szKindName, pKind->szProcessName, szFolder, MAX_PATH);
