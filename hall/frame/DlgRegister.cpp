@@ -566,36 +566,39 @@ void CDlgRegister::DrawDialog(CDC& memDC, const CRect& rcClient) {
             m_ImageSafeLevel.DrawImage(&memDC, 85 + (m_nStrength - 1) * nSegment, 195, nSegment, nHeight,
                                        (m_nStrength + 2) * nSegment, 0);
     }
-    for (const tagFieldInfo& Field : kFields) {
-        if (!Field.bDrawn) continue;
-        int x = Field.ptAnchor.x, y = Field.ptAnchor.y;
-        if (m_uFocusField == Field.uID) {
-            // The hint bubble right of the anchor's picture.
-            std::vector<CString> Lines = SplitHint(Field.pszHint);
-            int xBubble = x + (m_ImageInput.IsNull() ? 0 : m_ImageInput.GetWidth());
-            if (!m_ImageInput.IsNull()) m_ImageInput.DrawImage(&memDC, x, y);
-            int yMiddle = y + (m_ImageHintTop.IsNull() ? 0 : m_ImageHintTop.GetHeight());
-            int yBottom = yMiddle + 4 + 13 * (int)Lines.size();
-            if (!m_ImageHintTop.IsNull()) m_ImageHintTop.DrawImage(&memDC, xBubble, y);
-            int nStep = m_ImageHintMiddle.IsNull() ? 0 : m_ImageHintMiddle.GetHeight();
-            for (int yPart = yMiddle; nStep > 0 && yPart < yBottom; yPart += nStep)
-                m_ImageHintMiddle.DrawImage(&memDC, xBubble, yPart, m_ImageHintMiddle.GetWidth(),
-                                            std::min(nStep, yBottom - yPart), 0, 0);
-            if (!m_ImageHintBottom.IsNull()) m_ImageHintBottom.DrawImage(&memDC, xBubble, yBottom);
-            memDC.SetTextColor(RGB(0xFE, 0x67, 0x00));
-            for (size_t i = 0; i < Lines.size(); i++)
-                memDC.TextOut(xBubble + 22, yMiddle + 2 + 13 * (int)i, Lines[i]);
-            continue;
+    // The marks first; the focused field's hint bubble last, over them.
+    for (int nPass = 0; nPass < 2; nPass++) {
+        for (const tagFieldInfo& Field : kFields) {
+            if (!Field.bDrawn || (m_uFocusField == Field.uID) != (nPass == 1)) continue;
+            int x = Field.ptAnchor.x, y = Field.ptAnchor.y;
+            if (nPass == 1) {
+                // The hint bubble right of the anchor's picture.
+                std::vector<CString> Lines = SplitHint(Field.pszHint);
+                int xBubble = x + (m_ImageInput.IsNull() ? 0 : m_ImageInput.GetWidth());
+                if (!m_ImageInput.IsNull()) m_ImageInput.DrawImage(&memDC, x, y);
+                int yMiddle = y + (m_ImageHintTop.IsNull() ? 0 : m_ImageHintTop.GetHeight());
+                int yBottom = yMiddle + 4 + 13 * (int)Lines.size();
+                if (!m_ImageHintTop.IsNull()) m_ImageHintTop.DrawImage(&memDC, xBubble, y);
+                int nStep = m_ImageHintMiddle.IsNull() ? 0 : m_ImageHintMiddle.GetHeight();
+                for (int yPart = yMiddle; nStep > 0 && yPart < yBottom; yPart += nStep)
+                    m_ImageHintMiddle.DrawImage(&memDC, xBubble, yPart, m_ImageHintMiddle.GetWidth(),
+                                                std::min(nStep, yBottom - yPart), 0, 0);
+                if (!m_ImageHintBottom.IsNull()) m_ImageHintBottom.DrawImage(&memDC, xBubble, yBottom);
+                memDC.SetTextColor(RGB(0xFE, 0x67, 0x00));
+                for (size_t i = 0; i < Lines.size(); i++)
+                    memDC.TextOut(xBubble + 22, yMiddle + 2 + 13 * (int)i, Lines[i]);
+                continue;
+            }
+            const CString& strError = m_strError[Field.nField];
+            if (!GetFieldText(Field.uID, false).IsEmpty() && strError.IsEmpty()) continue;
+            CPngImage& Mark = strError.IsEmpty() ? m_ImageInput : m_ImageError;
+            if (!Mark.IsNull()) Mark.DrawImage(&memDC, x, y);
+            if (strError.IsEmpty()) continue;
+            memDC.SetTextColor(RGB(0xFF, 0, 0));
+            int xText = x + (Mark.IsNull() ? 0 : Mark.GetWidth()) + 4;
+            CRect rcError(xText, y, rcClient.Width() - 4, y + 40);
+            memDC.DrawText(strError, -1, &rcError, DT_WORDBREAK | DT_NOPREFIX);
         }
-        const CString& strError = m_strError[Field.nField];
-        if (!GetFieldText(Field.uID, false).IsEmpty() && strError.IsEmpty()) continue;
-        CPngImage& Mark = strError.IsEmpty() ? m_ImageInput : m_ImageError;
-        if (!Mark.IsNull()) Mark.DrawImage(&memDC, x, y);
-        if (strError.IsEmpty()) continue;
-        memDC.SetTextColor(RGB(0xFF, 0, 0));
-        int xText = x + (Mark.IsNull() ? 0 : Mark.GetWidth()) + 4;
-        CRect rcError(xText, y, rcClient.Width() - 4, y + 40);
-        memDC.DrawText(strError, -1, &rcError, DT_WORDBREAK | DT_NOPREFIX);
     }
     memDC.SetTextColor(RGB(0xFF, 0, 0));
     memDC.TextOut(rcClient.Width() - 128, rcClient.Height() - 67, L"不会注册，请点我！");

@@ -264,6 +264,11 @@ TEST_F(RegisterDialog, AccountCheckRoundTrip) {
     EXPECT_STREQ(L"输入错误", m_Dialog.GetErrorText(CDlgRegister::FIELD_CONFIRM));
     m_Dialog.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     zqtest::SaveClientShot(m_Dialog.m_hWnd, L"Register_Dialog");
+    // The hint bubble of the focused field.
+    m_Dialog.m_uFocusField = IDC_REGISTER_ACCOUNT;
+    m_Dialog.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    zqtest::SaveClientShot(m_Dialog.m_hWnd, L"Register_Hint");
+    m_Dialog.m_uFocusField = 0;
 
     // A free account: the server's answer clears nothing and adds no text.
     LeaveAccount(L"newplayer");
