@@ -659,26 +659,32 @@ TEST_F(PlazaRegister, CancelledRegisterShowsTheLogonDialogAgain) {
 }
 
 // The updater stand-in's command lines ("PatcherCalls.txt" in its folder),
-// waiting up to ms for the file.
+// waiting up to ms for a first whole line.
 std::vector<std::string> PatcherCalls(const std::wstring& Folder, DWORD ms) {
-    std::vector<std::string> Lines;
     std::wstring Path = Folder + L"PatcherCalls.txt";
-    zqtest::PumpUntil([&] { return GetFileAttributesW(Path.c_str()) != INVALID_FILE_ATTRIBUTES; }, ms);
-    zqtest::Pump(300);  // the stand-in writes its line and ends
-    HANDLE h = CreateFileW(Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
-    if (h == INVALID_HANDLE_VALUE) return Lines;
-    char sz[4096];
-    DWORD dw = 0;
-    ReadFile(h, sz, sizeof(sz), &dw, nullptr);
-    CloseHandle(h);
+    std::string Text;
+    zqtest::PumpUntil(
+        [&] {
+            Text.clear();
+            HANDLE h = CreateFileW(Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+            if (h == INVALID_HANDLE_VALUE) return false;
+            char sz[4096];
+            DWORD dw = 0;
+            ReadFile(h, sz, sizeof(sz), &dw, nullptr);
+            CloseHandle(h);
+            Text.assign(sz, dw);
+            return Text.find('\n') != std::string::npos;
+        },
+        ms);
+    std::vector<std::string> Lines;
     std::string Line;
-    for (DWORD i = 0; i < dw; i++) {
-        if (sz[i] == '\n') {
+    for (char c : Text) {
+        if (c == '\n') {
             Lines.push_back(Line);
             Line.clear();
-        } else if (sz[i] != '\r') {
-            Line += sz[i];
+        } else if (c != '\r') {
+            Line += c;
         }
     }
     return Lines;
