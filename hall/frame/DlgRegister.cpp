@@ -11,6 +11,7 @@
 #include "shared/baselib/ZQEncrypt.h"
 #include "DescribeItem.h"
 #include <algorithm>
+#include <vector>
 
 namespace {
 WORD g_wRegisterPort = LOGON_SERVER_PORT;
@@ -180,7 +181,9 @@ END_MESSAGE_MAP()
 
 CDlgRegister::CDlgRegister()
     : CRgnDialog(IDD_REGISTER), m_cbCloseLobby(FALSE), m_uFocusField(0), m_nStrength(0),
-      m_ClientSocketModule(CLIENT_SOCKET_MODULE_NAME, L"CreateClientSocket", &IID_IClientSocket, VER_IClientSocket) {
+      m_ClientSocketModule(CLIENT_SOCKET_MODULE_NAME, L"CreateClientSocket", &IID_IClientSocket, VER_IClientSocket),
+      m_FaceSelectModule(L"AvatarView.dll", L"CreateFaceSelectControl", &IID_IFaceSelectControl,
+                         VER_IFaceSelectControl) {
     memset(&m_RegisterData, 0, sizeof(m_RegisterData));
     m_RegisterData.dwGender = 2;
     m_szSpreaderDefault[0] = 0;
@@ -189,6 +192,7 @@ CDlgRegister::CDlgRegister()
 CDlgRegister::~CDlgRegister() {
     if (m_ClientSocketModule.m_pInterface != nullptr) m_ClientSocketModule.m_pInterface->CloseSocket(false);
     m_ClientSocketModule.FreeComponent();
+    m_FaceSelectModule.FreeComponent();
     m_strPassword.Empty();
 }
 
@@ -199,11 +203,21 @@ void* CDlgRegister::QueryInterface(const IID& Guid, DWORD dwQueryVer) {
 }
 
 BOOL CDlgRegister::OnInitDialog() {
-    CRgnDialog::OnInitDialog();
-    LoadPictures();
+    // Sized to the background before the base shapes the window's region.
+    struct {
+        CPngImage* pImage;
+        UINT uIndex;
+    } const kPictures[] = {{&m_ImageBack, 59},       {&m_ImageSafeLevel, 60},  {&m_ImageHintTop, 53},
+                           {&m_ImageHintMiddle, 54}, {&m_ImageHintBottom, 55}, {&m_ImageError, 56},
+                           {&m_ImageInput, 57}};
+    for (const auto& Picture : kPictures) {
+        const wchar_t* pszName = GetHallPngName(Picture.uIndex);
+        if (Picture.pImage->IsNull() && pszName != nullptr) Picture.pImage->LoadImageW(GetHallResInstance(), pszName);
+    }
     if (!m_ImageBack.IsNull())
         SetWindowPos(nullptr, 0, 0, m_ImageBack.GetWidth(), m_ImageBack.GetHeight(),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRgnDialog::OnInitDialog();
     SetWindowText(L"Korvel");
     ModifyStyleEx(0, WS_EX_APPWINDOW);
     HICON hIcon = AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(128) : nullptr;
@@ -211,9 +225,15 @@ BOOL CDlgRegister::OnInitDialog() {
         SetIcon(hIcon, TRUE);
         SetIcon(hIcon, FALSE);
     }
-    m_EditBrush.CreateSolidBrush(RGB(0xE7, 0xEA, 0xF3));
-    m_StaticBrush.CreateSolidBrush(RGB(0xC4, 0xCE, 0xDA));
-    CheckRadioButton(IDC_REGISTER_MALE, IDC_REGISTER_FEMALE, IDC_REGISTER_MALE);
+    if (m_EditBrush.GetSafeHandle() == nullptr) m_EditBrush.CreateSolidBrush(RGB(0xE7, 0xEA, 0xF3));
+    if (m_StaticBrush.GetSafeHandle() == nullptr) m_StaticBrush.CreateSolidBrush(RGB(0xC4, 0xCE, 0xDA));
+    m_btOK.SubclassDlgItem(IDOK, this);
+    m_btCancel.SubclassDlgItem(IDCANCEL, this);
+    m_btHelp.SubclassDlgItem(IDC_REGISTER_HELP, this);
+    m_btPage.SubclassDlgItem(IDC_REGISTER_PAGE, this);
+    // "男" at start (its id is above that of "女": no id range serves here).
+    CheckDlgButton(IDC_REGISTER_MALE, BST_CHECKED);
+    CheckDlgButton(IDC_REGISTER_FEMALE, BST_UNCHECKED);
     CheckDlgButton(IDC_REGISTER_AGREE, BST_CHECKED);
     SendDlgItemMessage(IDC_REGISTER_PASSWORD, EM_LIMITTEXT, 32, 0);
     SendDlgItemMessage(IDC_REGISTER_CONFIRM, EM_LIMITTEXT, 32, 0);
@@ -242,12 +262,29 @@ BOOL CDlgRegister::OnInitDialog() {
         pButton->GetWindowRect(&rcButton);
         int x = uID == IDOK ? 20 : uID == IDCANCEL ? (rcClient.Width() - rcButton.Width()) / 2
                                                     : rcClient.Width() - rcButton.Width() - 20;
-        pButton->SetWindowPos(nullptr, x, rcClient.Height() - 51 - rcButton.Height(), 0, 0, uFlags | SWP_NOSIZE);
+        pButton->SetWindowPos(nullptr, x, rcClient.Height() - 51, 0, 0, uFlags | SWP_NOSIZE);
+    }
+    // The title-area button at the top right, left of the close button when
+    // the dialog has one.
+    CWnd* pPage = GetDlgItem(IDC_REGISTER_PAGE);
+    if (pPage != nullptr) {
+        CRect rcButton;
+        pPage->GetWindowRect(&rcButton);
+        int xRight = rcClient.Width() - 5;
+        if (m_btClose.GetSafeHwnd() != nullptr) {
+            CRect rcClose;
+            m_btClose.GetWindowRect(&rcClose);
+            ScreenToClient(&rcClose);
+            xRight = rcClose.left - 2;
+        }
+        pPage->SetWindowPos(nullptr, xRight - rcButton.Width(), 3, 0, 0, uFlags | SWP_NOSIZE);
     }
     GetDlgItem(IDC_REGISTER_REAL_NAME)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_REGISTER_ID_NUMBER)->ShowWindow(SW_HIDE);
     GotoDlgCtrl(GetDlgItem(IDC_REGISTER_ACCOUNT));
 
+    if (m_FaceSelectModule.m_pInterface == nullptr && !m_FaceSelectModule.LoadComponent())
+        AssertCode(false, L"DlgRegister.cpp", __LINE__);
     ConnectServer();
 
     memset(&m_RegisterData, 0, sizeof(m_RegisterData));
@@ -508,61 +545,9 @@ void CDlgRegister::OnPaint() {
     PaintBuffered(this, RGB(0xDA, 0xCE, 0xC4), [this](CDC& memDC, const CRect& rcClient) { DrawDialog(memDC, rcClient); });
 }
 
-void CDlgRegister::LoadPictures() {
-    struct {
-        CPngImage* pImage;
-        UINT uIndex;
-    } const kPictures[] = {{&m_ImageBack, 59},       {&m_ImageStrength, 60},  {&m_ImageHintTop, 53},
-                           {&m_ImageHintMiddle, 54}, {&m_ImageHintBottom, 55}, {&m_ImageMarkError, 56},
-                           {&m_ImageMarkInput, 57}};
-    for (const auto& Picture : kPictures) {
-        const wchar_t* pszName = GetHallPngName(Picture.uIndex);
-        if (Picture.pImage->IsNull() && pszName != nullptr) Picture.pImage->LoadImageW(GetHallResInstance(), pszName);
-    }
-}
-
-// The strip's left half (three empty bar positions) always; for level n its
-// segment n + 2 over bar position n - 1.
-void CDlgRegister::DrawStrength(CDC& memDC) {
-    if (m_ImageStrength.IsNull()) {
-        static const COLORREF kStrength[] = {RGB(0xE0, 0x40, 0x30), RGB(0xF0, 0xB0, 0x30), RGB(0x40, 0xB0, 0x40)};
-        for (int i = 0; i < 3; i++) {
-            CRect rcBar(85 + i * 46, 195, 85 + i * 46 + 44, 201);
-            memDC.FillSolidRect(&rcBar, i < m_nStrength ? kStrength[m_nStrength - 1] : RGB(0xD8, 0xD8, 0xD8));
-        }
-        return;
-    }
-    int nSegment = m_ImageStrength.GetWidth() / 6, cy = m_ImageStrength.GetHeight();
-    m_ImageStrength.DrawImage(&memDC, 85, 195, nSegment * 3, cy, 0, 0);
-    if (m_nStrength >= 1 && m_nStrength <= 3)
-        m_ImageStrength.DrawImage(&memDC, 85 + (m_nStrength - 1) * nSegment, 195, nSegment, cy,
-                                  (m_nStrength + 2) * nSegment, 0);
-}
-
-// The bubble of nLines hint lines at an anchor: top, middle repeated down to
-// the text's height, bottom, the anchor's mark at its left.
-void CDlgRegister::DrawHintBubble(CDC& memDC, int x, int y, int nLines) {
-    int nBottom = y + 8 + 13 * nLines;
-    if (m_ImageHintTop.IsNull() || m_ImageHintMiddle.IsNull() || m_ImageHintBottom.IsNull() ||
-        m_ImageHintMiddle.GetHeight() <= 0) {
-        CRect rcBubble(x, y, x + 150, nBottom);
-        memDC.FillSolidRect(&rcBubble, RGB(0xFF, 0xFB, 0xE8));
-        return;
-    }
-    m_ImageHintTop.DrawImage(&memDC, x, y);
-    int yMiddle = y + m_ImageHintTop.GetHeight(), yBottom = nBottom - m_ImageHintBottom.GetHeight();
-    for (int yPiece = yMiddle; yPiece < yBottom; yPiece += m_ImageHintMiddle.GetHeight())
-        m_ImageHintMiddle.DrawImage(&memDC, x, yPiece, m_ImageHintMiddle.GetWidth(),
-                                    std::min(m_ImageHintMiddle.GetHeight(), yBottom - yPiece), 0, 0);
-    m_ImageHintBottom.DrawImage(&memDC, x, std::max(yMiddle, yBottom));
-    if (!m_ImageMarkInput.IsNull()) m_ImageMarkInput.DrawImage(&memDC, x + 4, y + 4);
-}
-
 void CDlgRegister::DrawDialog(CDC& memDC, const CRect& rcClient) {
-    if (!m_ImageBack.IsNull())
-        m_ImageBack.DrawImage(&memDC, 0, 0);
-    else
-        DrawViewBack(&memDC, rcClient.Width(), rcClient.Height());
+    if (!m_ImageBack.IsNull()) m_ImageBack.DrawImage(&memDC, 0, 0);
+    else DrawViewBack(&memDC, rcClient.Width(), rcClient.Height());
     memDC.SetBkMode(TRANSPARENT);
     CFont Font;
     Font.CreateFont(-12, 0, 0, 0, 400, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, L"宋体");
@@ -572,32 +557,47 @@ void CDlgRegister::DrawDialog(CDC& memDC, const CRect& rcClient) {
     GetWindowText(strTitle);
     CRect rcTitle(0, 0, rcClient.Width(), 24);
     memDC.DrawText(strTitle, -1, &rcTitle, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-    DrawStrength(memDC);
-    for (const tagFieldInfo& Field : kFields) {
-        if (!Field.bDrawn) continue;
-        int x = Field.ptAnchor.x, y = Field.ptAnchor.y;
-        if (m_uFocusField == Field.uID) {
-            std::vector<CString> Lines = SplitHint(Field.pszHint);
-            DrawHintBubble(memDC, x, y, (int)Lines.size());
-            memDC.SetTextColor(RGB(0xFE, 0x67, 0x00));
-            for (size_t i = 0; i < Lines.size(); i++)
-                memDC.TextOut(x + 22, y + 4 + 13 * (int)i, Lines[i]);
-            continue;
-        }
-        const CString& strError = m_strError[Field.nField];
-        if (GetFieldText(Field.uID, false).IsEmpty() || !strError.IsEmpty()) {
-            CPngImage& Mark = strError.IsEmpty() ? m_ImageMarkInput : m_ImageMarkError;
-            if (!Mark.IsNull()) {
-                Mark.DrawImage(&memDC, x, y + 1);
-            } else {
-                CRect rcMark(x, y + 2, x + 10, y + 12);
-                memDC.FillSolidRect(&rcMark, strError.IsEmpty() ? RGB(0xF0, 0xB0, 0x30) : RGB(0xFF, 0, 0));
+    // Strength: the strip's left half (three empty bar positions), then for
+    // level n its segment n + 2 over bar position n - 1.
+    if (!m_ImageSafeLevel.IsNull()) {
+        int nSegment = m_ImageSafeLevel.GetWidth() / 6, nHeight = m_ImageSafeLevel.GetHeight();
+        m_ImageSafeLevel.DrawImage(&memDC, 85, 195, nSegment * 3, nHeight, 0, 0);
+        if (m_nStrength >= 1 && m_nStrength <= 3)
+            m_ImageSafeLevel.DrawImage(&memDC, 85 + (m_nStrength - 1) * nSegment, 195, nSegment, nHeight,
+                                       (m_nStrength + 2) * nSegment, 0);
+    }
+    // The marks first; the focused field's hint bubble last, over them.
+    for (int nPass = 0; nPass < 2; nPass++) {
+        for (const tagFieldInfo& Field : kFields) {
+            if (!Field.bDrawn || (m_uFocusField == Field.uID) != (nPass == 1)) continue;
+            int x = Field.ptAnchor.x, y = Field.ptAnchor.y;
+            if (nPass == 1) {
+                // The hint bubble right of the anchor's picture.
+                std::vector<CString> Lines = SplitHint(Field.pszHint);
+                int xBubble = x + (m_ImageInput.IsNull() ? 0 : m_ImageInput.GetWidth());
+                if (!m_ImageInput.IsNull()) m_ImageInput.DrawImage(&memDC, x, y);
+                int yMiddle = y + (m_ImageHintTop.IsNull() ? 0 : m_ImageHintTop.GetHeight());
+                int yBottom = yMiddle + 4 + 13 * (int)Lines.size();
+                if (!m_ImageHintTop.IsNull()) m_ImageHintTop.DrawImage(&memDC, xBubble, y);
+                int nStep = m_ImageHintMiddle.IsNull() ? 0 : m_ImageHintMiddle.GetHeight();
+                for (int yPart = yMiddle; nStep > 0 && yPart < yBottom; yPart += nStep)
+                    m_ImageHintMiddle.DrawImage(&memDC, xBubble, yPart, m_ImageHintMiddle.GetWidth(),
+                                                std::min(nStep, yBottom - yPart), 0, 0);
+                if (!m_ImageHintBottom.IsNull()) m_ImageHintBottom.DrawImage(&memDC, xBubble, yBottom);
+                memDC.SetTextColor(RGB(0xFE, 0x67, 0x00));
+                for (size_t i = 0; i < Lines.size(); i++)
+                    memDC.TextOut(xBubble + 22, yMiddle + 2 + 13 * (int)i, Lines[i]);
+                continue;
             }
-            if (!strError.IsEmpty()) {
-                memDC.SetTextColor(RGB(0xFF, 0, 0));
-                CRect rcError(x + 14, y, rcClient.Width() - 4, y + 40);
-                memDC.DrawText(strError, -1, &rcError, DT_WORDBREAK | DT_NOPREFIX);
-            }
+            const CString& strError = m_strError[Field.nField];
+            if (!GetFieldText(Field.uID, false).IsEmpty() && strError.IsEmpty()) continue;
+            CPngImage& Mark = strError.IsEmpty() ? m_ImageInput : m_ImageError;
+            if (!Mark.IsNull()) Mark.DrawImage(&memDC, x, y);
+            if (strError.IsEmpty()) continue;
+            memDC.SetTextColor(RGB(0xFF, 0, 0));
+            int xText = x + (Mark.IsNull() ? 0 : Mark.GetWidth()) + 4;
+            CRect rcError(xText, y, rcClient.Width() - 4, y + 40);
+            memDC.DrawText(strError, -1, &rcError, DT_WORDBREAK | DT_NOPREFIX);
         }
     }
     memDC.SetTextColor(RGB(0xFF, 0, 0));

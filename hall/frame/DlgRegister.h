@@ -7,6 +7,7 @@
 #include "controls/SkinDialog.h"
 #include "controls/SkinButton.h"
 #include "controls/SkinImage.h"
+#include "components/avatarview/IAvatarView.h"
 #include "ComponentLoader.h"
 #include "IClientSocket.h"
 
@@ -111,9 +112,6 @@ protected:
     void SetFocusField(UINT uID);
 
     void DrawDialog(CDC& memDC, const CRect& rcClient);
-    void LoadPictures();
-    void DrawStrength(CDC& memDC);
-    void DrawHintBubble(CDC& memDC, int x, int y, int nLines);
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
@@ -127,13 +125,13 @@ public:
     CString m_strError[FIELD_COUNT];
     UINT m_uFocusField;
     int m_nStrength;
-    // HallRes's pictures: background, strength strip, the hint bubble's top,
-    // middle and bottom, the marks for an empty field and an error.
-    CPngImage m_ImageBack, m_ImageStrength;
-    CPngImage m_ImageHintTop, m_ImageHintMiddle, m_ImageHintBottom;
-    CPngImage m_ImageMarkInput, m_ImageMarkError;
     WCHAR m_szSpreaderDefault[128];
-    CSkinButton m_btOK, m_btCancel;
+    CSkinButton m_btOK, m_btCancel, m_btHelp, m_btPage;
     CBrush m_EditBrush, m_StaticBrush;
     CComponentLoader<IClientSocket> m_ClientSocketModule;
+    CComponentLoader<IFaceSelectControl> m_FaceSelectModule;  // loaded, not shown
+    // HallRes pictures: background, strength strip (six segments), the hint
+    // bubble's top, middle and bottom, the error and input marks.
+    CPngImage m_ImageBack, m_ImageSafeLevel, m_ImageHintTop, m_ImageHintMiddle, m_ImageHintBottom, m_ImageError,
+        m_ImageInput;
 };

@@ -87,6 +87,9 @@ void CGameListTabBar::CloseRoomViewItem(CRoomPage* pRoomPage, bool bActivatePrev
     CDlgControlBar* pBar = CDlgControlBar::GetInstance();
     if (pBar != nullptr && pRoomPage != nullptr) pBar->CloseRoomViewItem(pRoomPage->GetRoomViewItem(), bActivatePrevious);
 }
+bool CGameListTabBar::CheckGameVersion(CListServer* pListServer) {
+    return g_GlobalUnits.CheckGameVersion(pListServer);
+}
 void CGameListTabBar::ActiveRoomViewItem(CRoomPage* pRoomPage) {
     CDlgControlBar* pBar = CDlgControlBar::GetInstance();
     if (pBar != nullptr) pBar->ActiveRoomViewItem(pRoomPage);
@@ -120,6 +123,7 @@ CGameKindItem::~CGameKindItem() {
 void CGameKindItem::SetGameKind(CListKind* pListKind) {
     m_pListKind = pListKind;
     if (pListKind != nullptr) {
+        m_szTitlePath[0] = 0;  // no stale title of an earlier kind
         const tagGameKindInfo* pKind = pListKind->GetItemInfo();
         WCHAR szFolder[MAX_PATH] = L"";
         g_GlobalUnits.GetKindProcessName(pKind->wKindID, pKind->szKindName, pKind->szProcessName, szFolder, MAX_PATH);

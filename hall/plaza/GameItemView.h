@@ -35,8 +35,9 @@ public:
     // The room's own online count; the record's count until rooms tell theirs.
     virtual WORD GetRoomUserCount(CRoomPage* pRoomPage, WORD wRecordCount) { return wRecordCount; }
     virtual void WithdrawMatch(CRoomPage* pRoomPage) {}
-    // The version check of a match server's game before entering.
-    virtual bool CheckGameVersion(CListServer* pListServer) { return true; }
+    // The version check of a match server's game before entering: an
+    // outdated game offers its update and is not entered.
+    virtual bool CheckGameVersion(CListServer* pListServer);
 };
 CGameListTabBar* GetGameListTabBar();
 CGameListTabBar* SetGameListTabBar(CGameListTabBar* pTabBar);

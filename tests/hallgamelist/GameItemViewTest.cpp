@@ -541,4 +541,34 @@ TEST_F(GameList, KindItemNeverPlacedTakesNoClicks) {
     EXPECT_EQ(std::vector<CGameKindItem*>{&Item}, Sink.Selected);
 }
 
+TEST_F(GameList, MatchRowsCheckTheGameVersionBeforeEntering) {
+    // The lobby's own tab bar checks the version of the game file
+    // (VersionProbe.exe carries 7.2.0.1): an outdated one is offered for
+    // update and not entered.
+    std::wstring Game = std::wstring(g_GlobalUnits.GetProgramDirectory()) + L"GameV.exe";
+    ASSERT_TRUE(CopyFileW((zqtest::TestDir() + L"VersionProbe.exe").c_str(), Game.c_str(), FALSE));
+    struct {
+        DWORD dwClientVersion;
+        std::vector<std::wstring> Calls;
+        bool bEntered;
+    } const kCases[] = {
+        {0x07020001, {}, true},
+        {0x07020002, {L"Ask 【游戏71】已经更新了，您的版本不能继续使用，马上更新？"}, false},
+    };
+    CListKind* pKind = AddKind(71, 0, L"GameV.exe");
+    AddServer(ServerRecord(71, 1, 1, GAME_GENRE_MATCH));
+    CGameListTabBar* pOld = SetGameListTabBar(nullptr);
+    for (const auto& Case : kCases) {
+        pKind->m_GameKind.dwClientVersion = Case.dwClientVersion;
+        m_View.ShowGameKind(pKind);
+        Row(1)->m_bQuickJoin = false;
+        g_Calls.clear();
+        g_nAnswer = IDNO;
+        Row(1)->OnCommand(IDC_SERVER_ENTER_JOIN, 0);
+        EXPECT_EQ(Case.Calls, g_Calls) << Case.dwClientVersion;
+        EXPECT_EQ(Case.bEntered, Row(1)->m_bQuickJoin) << Case.dwClientVersion;
+    }
+    SetGameListTabBar(pOld);
+}
+
 }  // namespace

@@ -282,6 +282,11 @@ TEST_F(RegisterDialog, AccountCheckRoundTrip) {
         zqtest::Capture Pixels(m_Dialog.m_hWnd);
         EXPECT_EQ(0, zqtest::CountColour(Pixels, RGB(255, 0, 255)));
     }
+    // The hint bubble of the focused field.
+    m_Dialog.m_uFocusField = IDC_REGISTER_ACCOUNT;
+    m_Dialog.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    zqtest::SaveClientShot(m_Dialog.m_hWnd, L"Register_Hint");
+    m_Dialog.m_uFocusField = 0;
 
     // A free account: the server's answer clears nothing and adds no text.
     LeaveAccount(L"newplayer");
@@ -296,6 +301,79 @@ TEST_F(RegisterDialog, AccountCheckRoundTrip) {
     EXPECT_NE(std::string::npos, Log.find("check account=newplayer")) << Log;
     EXPECT_EQ(std::string::npos, Log.find("check account=ab-cd")) << Log;
     EXPECT_EQ(std::string::npos, Log.find("unexpected packet")) << Log;
+}
+
+TEST_F(RegisterDialog, LayoutOnTheBackgroundPicture) {
+    Start("register");
+    CRect rcClient;
+    m_Dialog.GetClientRect(&rcClient);
+    ASSERT_FALSE(m_Dialog.m_ImageBack.IsNull());
+    EXPECT_EQ(CSize(m_Dialog.m_ImageBack.GetWidth(), m_Dialog.m_ImageBack.GetHeight()), rcClient.Size());
+    const int cx = rcClient.Width(), cy = rcClient.Height();
+    // The window's region covers the whole picture.
+    HRGN hRegion = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(ERROR, GetWindowRgn(m_Dialog.m_hWnd, hRegion));
+    RECT rcBox = {};
+    GetRgnBox(hRegion, &rcBox);
+    DeleteObject(hRegion);
+    EXPECT_GE(rcBox.right, cx);
+    EXPECT_GE(rcBox.bottom, cy);
+    auto Place = [&](UINT uID) {
+        CRect rc;
+        m_Dialog.GetDlgItem(uID)->GetWindowRect(&rc);
+        m_Dialog.ScreenToClient(&rc);
+        return rc;
+    };
+    struct {
+        UINT uID;
+        int y;
+    } const kEdits[] = {{IDC_REGISTER_ACCOUNT, 144}, {IDC_REGISTER_PASSWORD, 172}, {IDC_REGISTER_CONFIRM, 228},
+                        {IDC_REGISTER_REAL_NAME, 256}, {IDC_REGISTER_ID_NUMBER, 312}, {IDC_REGISTER_REFERRER, 284}};
+    for (const auto& Edit : kEdits) EXPECT_EQ(CRect(94, Edit.y, 94 + 133, Edit.y + 15), Place(Edit.uID)) << Edit.uID;
+    EXPECT_FALSE(m_Dialog.GetDlgItem(IDC_REGISTER_REAL_NAME)->IsWindowVisible());
+    EXPECT_FALSE(m_Dialog.GetDlgItem(IDC_REGISTER_ID_NUMBER)->IsWindowVisible());
+    EXPECT_EQ(CPoint(87, 425), Place(IDC_REGISTER_AGREE).TopLeft());
+    EXPECT_EQ(CPoint(104, 425), Place(IDC_REGISTER_AGREEMENT).TopLeft());
+    EXPECT_EQ(CPoint(86, 256), Place(IDC_REGISTER_MALE).TopLeft());
+    EXPECT_EQ(CPoint(126, 256), Place(IDC_REGISTER_FEMALE).TopLeft());
+    // The buttons stand 51 pixels above the bottom.
+    CRect rcOK = Place(IDOK), rcCancel = Place(IDCANCEL), rcHelp = Place(IDC_REGISTER_HELP);
+    EXPECT_EQ(CPoint(20, cy - 51), rcOK.TopLeft());
+    EXPECT_EQ(CPoint((cx - rcCancel.Width()) / 2, cy - 51), rcCancel.TopLeft());
+    EXPECT_EQ(CPoint(cx - rcHelp.Width() - 20, cy - 51), rcHelp.TopLeft());
+    EXPECT_TRUE(m_Dialog.IsDlgButtonChecked(IDC_REGISTER_MALE));
+    EXPECT_TRUE(m_Dialog.IsDlgButtonChecked(IDC_REGISTER_AGREE));
+    EXPECT_EQ(32, (int)m_Dialog.SendDlgItemMessage(IDC_REGISTER_PASSWORD, EM_GETLIMITTEXT, 0, 0));
+    EXPECT_EQ(32, (int)m_Dialog.SendDlgItemMessage(IDC_REGISTER_CONFIRM, EM_GETLIMITTEXT, 0, 0));
+    EXPECT_EQ(18, (int)m_Dialog.SendDlgItemMessage(IDC_REGISTER_ID_NUMBER, EM_GETLIMITTEXT, 0, 0));
+}
+
+TEST_F(RegisterDialog, GenderAndReferrerTakenOnOK) {
+    Start("register");
+    // "男" stands checked at start.
+    struct {
+        bool bFemale;
+        const wchar_t* pszReferrer;
+        DWORD dwGender;
+        const wchar_t* pszSpreader;
+    } const kCases[] = {{false, L"  推荐人B ", 2, L"推荐人B"}, {true, L"   ", 1, L""}};
+    for (const auto& Case : kCases) {
+        if (Case.bFemale) {
+            m_Dialog.CheckDlgButton(IDC_REGISTER_MALE, BST_UNCHECKED);
+            m_Dialog.CheckDlgButton(IDC_REGISTER_FEMALE, BST_CHECKED);
+        }
+        m_Dialog.SetDlgItemText(IDC_REGISTER_ACCOUNT, L" newplayer9 ");
+        m_Dialog.SetDlgItemText(IDC_REGISTER_PASSWORD, L"x9k2m7");
+        m_Dialog.SetDlgItemText(IDC_REGISTER_CONFIRM, L"x9k2m7");
+        m_Dialog.SetDlgItemText(IDC_REGISTER_REFERRER, Case.pszReferrer);
+        m_Dialog.SendMessage(WM_COMMAND, IDOK, 0);
+        const tagRegisterData& Data = m_Dialog.GetRegisterData();
+        EXPECT_EQ(Case.dwGender, Data.dwGender) << Case.bFemale;
+        EXPECT_STREQ(L"newplayer9", Data.szAccounts);
+        EXPECT_STREQ(Case.pszSpreader, Data.szSpreader);
+        EXPECT_STREQ(L"x9k2m7", m_Dialog.GetPassword());
+    }
+    EXPECT_TRUE(g_Calls.empty());
 }
 
 TEST_F(RegisterDialog, ShortCheckReplyRefused) {

@@ -551,14 +551,15 @@ TEST_F(PlazaLogon, CancelOfTheStatusPopupReturnsToTheDialog) {
 // Registering from the logon dialog. The register dialog runs modally from
 // the register button; a thread timer plays the player in its loop: once the
 // dialog stands and its own connection has settled, it fills the boxes and
-// posts OK or cancel. The script gives up (cancel) after a bounded number of
-// ticks, so the loop always ends.
+// posts OK or cancel, or (uEnd 0) leaves the account box and waits for the
+// server's answer to end the dialog. The script gives up (cancel) after a
+// bounded number of ticks, so the loop always ends.
 struct tagRegisterScript {
     CDlgLogon* pLogon;
     const wchar_t* pszAccount;
     const wchar_t* pszPassword;
     bool bFemale;
-    UINT uEnd;  // IDOK or IDCANCEL
+    UINT uEnd;  // IDOK, IDCANCEL or 0
     bool bRan;
     bool bLogonHidden;  // the logon dialog was hidden while the register dialog ran
     int nTicks;
@@ -568,26 +569,45 @@ const int kRegisterScriptTicks = 3000;
 
 VOID CALLBACK RegisterScriptTimer(HWND, UINT, UINT_PTR uTimer, DWORD) {
     tagRegisterScript* p = g_pRegisterScript;
-    if (p == nullptr || p->bRan) return;
+    if (p == nullptr) return;
     CDlgRegister& Dlg = p->pLogon->m_DlgRegister;
     HWND hDlg = Dlg.GetSafeHwnd();
+    if (p->bRan) {
+        // Waiting for the server's answer to end the dialog.
+        if (hDlg == nullptr || ++p->nTicks >= kRegisterScriptTicks) {
+            KillTimer(nullptr, uTimer);
+            if (hDlg != nullptr) PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
+        }
+        return;
+    }
     IClientSocket* pSocket = Dlg.GetClientSocket();
     bool bReady = hDlg != nullptr && IsWindowVisible(hDlg) && pSocket != nullptr &&
                   pSocket->GetSocketStatus() != SocketConnecting;
     if (!bReady && ++p->nTicks < kRegisterScriptTicks) return;
     p->bRan = true;
-    KillTimer(nullptr, uTimer);
+    bool bWait = bReady && p->uEnd == 0;
+    if (!bWait) KillTimer(nullptr, uTimer);
     if (hDlg == nullptr) return;
     if (!bReady) {
         PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
         return;
     }
     p->bLogonHidden = !IsWindowVisible(p->pLogon->GetSafeHwnd());
+    if (bWait) {
+        p->nTicks = 0;
+        SetDlgItemTextW(hDlg, IDC_REGISTER_ACCOUNT, p->pszAccount);
+        SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDC_REGISTER_ACCOUNT, EN_KILLFOCUS),
+                     (LPARAM)GetDlgItem(hDlg, IDC_REGISTER_ACCOUNT));
+        return;
+    }
     SetDlgItemTextW(hDlg, IDC_REGISTER_ACCOUNT, p->pszAccount);
     SetDlgItemTextW(hDlg, IDC_REGISTER_PASSWORD, p->pszPassword);
     SetDlgItemTextW(hDlg, IDC_REGISTER_CONFIRM, p->pszPassword);
     SetDlgItemTextW(hDlg, IDC_REGISTER_REFERRER, L"推荐人A");
-    if (p->bFemale) CheckRadioButton(hDlg, IDC_REGISTER_MALE, IDC_REGISTER_FEMALE, IDC_REGISTER_FEMALE);
+    if (p->bFemale) {
+        CheckDlgButton(hDlg, IDC_REGISTER_MALE, BST_UNCHECKED);
+        CheckDlgButton(hDlg, IDC_REGISTER_FEMALE, BST_CHECKED);
+    }
     PostMessageW(hDlg, WM_COMMAND, MAKEWPARAM(p->uEnd, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, p->uEnd));
 }
 
@@ -705,6 +725,69 @@ TEST_F(PlazaRegister, CancelledRegisterShowsTheLogonDialogAgain) {
     // Only the register dialog's own connection was made.
     ASSERT_TRUE(m_Server.WaitDone(20000));
     EXPECT_TRUE(m_Server.Packets(2).empty());
+}
+
+// The updater stand-in's command lines ("PatcherCalls.txt" in its folder),
+// waiting up to ms for a first whole line.
+std::vector<std::string> PatcherCalls(const std::wstring& Folder, DWORD ms) {
+    std::wstring Path = Folder + L"PatcherCalls.txt";
+    std::string Text;
+    zqtest::PumpUntil(
+        [&] {
+            Text.clear();
+            HANDLE h = CreateFileW(Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+            if (h == INVALID_HANDLE_VALUE) return false;
+            char sz[4096];
+            DWORD dw = 0;
+            ReadFile(h, sz, sizeof(sz), &dw, nullptr);
+            CloseHandle(h);
+            Text.assign(sz, dw);
+            return Text.find('\n') != std::string::npos;
+        },
+        ms);
+    std::vector<std::string> Lines;
+    std::string Line;
+    for (char c : Text) {
+        if (c == '\n') {
+            Lines.push_back(Line);
+            Line.clear();
+        } else if (c != '\r') {
+            Line += c;
+        }
+    }
+    return Lines;
+}
+
+TEST_F(PlazaRegister, UpdateNoticeDuringRegistrationEndsTheLobby) {
+    ASSERT_TRUE(StartServer("\"register_update\""));
+    // The updater is the stand-in that records how it was started; the shell
+    // starts it as the lobby would.
+    ASSERT_TRUE(CopyFileW((zqtest::TestDir() + L"PatcherStandIn.exe").c_str(), (m_Folder + L"HallPatcher.exe").c_str(),
+                          FALSE));
+    CPlazaViewItem* pPlaza = StartLobby();
+    ASSERT_NE(nullptr, pPlaza);
+    CWinApp* pApp = AfxGetApp();
+    pApp->m_pMainWnd = m_pFrame;  // as the lobby's application has it
+    CDlgLogon& Logon = pPlaza->GetLogonDialog();
+    tagRegisterScript Script = {nullptr, L"newplayer9", L"x9k2m7", false, 0};
+    Register(pPlaza, Script);
+    EXPECT_TRUE(Logon.m_DlgRegister.IsCloseLobby());
+    EXPECT_EQ(nullptr, Logon.m_DlgRegister.GetSafeHwnd());
+    EXPECT_EQ(nullptr, Logon.GetSafeHwnd());
+    // The lobby ends: the main frame closes.
+    zqtest::PumpUntil([&] { return m_pFrame->GetSafeHwnd() == nullptr; }, 20000);
+    EXPECT_EQ(nullptr, m_pFrame->GetSafeHwnd());
+    pApp->m_pMainWnd = nullptr;
+    EXPECT_EQ(std::vector<std::wstring>{L"温馨提示|您的大厅需要更新才可以继续注册，点击确定开始更新"}, g_Boxes);
+    // The updater started without parameters.
+    EXPECT_EQ(std::vector<std::string>{""}, PatcherCalls(m_Folder, 30000));
+    // No logon or register request went out.
+    ASSERT_TRUE(m_Server.WaitDone(20000));
+    std::string Log = m_Server.LogText();
+    EXPECT_NE(std::string::npos, Log.find("check account=newplayer9")) << Log;
+    EXPECT_TRUE(m_Server.Packets(2).empty()) << Log;
+    EXPECT_TRUE(g_Updates.empty());
 }
 
 // The success record's decoder on its own: bounds, unknown types, a cut tail.
