@@ -158,6 +158,7 @@ BOOL CDlgLogon::OnInitDialog() {
     }
     m_AccountBox.LimitText(31);
     m_PasswordEdit.LimitText(32);
+    CreateWebPanes();
     CenterWindow();
 
     struct {
@@ -197,6 +198,12 @@ BOOL CDlgLogon::OnInitDialog() {
     } else {
         m_AccountBox.SetFocus();
     }
+    if (m_ToolTip.Create(this)) {
+        m_ToolTip.Activate(TRUE);
+        m_ToolTip.SetMaxTipWidth(290);
+        CWnd* pRemember = GetDlgItem(IDC_LOGON_REMEMBER);
+        if (pRemember != nullptr) m_ToolTip.AddTool(pRemember, LOGON_REMEMBER_TIP);
+    }
     if (g_SystemOption.m_bCommandLineLogon) {
         lstrcpynW(m_szAccounts, g_SystemOption.m_szCommandLineAccounts, 32);
         m_AccountBox.SetWindowText(m_szAccounts);
@@ -205,6 +212,23 @@ BOOL CDlgLogon::OnInitDialog() {
         OnOK();
     }
     return FALSE;
+}
+
+void CDlgLogon::CreateWebPanes() {
+    struct {
+        CZQWebBrowser* pPane;
+        UINT uPicture;  // default picture of the global state
+        int x, y;
+    } const kPanes[] = {{&m_BrowserAd, 2, 2, 50}, {&m_BrowserNotice, 3, 87, 0}};
+    for (const auto& Pane : kPanes) {
+        if (!Pane.pPane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, IDC_LOGON_WEB_PANE))
+            continue;
+        Pane.pPane->SetBackgroundImage(g_GlobalUnits.GetDefaultAdImage(Pane.uPicture));
+        CSize Size = Pane.pPane->GetBacksSize();
+        Pane.pPane->SetWindowPos(nullptr, Pane.x, Pane.y, Size.cx, Size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    m_BrowserAd.Navigate(g_GlobalUnits.GetAdPageURL(2000));
+    m_BrowserNotice.Navigate(g_GlobalUnits.GetGlobalPageURL(1105));
 }
 
 bool CDlgLogon::GetLogonAccount(CString& strAccount, CString& strPassword) {
@@ -489,6 +513,7 @@ bool CDlgLogon::SaveLogonAccount() {
 }
 
 BOOL CDlgLogon::PreTranslateMessage(MSG* pMsg) {
+    if (m_ToolTip.GetSafeHwnd() != nullptr) m_ToolTip.RelayEvent(pMsg);
     if (pMsg->message == WM_KEYDOWN) {
         if (pMsg->wParam == VK_SPACE) return TRUE;
         if (pMsg->wParam == VK_TAB) {

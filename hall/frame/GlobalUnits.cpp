@@ -44,6 +44,7 @@ const tagSettingItem g_SettingItems[] = {
     SETTING(L"Download", L"Publisher", L"Korvel", szPublisher),
     SETTING(L"About", L"SiteAddress", L"http://127.0.0.1/", szAboutSite),
     SETTING(L"About", L"LinkText", L"访问Korvel官方网站", szAboutLinkText),
+    SETTING(L"WebSite", L"WebHost", L"http://127.0.0.1", szWebHost),
 };
 #undef SETTING
 

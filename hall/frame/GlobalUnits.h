@@ -62,6 +62,7 @@ struct tagLobbySettings {
     WCHAR szPublisher[128];                       // [Download] Publisher
     WCHAR szAboutSite[128];                       // [About] SiteAddress (the about box's link)
     WCHAR szAboutLinkText[64];                    // [About] LinkText
+    WCHAR szWebHost[128];                         // [WebSite] WebHost (the plaza's own pages)
 };
 
 class CGlobalUnits {

@@ -1,6 +1,7 @@
 // The plaza's game list, kind items and security tip.
 #include "hall/plaza/PlazaGameList.h"
 #include "hall/plaza/PlazaPage.h"
+#include "hall/frame/SystemOption.h"
 
 CPlazaGameList::CPlazaGameList() : m_pPlaza(nullptr) {}
 
@@ -13,7 +14,7 @@ bool CPlazaGameList::Attach(CWnd* pPlaza) {
     m_pPlaza = pPlaza;
     m_pItemView.reset(new CGameItemView);
     m_pItemView->SetServerList(&GetLobbyServerList());
-    return m_pItemView->CreateItemView(pPlaza, 167, 77, 570 - 167, 443 - 77);
+    return m_pItemView->CreateItemView(pPlaza, 167, 77, 570, 443);
 }
 
 void CPlazaGameList::Detach() {
@@ -50,27 +51,61 @@ void CPlazaGameList::ShowGameKind(CListKind* pListKind) {
 }
 
 void CPlazaGameList::LoadGameKindItems(CServerListData& ServerList) {
-    CGameKindItem::SetSelectedItem(nullptr);
-    m_KindItems.clear();
     if (!EnsureAttached()) return;
+    CGameKindItem* pEnterItem = nullptr;
     for (int i = 0; i < ServerList.GetKindCount(); i++) {
         CListKind* pKind = ServerList.GetKindItem(i);
         if (pKind->m_GameKind.wParentKindID != 0) continue;
-        std::unique_ptr<CGameKindItem> pItem(new CGameKindItem);
-        pItem->SetKindItemSink(this);
-        pItem->SetGameKind(pKind);
-        pItem->SetItemState(1);
-        m_KindItems.push_back(std::move(pItem));
+        CGameKindItem* pItem = nullptr;
+        for (const auto& pKept : m_KindItems)
+            if (pKept->GetGameKind() != nullptr && pKept->GetGameKind()->m_GameKind.wKindID == pKind->m_GameKind.wKindID)
+                pItem = pKept.get();
+        if (pItem == nullptr) {
+            std::unique_ptr<CGameKindItem> pNew(new CGameKindItem);
+            pNew->SetKindItemSink(this);
+            pNew->SetGameKind(pKind);
+            pItem = pNew.get();
+            m_KindItems.push_back(std::move(pNew));
+        }
+        // The kind chosen last time, when it is installed.
+        if (pKind->m_GameKind.wKindID == g_SystemOption.m_wEnterGameKind && pKind->m_bInstall) pEnterItem = pItem;
     }
-    if (m_KindItems.empty()) {
-        m_pItemView->ClearServerItems();
-        return;
+    if (pEnterItem != nullptr) {
+        pEnterItem->SetItemState(4);
+        CGameKindItem::SetSelectedItem(pEnterItem);
+        OnKindItemSelected(pEnterItem);
+    } else if (GetPlazaPage() != nullptr && GetPlazaPage()->GetSafeHwnd() != nullptr) {
+        g_SystemOption.m_wEnterGameKind = 0;
+        CRect rcClient;
+        GetPlazaPage()->GetClientRect(&rcClient);
+        GetPlazaPage()->LayoutControls(rcClient.Width(), rcClient.Height());
     }
-    // The first kind is chosen at the start.
-    CGameKindItem* pFirst = m_KindItems.front().get();
-    CGameKindItem::SetSelectedItem(pFirst);
-    pFirst->SetItemState(4);
-    m_pItemView->ShowGameKind(pFirst->GetGameKind());
+}
+
+void CPlazaGameList::ShowServerItems(bool bShow) {
+    if (m_pItemView != nullptr && m_pItemView->GetSafeHwnd() != nullptr) m_pItemView->ShowServerItems(bShow);
+}
+
+void CPlazaGameList::DrawKindItems(CDC* pDC) {
+    if (m_KindItems.empty()) return;
+    CSize Frame;
+    m_KindItems.front()->GetItemSize(Frame);
+    for (size_t i = 0; i < m_KindItems.size() && i < 13; i++) {
+        m_KindItems[i]->SetItemPos(19, 33 + (int)i * (Frame.cy + 3));
+        m_KindItems[i]->DrawKindItem(pDC);
+    }
+}
+
+void CPlazaGameList::OnKindMouse(UINT uMessage, UINT nFlags, CPoint point) {
+    // A click may select another item: walk by index.
+    for (size_t i = 0; i < m_KindItems.size(); i++) {
+        if (uMessage == WM_MOUSEMOVE) m_KindItems[i]->OnMouseMove(nFlags, point.x, point.y);
+        else if (uMessage == WM_LBUTTONDOWN) m_KindItems[i]->OnLButtonDown(nFlags, point.x, point.y);
+    }
+}
+
+void CPlazaGameList::CloseLogonWindows() {
+    if (m_pSecurityTip != nullptr && m_pSecurityTip->GetSafeHwnd() != nullptr) m_pSecurityTip->DestroyWindow();
 }
 
 void CPlazaGameList::ShowSecurityTip(const wchar_t* pszLastAddress, const wchar_t* pszThisAddress) {
@@ -92,4 +127,5 @@ void CPlazaGameList::OnKindItemSelected(CGameKindItem* pKindItem) {
     if (pKindItem != nullptr && pKindItem->GetGameKind() != nullptr && m_pItemView != nullptr &&
         m_pItemView->GetSafeHwnd() != nullptr)
         m_pItemView->ShowGameKind(pKindItem->GetGameKind());
+    if (GetPlazaPage() != nullptr) GetPlazaPage()->OnKindItemSelected(pKindItem);
 }

@@ -19,8 +19,9 @@ from PIL import Image, ImageDraw
 PICTURES = [
     ("SysMsg.png", (200, 120), (235, 242, 250), (198, 216, 236)),
     ("SeltSysMsgBack.png", (266, 290), (244, 248, 252), (214, 226, 240)),
-    ("LogonFrame.png", (370, 260), (104, 166, 232), (38, 100, 184)),
-    ("LogonNotice.png", (300, 150), (250, 246, 232), (236, 222, 186)),
+    # the logon dialog's panes: (2, 50) below the title, (87, 0) in it
+    ("LogonFrame.png", (476, 95), (104, 166, 232), (38, 100, 184)),
+    ("LogonNotice.png", (300, 46), (250, 246, 232), (236, 222, 186)),
     ("QuitLobby.png", (320, 180), (104, 166, 232), (26, 74, 142)),
     ("LobbyLeft.png", (160, 515), (226, 236, 246), (186, 206, 228)),
     ("LobbyBottom.png", (570, 102), (226, 236, 246), (186, 206, 228)),
