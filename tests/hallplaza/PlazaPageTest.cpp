@@ -32,36 +32,54 @@ std::string U8(const std::wstring& s) {
 }
 
 int AnswerBox(const wchar_t* pszText, UINT, UINT, const wchar_t* pszCaption) {
-    zqtest::Record(L"box %s|%s", pszCaption, pszText);
+    zqtest::Record(L"call box %s|%s", pszCaption, pszText);
     return IDOK;
 }
 BOOL WINAPI NoTrayIcon(DWORD, PNOTIFYICONDATAW) { return TRUE; }
 
 // The addresses the panes' controls were asked to show, in order, from the
-// call log (Navigate is dispatch id 104); other lines are kept in *pOthers.
-Lines TakeNavigations(Lines* pOthers = nullptr) {
+// call log (Navigate is dispatch id 104); the test's own records ("call
+// ...") are kept in *pCalls, the control's other lines are left out.
+Lines TakeNavigations(Lines* pCalls = nullptr) {
     Lines URLs;
     for (const std::wstring& Line : zqtest::TakeLog()) {
         const std::wstring Head = L"invoke 104 call '";
         if (Line.compare(0, Head.size(), Head) == 0) {
             size_t nEnd = Line.find(L'\'', Head.size());
             URLs.push_back(Line.substr(Head.size(), nEnd - Head.size()));
-        } else if (pOthers != nullptr) {
-            pOthers->push_back(Line);
+        } else if (pCalls != nullptr && Line.compare(0, 5, L"call ") == 0) {
+            pCalls->push_back(Line.substr(5));
         }
     }
     return URLs;
+}
+// The records and then the navigations of what was done since the last take.
+Lines TakeCalls() {
+    Lines Calls;
+    for (const std::wstring& URL : TakeNavigations(&Calls)) Calls.push_back(URL);
+    return Calls;
+}
+
+// A global page address with the user's scrambled id: the scrambling differs
+// each time, so the id is unscrambled and written plainly.
+std::wstring PlainClientUID(const std::wstring& Line) {
+    size_t nUID = Line.find(L"&ClientUID="), nKey = Line.find(L"&ClientKey=");
+    if (nUID == std::wstring::npos || nKey == std::wstring::npos || nKey < nUID) return Line;
+    std::wstring Scrambled = Line.substr(nUID + 11, nKey - nUID - 11);
+    wchar_t szPlain[64] = L"";
+    if (!CZQEncrypt::XorCrevasse(Scrambled.c_str(), szPlain, 64)) return Line;
+    return Line.substr(0, nUID + 11) + L"<" + szPlain + L">" + Line.substr(nKey);
 }
 
 // The page's services and extensions as the page uses them.
 class CRecordingServices : public CLobbyServices {
 public:
-    void OpenAddress(const wchar_t* pszAddress) override { zqtest::Record(L"open %s", pszAddress); }
+    void OpenAddress(const wchar_t* pszAddress) override { zqtest::Record(L"call open %s", pszAddress); }
 };
 class CRecordingExtensions : public CPlazaExtensions {
 public:
-    void ShowServerItems(bool bShow) override { zqtest::Record(L"ShowServerItems %d", bShow ? 1 : 0); }
-    void ShowTaskDialog(CWnd* pPlaza) override { zqtest::Record(L"ShowTaskDialog"); }
+    void ShowServerItems(bool bShow) override { zqtest::Record(L"call ShowServerItems %d", bShow ? 1 : 0); }
+    void ShowTaskDialog(CWnd* pPlaza) override { zqtest::Record(L"call ShowTaskDialog"); }
 };
 CRecordingServices g_Services;
 CRecordingExtensions g_Extensions;
@@ -72,7 +90,7 @@ UINT g_uMenuAnswer = 0;
 BOOL CALLBACK AnswerMenu(HMENU hMenu, UINT nFlags, int, int, HWND hOwner, LPCRECT) {
     std::wstring Items;
     for (int i = 0; i < GetMenuItemCount(hMenu); i++) Items += L" " + std::to_wstring(GetMenuItemID(hMenu, i));
-    zqtest::Record(L"menu flags=%u owner=%p items:%s", nFlags, hOwner, Items.c_str());
+    zqtest::Record(L"call menu flags=%u owner=%p items:%s", nFlags, hOwner, Items.c_str());
     if (g_uMenuAnswer != 0) PostMessageW(hOwner, WM_COMMAND, g_uMenuAnswer, 0);
     return TRUE;
 }
@@ -80,7 +98,7 @@ BOOL CALLBACK AnswerMenu(HMENU hMenu, UINT nFlags, int, int, HWND hOwner, LPCREC
 // Stands in for the main frame: shown and hidden, and its WM_CLOSE recorded.
 class CFrameStandIn : public CWnd {
 public:
-    afx_msg void OnClose() { zqtest::Record(L"frame WM_CLOSE"); }
+    afx_msg void OnClose() { zqtest::Record(L"call frame WM_CLOSE"); }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CFrameStandIn, CWnd)
@@ -101,7 +119,7 @@ VOID CALLBACK CloseAboutBox(HWND, UINT, UINT_PTR uTimer, DWORD) {
     if (hAbout == nullptr && ++g_nAboutTicks < 500) return;
     KillTimer(nullptr, uTimer);
     if (hAbout != nullptr) {
-        zqtest::Record(L"about box shown");
+        zqtest::Record(L"call about box shown");
         PostMessageW(hAbout, WM_COMMAND, IDCANCEL, 0);
     }
 }
@@ -223,13 +241,13 @@ zqtest::FakeControlClass* PlazaPage::s_pBrowserClass = nullptr;
 TEST_F(PlazaPage, PanesAreCreatedWithTheirPicturesPlacesAndFirstPages) {
     CPlazaViewItem* pPage = CreatePage();
     ASSERT_NE(nullptr, pPage);
-    Lines Others;
+    Lines Calls;
     // Created in order, the exchange page again with its button, and the ad
     // of the middle area at the first layout ("EnterGameKind" 0).
     Lines Expected = {AdPage(2001), AdPage(2003), AdPage(2004), L"http://web.test/GoodsEncash.aspx",
                       L"http://web.test/GameKindTitleAD.aspx", L"http://web.test/GoodsEncash.aspx", AdPage(2004)};
-    EXPECT_EQ(Expected, TakeNavigations(&Others));
-    EXPECT_EQ((Lines{L"ShowServerItems 0"}), Others);
+    EXPECT_EQ(Expected, TakeNavigations(&Calls));
+    EXPECT_EQ((Lines{L"ShowServerItems 0"}), Calls);
 
     struct {
         UINT uID;
@@ -298,8 +316,6 @@ TEST_F(PlazaPage, ButtonCommands) {
     User.dwUserID = 10001;
     User.dwStationID = 7;
     lstrcpyW(User.szPasswordToken, L"E10ADC3949BA59ABBE56E057F20F883E");
-    wchar_t szUID[256];
-    ASSERT_TRUE(CZQEncrypt::XorEncrypt(L"10001", szUID, 256));
     const std::wstring Station = std::to_wstring(g_GlobalUnits.GetStationID());
     CSkinButton& Task = pPage->GetTaskButton();
     Task.SetBtFlash(500);
@@ -313,21 +329,21 @@ TEST_F(PlazaPage, ButtonCommands) {
         {101, {}, CSize(0, 0)},
         {102, {L"http://web.test/GoodsEncash.aspx"}, CSize(266, 290)},
         {103,
-         {std::wstring(L"open http://jump.test/GlobalPage.aspx?ResourceID=1000&UserStationID=7&LobbyStationID=") +
-          Station + L"&LobbyVersion=10&ClientUID=" + szUID + L"&ClientKey=E10ADC3949BA59ABBE56E057F20F883E"},
+         {L"open http://jump.test/GlobalPage.aspx?ResourceID=1000&UserStationID=7&LobbyStationID=" + Station +
+          L"&LobbyVersion=10&ClientUID=<10001>&ClientKey=E10ADC3949BA59ABBE56E057F20F883E"},
          CSize(266, 290)},
         {104, {L"ShowTaskDialog"}, CSize(266, 290)},
         {105,
-         {std::wstring(L"open http://jump.test/GlobalPage.aspx?ResourceID=1104&UserStationID=7&LobbyStationID=") +
-          Station + L"&LobbyVersion=10&ClientUID=" + szUID + L"&ClientKey=E10ADC3949BA59ABBE56E057F20F883E"},
+         {L"open http://jump.test/GlobalPage.aspx?ResourceID=1104&UserStationID=7&LobbyStationID=" + Station +
+          L"&LobbyVersion=10&ClientUID=<10001>&ClientKey=E10ADC3949BA59ABBE56E057F20F883E"},
          CSize(266, 290)},
         {109, {}, CSize(266, 290)},  // no kind chosen
     };
     for (const auto& Case : kCases) {
         SCOPED_TRACE(Case.uID);
         Command(Case.uID);
-        Lines Calls;
-        for (const std::wstring& URL : TakeNavigations(&Calls)) Calls.push_back(URL);
+        Lines Calls = TakeCalls();
+        for (std::wstring& Call : Calls) Call = PlainClientUID(Call);
         EXPECT_EQ(Case.Calls, Calls);
         EXPECT_EQ(Case.szExchange, ChildRect(pPage, 1015).Size());
     }
@@ -358,9 +374,7 @@ TEST_F(PlazaPage, TheMiddleAreaFollowsTheChosenKind) {
         SCOPED_TRACE(Case.wEnterKind);
         g_SystemOption.m_wEnterGameKind = Case.wEnterKind;
         pPage->LayoutControls(Case.szLayout.cx, Case.szLayout.cy);
-        Lines Calls;
-        for (const std::wstring& URL : TakeNavigations(&Calls)) Calls.push_back(URL);
-        EXPECT_EQ(Case.Calls, Calls);
+        EXPECT_EQ(Case.Calls, TakeCalls());
         EXPECT_EQ(RectText(Case.rcMiddle), RectText(ChildRect(pPage, 1014)));
         EXPECT_EQ(RectText(Case.rcTitle), RectText(ChildRect(pPage, 1016)));
     }
@@ -375,6 +389,7 @@ TEST_F(PlazaPage, ChoosingAKindStoresItAndShowsItsTitlePane) {
     ASSERT_NE(nullptr, pPage);
     CServerListData List;
     List.SetVersionInfoCheck(Installed);
+    List.InsertDefaultTitle();
     tagGameTypeInfo Type = {};
     Type.wTypeID = 1;
     List.InsertGameType(&Type, 1);
@@ -433,11 +448,9 @@ TEST_F(PlazaPage, TrayMenuCommands) {
         g_uMenuAnswer = uAnswer;
         pPage->SendMessage(WM_TRAY_ICON_NOTIFY, IDI_PLAZA_TRAY, WM_RBUTTONUP);
         zqtest::Pump(200);
-        Lines Log = zqtest::TakeLog();
-        Lines Kept;
-        for (const std::wstring& Line : Log)
-            if (Line.compare(0, 7, L"invoke ") != 0) Kept.push_back(Line);
-        return Kept;
+        Lines Calls;
+        TakeNavigations(&Calls);
+        return Calls;
     };
     wchar_t szMenu[128];
     _snwprintf(szMenu, 127, L"menu flags=%u owner=%p items: 1216 1215 1214", (UINT)TPM_RIGHTBUTTON,
@@ -502,8 +515,8 @@ TEST_F(PlazaPageLogon, TheUpdatersCommandLineLogsOnWithoutTypingAndTheBottomAdFo
     ASSERT_NE(nullptr, pPage);
     ASSERT_TRUE(zqtest::PumpUntil([&] { return pPage->IsLogonPlaza(); }, 20000)) << m_Server.LogText();
     ASSERT_TRUE(m_Server.WaitDone(20000));
-    Lines Others;
-    Lines URLs = TakeNavigations(&Others);
+    Lines Calls;
+    Lines URLs = TakeNavigations(&Calls);
 
     // The request carries the account and the digest of the token's password.
     std::vector<zqtest::ServerPacket> Packets = m_Server.Packets(1);
@@ -517,7 +530,7 @@ TEST_F(PlazaPageLogon, TheUpdatersCommandLineLogsOnWithoutTypingAndTheBottomAdFo
     EXPECT_FALSE(g_SystemOption.m_bCommandLineLogon);
     EXPECT_TRUE(m_Frame.IsWindowVisible());
     EXPECT_EQ(nullptr, pPage->GetLogonDialog().GetSafeHwnd());
-    for (const std::wstring& Other : Others) EXPECT_EQ(0u, Other.find(L"invoke")) << U8(Other);
+    EXPECT_EQ((Lines{L"ShowServerItems 0"}), Calls);  // the page's first layout; no message box
 
     // The logon dialog's panes came first, the bottom pane's ad after the logon.
     ASSERT_GE(URLs.size(), 3u);
@@ -530,11 +543,16 @@ TEST_F(PlazaPageLogon, TheUpdatersCommandLineLogsOnWithoutTypingAndTheBottomAdFo
     }
     EXPECT_EQ(1, nAd2000);
     EXPECT_EQ(1, nPage1105);
+    pPage->ShowWindow(SW_SHOWNOACTIVATE);  // as the tab bar shows it
+    RedrawWindow(m_Frame.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    zqtest::Pump(300);
+    zqtest::SaveClientShot(pPage->GetSafeHwnd(), L"Plaza_Panes");
 }
 
 TEST_F(PlazaPageLogon, TheLogonDialogsPanesAndToolTip) {
     CPlazaViewItem* pPage = CreatePage(true);
     ASSERT_NE(nullptr, pPage);
+    zqtest::TakeLog();  // the page's own panes
     ASSERT_TRUE(zqtest::PumpUntil([&] { return pPage->GetLogonDialog().GetSafeHwnd() != nullptr; }, 10000));
     CDlgLogon& Logon = pPage->GetLogonDialog();
     Lines URLs = TakeNavigations();
@@ -547,7 +565,7 @@ TEST_F(PlazaPageLogon, TheLogonDialogsPanesAndToolTip) {
         CRect rcPlace;
     } const kPanes[] = {
         {&Logon.m_BrowserAd, CRect(2, 50, 2 + 476, 50 + 95)},
-        {&Logon.m_BrowserNotice, CRect(87, 0, 87 + 300, 46)},
+        {&Logon.m_BrowserNotice, CRect(87, 0, 87 + 130, 22)},
     };
     for (const auto& Pane : kPanes) {
         SCOPED_TRACE(RectText(Pane.rcPlace));

@@ -19,9 +19,10 @@ from PIL import Image, ImageDraw
 PICTURES = [
     ("SysMsg.png", (200, 120), (235, 242, 250), (198, 216, 236)),
     ("SeltSysMsgBack.png", (266, 290), (244, 248, 252), (214, 226, 240)),
-    # the logon dialog's panes: (2, 50) below the title, (87, 0) in it
+    # the logon dialog's panes: (2, 50) below the title band, (87, 0) in it
+    # left of the centred title
     ("LogonFrame.png", (476, 95), (104, 166, 232), (38, 100, 184)),
-    ("LogonNotice.png", (300, 46), (250, 246, 232), (236, 222, 186)),
+    ("LogonNotice.png", (130, 22), (250, 246, 232), (236, 222, 186)),
     ("QuitLobby.png", (320, 180), (104, 166, 232), (26, 74, 142)),
     ("LobbyLeft.png", (160, 515), (226, 236, 246), (186, 206, 228)),
     ("LobbyBottom.png", (570, 102), (226, 236, 246), (186, 206, 228)),
