@@ -41,13 +41,9 @@ void CPlazaGameList::ClearServerItems() {
 }
 
 void CPlazaGameList::ShowGameKind(CListKind* pListKind) {
+    // The kind of a server packet's first server, whatever was shown.
     if (pListKind == nullptr || !EnsureAttached()) return;
-    CGameKindItem* pSelected = CGameKindItem::GetSelectedItem();
-    CListKind* pShown = pSelected != nullptr ? pSelected->GetGameKind() : nullptr;
-    if (pShown == nullptr) return;
-    // A server of the shown kind or of one of its child kinds.
-    if (pListKind == pShown || pListKind->m_GameKind.wParentKindID == pShown->m_GameKind.wKindID)
-        m_pItemView->ShowGameKind(pShown);
+    m_pItemView->ShowGameKind(pListKind);
 }
 
 void CPlazaGameList::LoadGameKindItems(CServerListData& ServerList) {
@@ -86,6 +82,15 @@ void CPlazaGameList::ShowServerItems(bool bShow) {
     if (m_pItemView != nullptr && m_pItemView->GetSafeHwnd() != nullptr) m_pItemView->ShowServerItems(bShow);
 }
 
+void CPlazaGameList::SetServerItemState(WORD wKindID, WORD wServerID, bool bEntered, bool bSigned) {
+    if (m_pItemView != nullptr && m_pItemView->GetSafeHwnd() != nullptr)
+        m_pItemView->SetServerItemState(wKindID, wServerID, bEntered, bSigned);
+}
+
+void CPlazaGameList::RefreshServerItems() {
+    if (m_pItemView != nullptr && m_pItemView->GetSafeHwnd() != nullptr) m_pItemView->RefreshServerItems();
+}
+
 void CPlazaGameList::DrawKindItems(CDC* pDC) {
     if (m_KindItems.empty()) return;
     CSize Frame;
@@ -120,7 +125,7 @@ void CPlazaGameList::ShowSecurityTip(const wchar_t* pszLastAddress, const wchar_
 void CPlazaGameList::InvalidateKindItem(int nLeft, int nTop, int nRight, int nBottom) {
     if (m_pPlaza == nullptr || m_pPlaza->GetSafeHwnd() == nullptr) return;
     CRect rcItem(nLeft, nTop, nRight, nBottom);
-    m_pPlaza->InvalidateRect(&rcItem, FALSE);
+    m_pPlaza->InvalidateRect(&rcItem, TRUE);
 }
 
 void CPlazaGameList::OnKindItemSelected(CGameKindItem* pKindItem) {

@@ -24,6 +24,8 @@ public:
     void LoadGameKindItems(CServerListData& ServerList) override;
     void ShowSecurityTip(const wchar_t* pszLastAddress, const wchar_t* pszThisAddress) override;
     void ShowServerItems(bool bShow) override;
+    void SetServerItemState(WORD wKindID, WORD wServerID, bool bEntered, bool bSigned) override;
+    void RefreshServerItems() override;
     // At most 13 items, at x 19 from y 33 one frame height and 3 apart.
     void DrawKindItems(CDC* pDC) override;
     void OnKindMouse(UINT uMessage, UINT nFlags, CPoint point) override;

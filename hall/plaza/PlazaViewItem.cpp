@@ -844,5 +844,9 @@ void CPlazaViewItem::OnSize(UINT nType, int cx, int cy) {
 
 void CPlazaViewItem::OnShowWindow(BOOL bShow, UINT nStatus) {
     CDialog::OnShowWindow(bShow, nStatus);
-    if (bShow && m_pFrameWnd != nullptr && m_pFrameWnd->GetSafeHwnd() != nullptr) m_pFrameWnd->SetWindowText(L"Korvel");
+    if (bShow && m_pFrameWnd != nullptr && m_pFrameWnd->GetSafeHwnd() != nullptr) {
+        wchar_t szTitle[64] = L"";
+        if (::LoadStringW(AfxGetResourceHandle(), 129, szTitle, 64) <= 0) lstrcpyW(szTitle, L"Korvel");
+        m_pFrameWnd->SetWindowText(szTitle);
+    }
 }

@@ -92,6 +92,9 @@ public:
     virtual void LoadGameKindItems(CServerListData& ServerList) {}
     virtual void ShowSecurityTip(const wchar_t* pszLastAddress, const wchar_t* pszThisAddress) {}
     virtual void ShowServerItems(bool bShow) {}
+    // The rooms' marks on the game list's rows.
+    virtual void SetServerItemState(WORD wKindID, WORD wServerID, bool bEntered, bool bSigned) {}
+    virtual void RefreshServerItems() {}
     // The kind column: drawn into the page's paint, offered the page's mouse.
     virtual void DrawKindItems(CDC* pDC) {}
     virtual void OnKindMouse(UINT uMessage, UINT nFlags, CPoint point) {}
@@ -131,6 +134,11 @@ public:
     bool OnSocketShut(IClientSocket* pIClientSocket, BYTE cbShutReason) override;
 
     CSize GetViewImageSize();
+    // The room tab bar's marks, forwarded to the game list.
+    void SetServerItemState(WORD wKindID, WORD wServerID, bool bEntered, bool bSigned) {
+        GetPlazaExtensions()->SetServerItemState(wKindID, wServerID, bEntered, bSigned);
+    }
+    void RefreshServerItems() { GetPlazaExtensions()->RefreshServerItems(); }
     void ShowMessageBox(const wchar_t* pszText, UINT uType);
     bool LoadGameKindItems();
     bool OnServerListMessage(const tagCommandHead& Command, const void* pData, WORD wDataSize);

@@ -4,6 +4,7 @@
 // updater is a stand-in that records how it was started.
 #include "hall/frame/LobbyStartup.h"
 #include "CardHallTestUtil.h"
+#include "servers/ScriptedServer.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -196,6 +197,43 @@ TEST(Startup, TheUpdatersCommandLineSkipsTheGateAndTheFrameWaitsHidden) {
     // Nobody is logged on: closing ends the lobby without a prompt.
     PostMessageW(hFrame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Lobby.Ended(30000));
+}
+
+TEST(Startup, TheUpdatersCommandLineLogsOnWithoutTyping) {
+    // The logon server on the lobby's own port, on a loopback address of this
+    // run's own.
+    wchar_t szHost[32];
+    _snwprintf(szHost, 31, L"127.0.%u.%u", (unsigned)(GetCurrentProcessId() % 200 + 20),
+               (unsigned)(GetTickCount() % 200 + 20));
+    szHost[31] = 0;
+    std::wstring folder = MakeProgramFolder(L"CardHallCommandLogon", false);
+    std::wstring ini = folder + L"LobbyConfig\\ServerInfo.ini";
+    for (const wchar_t* pszKey : {L"Host1", L"Host2", L"Host3"})
+        WritePrivateProfileStringW(L"LogonServer", pszKey, szHost, ini.c_str());
+    zqtest::CScriptedServer server;
+    ASSERT_TRUE(server.Start("{\"timeout\": 120, \"port\": 20103, \"hosts\": [\"" + U8(szHost) +
+                                 "\"], \"connections\": [\"normal\"]}",
+                             L"CardHallCommandLogon_server", "logonserver.py"));
+    ASSERT_EQ(20103, server.GetPort());
+    CString token;
+    ASSERT_TRUE(EncodePasswordToken(L"123456", token));
+    CString line;
+    line.Format(L"/accountstoken:player1 /passwordtoken:%s /UpdateToken:NoUpdate", (const wchar_t*)token);
+    line.MakeLower();
+    LobbyProcess Lobby(folder, (const wchar_t*)line);
+    ASSERT_TRUE(Lobby.m_bStarted);
+    HWND hFrame = Lobby.Window(60000);
+    ASSERT_NE(nullptr, hFrame);
+    // Nobody types: the frame shows once the logon has finished.
+    EXPECT_TRUE(zqtest::PumpUntil([&] { return IsWindowVisible(hFrame) != FALSE; }, 60000)) << server.LogText();
+    ASSERT_TRUE(server.WaitDone(30000));
+    std::vector<zqtest::ServerPacket> packets = server.Packets(1);
+    ASSERT_EQ(1u, packets.size());
+    EXPECT_EQ(1, packets[0].wSubCmdID);
+    EXPECT_NE(std::string::npos, server.LogText().find("conn 1 logon account=player1 ")) << server.LogText();
+    EXPECT_TRUE(server.ClosedBy(1, "client")) << server.LogText();
+    EXPECT_TRUE(PatcherCalls(folder, 0).empty());
+    // Logged on, a close would ask first: the process is ended by the test.
 }
 
 }  // namespace
