@@ -388,7 +388,11 @@ void CGlobalUnits::FormatClientUID(wchar_t* pszUID, size_t nCount) {
     } while (0)
 
 const wchar_t* CGlobalUnits::GetGlobalPageURL(WORD wResourceID) {
-    if (wResourceID >= 1000 && wResourceID <= 1005) {
+    return GetGlobalPageURL(wResourceID, wResourceID >= 1000 && wResourceID <= 1005);
+}
+
+const wchar_t* CGlobalUnits::GetGlobalPageURL(WORD wResourceID, bool bClientKey) {
+    if (bClientKey) {
         wchar_t szUID[256];
         FormatClientUID(szUID, 256);
         FORMAT_URL(m_szGlobalPageURL,

@@ -107,6 +107,9 @@ public:
     void CopyToClipboard(const wchar_t* pszText);
 
     const wchar_t* GetGlobalPageURL(WORD wResourceID);
+    // The global page with or without the user's ClientUID and ClientKey
+    // (the one-argument form adds them for pages 1000 to 1005).
+    const wchar_t* GetGlobalPageURL(WORD wResourceID, bool bClientKey);
     const wchar_t* GetPartyPageURL(WORD wPartyID);
     const wchar_t* GetAdPageURL(WORD wResourceID);
     const wchar_t* GetRuleURL(WORD wKindID);

@@ -9,7 +9,6 @@
 #include "hall/frame/SystemOption.h"
 #include "hall/plaza/GameItemView.h"
 #include "components/courier/Courier.h"
-#include "shared/baselib/ZQEncrypt.h"
 #include "components/versionguard/VersionGuard.h"
 #include "DescribeItem.h"
 #include <shellapi.h>
@@ -319,19 +318,7 @@ void CPlazaViewItem::OnKindItemSelected(CGameKindItem* pKindItem) {
 }
 
 void CPlazaViewItem::OpenGlobalUserPage(WORD wResourceID) {
-    const tagLogonUser& User = g_GlobalUnits.m_LogonUser;
-    wchar_t szUserID[16];
-    _snwprintf(szUserID, 15, L"%ld", (long)User.dwUserID);
-    szUserID[15] = 0;
-    wchar_t szClientUID[256] = L"";
-    CZQEncrypt::XorEncrypt(szUserID, szClientUID, 256);
-    CString strURL;
-    strURL.Format(L"%s/GlobalPage.aspx?ResourceID=%d&UserStationID=%d&LobbyStationID=%d&LobbyVersion=%d"
-                  L"&ClientUID=%s&ClientKey=%s",
-                  g_GlobalUnits.GetSettings().szJumpHost, (int)wResourceID, (int)User.dwStationID,
-                  g_GlobalUnits.GetStationID(), (int)g_GlobalUnits.m_dwLobbyVersion, szClientUID,
-                  User.szPasswordToken);
-    GetLobbyServices()->OpenAddress(strURL);
+    GetLobbyServices()->OpenAddress(g_GlobalUnits.GetGlobalPageURL(wResourceID, true));
 }
 
 void CPlazaViewItem::OnDestroy() {

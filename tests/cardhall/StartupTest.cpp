@@ -60,6 +60,17 @@ std::vector<std::string> PatcherCalls(const std::wstring& folder, DWORD ms) {
     return lines;
 }
 
+// The updater's command line for an account: the password protected for
+// this user, the whole line lower-cased as the updater passes it.
+std::wstring UpdaterLine(const wchar_t* account, const wchar_t* password) {
+    CString token;
+    if (!EncodePasswordToken(password, token)) return L"";
+    CString line;
+    line.Format(L"/accountstoken:%s /passwordtoken:%s /UpdateToken:NoUpdate", account, (const wchar_t*)token);
+    line.MakeLower();
+    return (const wchar_t*)line;
+}
+
 // A started CardHall; pumps this thread's messages while it waits.
 class LobbyProcess {
 public:
@@ -168,12 +179,9 @@ TEST(Startup, AFailingVersionGateStartsTheUpdaterWithoutParameters) {
 
 TEST(Startup, TheUpdatersCommandLineSkipsTheGateAndTheFrameWaitsHidden) {
     std::wstring folder = MakeProgramFolder(L"CardHallTokens", true);
-    CString token;
-    ASSERT_TRUE(EncodePasswordToken(L"Secret99", token));
-    CString line;
-    line.Format(L"/accountstoken:abc /passwordtoken:%s /UpdateToken:NoUpdate", (const wchar_t*)token);
-    line.MakeLower();
-    LobbyProcess Lobby(folder, (const wchar_t*)line);
+    std::wstring line = UpdaterLine(L"abc", L"Secret99");
+    ASSERT_FALSE(line.empty());
+    LobbyProcess Lobby(folder, line);
     ASSERT_TRUE(Lobby.m_bStarted);
     HWND hFrame = Lobby.Window(60000);
     ASSERT_NE(nullptr, hFrame);
@@ -215,12 +223,9 @@ TEST(Startup, TheUpdatersCommandLineLogsOnWithoutTyping) {
                                  "\"], \"connections\": [\"normal\"]}",
                              L"CardHallCommandLogon_server", "logonserver.py"));
     ASSERT_EQ(20103, server.GetPort());
-    CString token;
-    ASSERT_TRUE(EncodePasswordToken(L"123456", token));
-    CString line;
-    line.Format(L"/accountstoken:player1 /passwordtoken:%s /UpdateToken:NoUpdate", (const wchar_t*)token);
-    line.MakeLower();
-    LobbyProcess Lobby(folder, (const wchar_t*)line);
+    std::wstring line = UpdaterLine(L"player1", L"123456");
+    ASSERT_FALSE(line.empty());
+    LobbyProcess Lobby(folder, line);
     ASSERT_TRUE(Lobby.m_bStarted);
     HWND hFrame = Lobby.Window(60000);
     ASSERT_NE(nullptr, hFrame);
