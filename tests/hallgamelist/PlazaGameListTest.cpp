@@ -87,6 +87,10 @@ TEST(PlazaGameList, LogonShowsTheGameListAndTheTip) {
     EXPECT_EQ(20, g_SystemOption.m_wEnterGameKind);
     ASSERT_EQ(2, pView->GetRowCount());
     EXPECT_EQ(101, pView->GetRow(0)->GetListServer()->m_GameServer.wServerID);
+    // The tab bar's marks reach the rows through the page.
+    s_Factory.GetPlazaPage()->SetServerItemState(20, 101, true, false);
+    EXPECT_TRUE(pView->GetRow(0)->m_bEntered);
+    EXPECT_FALSE(pView->GetRow(1)->m_bEntered);
 
     CDlgSecurityTip* pTip = GameList.GetSecurityTip();
     ASSERT_NE(nullptr, pTip);
@@ -98,6 +102,9 @@ TEST(PlazaGameList, LogonShowsTheGameListAndTheTip) {
     zqtest::Pump(300);
     zqtest::SaveClientShot(pPlaza->m_hWnd, L"Plaza_GameList");
     if (pTip->m_hDIBSection != nullptr) zqtest::SaveBitmapShot(pTip->m_hDIBSection, L"Plaza_SecurityTip");
+    // Back to the logon dialog: the tip goes.
+    pPlaza->ShowLogon();
+    EXPECT_EQ(nullptr, pTip->GetSafeHwnd());
 
     ASSERT_TRUE(Server.WaitDone(20000));
     SetPlazaExtensions(nullptr);
