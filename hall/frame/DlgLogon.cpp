@@ -23,7 +23,7 @@ struct tagPageButton {
     UINT uID;
     WORD wPage;
 };
-const tagPageButton kPageButtons[] = {{1092, 1102}, {1017, 1200}, {1093, 1101}, {1094, 1000},
+const tagPageButton kPageButtons[] = {{1017, 1200}, {1093, 1101}, {1094, 1000},
                                       {1020, 1101}, {1018, 1002}, {1019, 1001}};
 
 bool ReadRegistryText(HKEY hKey, const wchar_t* pszName, CString& strValue) {
@@ -147,6 +147,9 @@ BOOL CDlgLogon::OnInitDialog() {
     m_btRegister.SubclassDlgItem(IDC_LOGON_REGISTER, this);
     m_btDelete.SubclassDlgItem(IDC_LOGON_DELETE, this);
     m_btFindPassword.SubclassDlgItem(IDC_LOGON_FIND_PASSWORD, this);
+    m_AgreementLink.SubclassDlgItem(IDC_LOGON_AGREEMENT, this);
+    m_AgreementLink.SetBackGroundColor(kStaticBack);
+    m_AgreementLink.SetHyperLinkUrl(g_GlobalUnits.GetGlobalPageURL(1102));
     m_btDelete.SetWindowText(L"删除记录");
     m_btFindPassword.SetWindowText(L"找回密码");
     SetDlgItemText(IDC_LOGON_REMEMBER, L"记住密码");

@@ -7,6 +7,7 @@
 #include "controls/SkinButton.h"
 #include "controls/SkinComboBox.h"
 #include "controls/SkinEdit.h"
+#include "controls/SkinHyperLink.h"
 #include "controls/SkinImage.h"
 #include "controls/ZQWebBrowser.h"
 #include "hall/frame/DlgRegister.h"
@@ -99,6 +100,7 @@ public:
     CSkinButton m_btRegister;
     CSkinButton m_btDelete;
     CSkinButton m_btFindPassword;
+    CSkinHyperLink m_AgreementLink;  // the terms, global page 1102
     CBrush m_EditBrush;
     CBrush m_StaticBrush;
     CToolTipCtrl m_ToolTip;        // on the remember box

@@ -591,6 +591,23 @@ TEST_F(PlazaPageLogon, TheLogonDialogsPanesAndToolTip) {
     EXPECT_STREQ(LOGON_REMEMBER_TIP, szText);
     zqtest::Pump(300);
     zqtest::SaveClientShot(Logon.GetSafeHwnd(), L"LogonDialog_Panes");
+
+    // The page buttons open their global pages; the terms are a hyperlink.
+    const struct {
+        UINT uID;
+        WORD wPage;
+    } kPageButtons[] = {{1017, 1200}, {1093, 1101}, {1094, 1000}, {1020, 1101}, {1018, 1002}, {1019, 1001}};
+    for (const auto& Button : kPageButtons) {
+        SCOPED_TRACE(Button.uID);
+        zqtest::TakeLog();
+        Logon.SendMessage(WM_COMMAND, MAKEWPARAM(Button.uID, BN_CLICKED), (LPARAM)::GetDlgItem(Logon.m_hWnd, Button.uID));
+        Lines Calls = TakeCalls();
+        for (std::wstring& Call : Calls) Call = PlainClientUID(Call);
+        EXPECT_EQ((Lines{PlainClientUID(std::wstring(L"open ") + g_GlobalUnits.GetGlobalPageURL(Button.wPage))}),
+                  Calls);
+    }
+    EXPECT_STREQ(g_GlobalUnits.GetGlobalPageURL(1102), Logon.m_AgreementLink.GetHyperLinkUrl());
+    EXPECT_EQ(&Logon.m_AgreementLink, CWnd::FromHandlePermanent(::GetDlgItem(Logon.m_hWnd, IDC_LOGON_AGREEMENT)));
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ def draw_picture(path, size, top, bottom):
     rim = lerp(bottom, (20, 50, 100), 0.5) + (255,)
     draw.rectangle([0, 0, w - 1, h - 1], outline=rim)
     for i in range(0, w + h, 24):
-        draw.line([(i, 0), (i - h, h)], fill=(255, 255, 255, 28), width=6)
+        draw.line([(i, 0), (i - h, h)], fill=(255, 255, 255, 12), width=6)
     img.save(path, "PNG")
 
 
