@@ -45,8 +45,12 @@ def draw_picture(path, size, top, bottom):
     # A soft rim and a diagonal band of light.
     rim = lerp(bottom, (20, 50, 100), 0.5) + (255,)
     draw.rectangle([0, 0, w - 1, h - 1], outline=rim)
+    # The bands are blended over the picture, which stays opaque.
+    light = Image.new("RGBA", size, (0, 0, 0, 0))
+    light_draw = ImageDraw.Draw(light)
     for i in range(0, w + h, 24):
-        draw.line([(i, 0), (i - h, h)], fill=(255, 255, 255, 12), width=6)
+        light_draw.line([(i, 0), (i - h, h)], fill=(255, 255, 255, 40), width=6)
+    img = Image.alpha_composite(img, light)
     img.save(path, "PNG")
 
 
