@@ -328,7 +328,9 @@ void CRgnDialog::OnLButtonDown(UINT nFlags, CPoint point) {
 
 void CRgnDialog::OnSize(UINT nType, int cx, int cy) {
     CDialog::OnSize(nType, cx, cy);
-    if (m_bInitDialog && m_btClose.m_hWnd != nullptr) {
+    // The region follows every resize after initialisation, with or without
+    // title buttons (a dialog sized to its picture is not cut to its template).
+    if (m_bInitDialog) {
         CreateControlRgn();
         PlaceButtons(cx);
     }

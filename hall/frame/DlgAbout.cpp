@@ -6,7 +6,7 @@
 namespace {
 const COLORREF kLinkColor = RGB(0, 74, 126);
 const COLORREF kTextColor = RGB(38, 59, 83);
-const wchar_t kNoticeLine1[] = L"本程序受著作权法保护，未经许可不得复制或传播。";
+const wchar_t kNoticeLine1[] = L"本程序受著作权法保护，请勿非法复制传播。";
 const wchar_t kNoticeLine2[] = L"游戏中请注意休息，合理安排游戏时间。";
 }  // namespace
 

@@ -27,7 +27,7 @@ BOOL CDlgQuitPrompt::OnInitDialog() {
     for (const auto& Button : kButtons) {
         Button.pButton->SubclassDlgItem(Button.uID, this);
         UINT uBitmap = GetHallBitmapID(Button.uPicture);
-        if (uBitmap != 0) Button.pButton->SetButtonImage(uBitmap, hRes, true, true, RGB(255, 0, 255));
+        if (uBitmap != 0) Button.pButton->SetButtonImage(uBitmap, hRes, false, true, RGB(255, 0, 255));
     }
     CRect rcLogoff, rcClose;
     m_btLogoff.GetWindowRect(&rcLogoff);

@@ -175,7 +175,7 @@ BOOL CDlgStatus::OnInitDialog() {
     IHallResource* pResource = g_GlobalUnits.m_HallResourceModule.m_pInterface;
     DWORD_PTR dwCancel = g_GlobalUnits.m_HallResourceTable.uResource[RES_STATUS_CANCEL];
     if (pResource != nullptr && dwCancel != 0 && dwCancel < 0x10000)
-        m_btCancel.SetButtonImage((UINT)dwCancel, pResource->GetResInstance(), true, true, RGB(255, 0, 255));
+        m_btCancel.SetButtonImage((UINT)dwCancel, pResource->GetResInstance(), false, true, RGB(255, 0, 255));
     CRect rcButton;
     m_btCancel.GetWindowRect(&rcButton);
     m_btCancel.SetWindowPos(nullptr, nWidth - rcButton.Width() - 10, nHeight - rcButton.Height() - 8, 0, 0,

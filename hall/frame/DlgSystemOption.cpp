@@ -110,7 +110,7 @@ BOOL CDlgSystemOption::OnInitDialog() {
     m_btCancel.SubclassDlgItem(IDCANCEL, this);
     m_btClose.SubclassDlgItem(1116, this);
     UINT uClose = GetHallBitmapID(99);
-    if (uClose != 0) m_btClose.SetButtonImage(uClose, hRes, true, false, RGB(255, 0, 255));
+    if (uClose != 0) m_btClose.SetButtonImage(uClose, hRes, false, false, RGB(255, 0, 255));
     m_btOK.SetWindowPos(nullptr, 110, rcClient.Height() - 28, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_btCancel.SetWindowPos(nullptr, 191, rcClient.Height() - 28, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     CRect rcCloseButton;

@@ -12,6 +12,7 @@
 class CListServer;
 struct tagKindOption;
 struct tagServerOption;
+struct IUserItem;
 
 // {B15641A1-B3B0-4D8C-B4AF-A73A5F0CAC54}
 static const GUID IID_IViewItem = {0xB15641A1, 0xB3B0, 0x4D8C, {0xB4, 0xAF, 0xA7, 0x3A, 0x5F, 0x0C, 0xAC, 0x54}};
@@ -65,6 +66,13 @@ public:
     virtual void UpdateUserRule() = 0;
     virtual tagKindOption* GetKindOption() = 0;
     virtual tagServerOption* GetServerOption() = 0;
+    // The room's own user (its record carries the table id, 0xFFFF at no
+    // table); null until the server has announced it.
+    virtual IUserItem* GetMeUserItem() { return nullptr; }
+    // IShopInteraction::GetGameGenre of the room: its server type (4: match).
+    virtual WORD GetGameGenre() { return 0; }
+    // Sends the user's score to the room's game client.
+    virtual void SendUserScoreToGame(IUserItem* pIUserItem) {}
 };
 
 // Makes the pages and answers what the tab bar asks of the server list and

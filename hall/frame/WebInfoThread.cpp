@@ -147,16 +147,16 @@ bool CWebInfoThread::OnThreadRunEvent() {
     UINT uMessage = 0;
     {
         CThreadLockHandle LockHandle(&m_ThreadLock);
-        if (bResult && !m_bClosing) {
-            bResult = SetFetchResult(dwCode, szText);
-            if (bResult && m_pNotifyWnd != nullptr) {
-                hNotifyWnd = m_pNotifyWnd->GetSafeHwnd();
-                uMessage = m_uNotifyMessage;
-            }
+        if (bResult && !m_bClosing) bResult = SetFetchResult(dwCode, szText);
+        // A failed fetch is told too, so that its refresh is asked for again.
+        if (!m_bClosing && dwCode < WEB_INFO_CODE_COUNT && m_pNotifyWnd != nullptr) {
+            hNotifyWnd = m_pNotifyWnd->GetSafeHwnd();
+            uMessage = m_uNotifyMessage;
         }
         if (!m_Requests.IsEmpty()) m_Requests.RemoveAt(0);
     }
-    if (hNotifyWnd != nullptr && IsWindow(hNotifyWnd)) PostMessageW(hNotifyWnd, uMessage, (WPARAM)dwCode, 0);
+    if (hNotifyWnd != nullptr && IsWindow(hNotifyWnd))
+        PostMessageW(hNotifyWnd, uMessage, (WPARAM)dwCode, bResult ? 0 : WEB_INFO_FETCH_FAILED);
     // The next pass ends the thread when nothing is left.
     return true;
 }

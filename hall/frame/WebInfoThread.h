@@ -1,6 +1,7 @@
 // CWebInfoThread: fetches the four information texts of the web site
 // (winner list, system message, short-message count, awards count) and
-// posts the notify window a message for each one that arrived.
+// posts the notify window a message for each fetch: a result that arrived,
+// or a failure that leaves the last result as it was.
 #pragma once
 #include "framework/framework.h"
 #include "framework/FwInet.h"
@@ -8,6 +9,9 @@
 #include "hall/frame/WebRequestThread.h"
 
 #define WM_WEB_INFO_RESULT (WM_USER + 999)
+// lParam of WM_WEB_INFO_RESULT: 0 a result arrived, 1 the fetch brought none
+// (the code's text is unchanged).
+#define WEB_INFO_FETCH_FAILED 1
 
 // Request codes.
 #define WEB_INFO_WINNER_LIST 0

@@ -11,6 +11,7 @@
 #include "components/courier/Courier.h"
 #include "components/versionguard/VersionGuard.h"
 #include "DescribeItem.h"
+#include "hall/room/UserManager.h"
 #include <shellapi.h>
 #include <wincrypt.h>
 
@@ -41,6 +42,10 @@ bool ProtectToken(const wchar_t* pszText, CString& strToken) { return ProtectUse
 CServerListData& GetLobbyServerList() {
     static CServerListData s_ServerList;
     return s_ServerList;
+}
+
+void CPlazaExtensions::LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion) {
+    g_GlobalAgent.LoadCustomFace(dwUserID, cbFaceVersion);
 }
 
 CPlazaExtensions* GetPlazaExtensions() { return g_pExtensions; }
@@ -535,8 +540,7 @@ void CPlazaViewItem::OnTimer(UINT_PTR nIDEvent) {
     }
     switch (nIDEvent) {
     case IDT_WINNER_LIST:
-        KillTimer(IDT_WINNER_LIST);
-        g_GlobalUnits.PostWebInfoRequest(WEB_INFO_WINNER_LIST);
+        RequestWebInfoAgain(IDT_WINNER_LIST, WEB_INFO_WINNER_LIST);
         break;
     case IDT_NOTICE_ROTATION: {
         KillTimer(IDT_NOTICE_ROTATION);
@@ -545,12 +549,10 @@ void CPlazaViewItem::OnTimer(UINT_PTR nIDEvent) {
         break;
     }
     case IDT_SHORT_MESSAGE_COUNT:
-        KillTimer(IDT_SHORT_MESSAGE_COUNT);
-        g_GlobalUnits.PostWebInfoRequest(WEB_INFO_SHORT_MESSAGE_COUNT);
+        RequestWebInfoAgain(IDT_SHORT_MESSAGE_COUNT, WEB_INFO_SHORT_MESSAGE_COUNT);
         break;
     case IDT_MEDAL_COUNT:
-        KillTimer(IDT_MEDAL_COUNT);
-        g_GlobalUnits.PostWebInfoRequest(WEB_INFO_AWARDS_COUNT);
+        RequestWebInfoAgain(IDT_MEDAL_COUNT, WEB_INFO_AWARDS_COUNT);
         break;
     }
     CDialog::OnTimer(nIDEvent);
@@ -789,6 +791,10 @@ void CPlazaViewItem::DrawChampionPanel(CDC* pDC) {
 }
 
 LRESULT CPlazaViewItem::OnWebInfoResult(WPARAM wParam, LPARAM lParam) {
+    if (lParam == WEB_INFO_FETCH_FAILED) {
+        OnWebInfoFailed((DWORD)wParam);
+        return 0;
+    }
     CString strResult = g_GlobalUnits.GetWebInfoThread().GetFetchResult((DWORD)wParam);
     tagLogonUser& User = g_GlobalUnits.m_LogonUser;
     CWnd* pMainWnd = m_pFrameWnd != nullptr ? m_pFrameWnd : AfxGetMainWnd();
@@ -811,10 +817,10 @@ LRESULT CPlazaViewItem::OnWebInfoResult(WPARAM wParam, LPARAM lParam) {
         SetPageTimer(IDT_SHORT_MESSAGE_COUNT, SHORT_MESSAGE_COUNT_PERIOD);
         break;
     case WEB_INFO_AWARDS_COUNT:
-        // The rooms' games would get the new score here; a room page offers
-        // no way to reach its own user yet.
-        if (TakeMedalCount(strResult, User.dwMedal) && pMainWnd != nullptr && pMainWnd->GetSafeHwnd() != nullptr)
-            pMainWnd->Invalidate(FALSE);
+        if (TakeMedalCount(strResult, User.dwMedal)) {
+            if (pMainWnd != nullptr && pMainWnd->GetSafeHwnd() != nullptr) pMainWnd->Invalidate(FALSE);
+            SendScoreToRooms();
+        }
         SetPageTimer(IDT_MEDAL_COUNT, MEDAL_COUNT_PERIOD);
         break;
     default:
@@ -823,6 +829,43 @@ LRESULT CPlazaViewItem::OnWebInfoResult(WPARAM wParam, LPARAM lParam) {
     }
     return 0;
 }
+
+// A fetch that brought no result: what is shown stays, and the refresh is
+// asked for again after its usual period (the notices are fetched once).
+void CPlazaViewItem::OnWebInfoFailed(DWORD dwCode) {
+    switch (dwCode) {
+    case WEB_INFO_WINNER_LIST: SetPageTimer(IDT_WINNER_LIST, WINNER_LIST_PERIOD); break;
+    case WEB_INFO_SYSTEM_MESSAGE: break;
+    case WEB_INFO_SHORT_MESSAGE_COUNT: SetPageTimer(IDT_SHORT_MESSAGE_COUNT, SHORT_MESSAGE_COUNT_PERIOD); break;
+    case WEB_INFO_AWARDS_COUNT: SetPageTimer(IDT_MEDAL_COUNT, MEDAL_COUNT_PERIOD); break;
+    default: AssertCode(false, L"PlazaViewItem.cpp", __LINE__); break;
+    }
+}
+
+// A refresh timer fired: asked for again while a user is logged on; after a
+// log-off the next logon asks afresh.
+void CPlazaViewItem::RequestWebInfoAgain(UINT_PTR nIDEvent, DWORD dwCode) {
+    KillTimer(nIDEvent);
+    if (g_GlobalUnits.m_LogonUser.dwUserID != 0) g_GlobalUnits.PostWebInfoRequest((int)dwCode);
+}
+
+// The medal count changed: the games of the rooms where the own user sits
+// at a table, and of every match room, get the own user's score.
+void CPlazaViewItem::SendScoreToRooms() {
+    CDlgControlBar* pControlBar = CDlgControlBar::GetInstance();
+    if (pControlBar == nullptr) return;
+    for (WORD wIndex = 0; wIndex < MAX_ROOM_VIEW_ITEM; wIndex++) {
+        CRoomPage* pRoomPage = pControlBar->GetRoomViewItem(wIndex);
+        if (pRoomPage == nullptr) continue;
+        // A room whose own user is not known yet has no score to send.
+        IUserItem* pMeUserItem = pRoomPage->GetMeUserItem();
+        tagUserData* pUserData = pMeUserItem != nullptr ? pMeUserItem->GetUserData() : nullptr;
+        if (pUserData == nullptr) continue;
+        if (pUserData->wTableID != INVALID_TABLE || pRoomPage->GetGameGenre() == GAME_GENRE_MATCH)
+            pRoomPage->SendUserScoreToGame(pMeUserItem);
+    }
+}
+
 
 void CPlazaViewItem::OnSize(UINT nType, int cx, int cy) {
     CDialog::OnSize(nType, cx, cy);

@@ -83,7 +83,8 @@ bool DecodeLogonSuccess(const void* pData, WORD wDataSize, tagLogonSuccessResult
 
 // What the plaza shows beside the logon: the game list and the kind column,
 // the security tip, the task button and the custom avatars. These pieces
-// plug in here; without them nothing is done.
+// plug in here; without them nothing is done, except that a missing custom
+// avatar is queued for download (CGlobalAgent::LoadCustomFace).
 class CPlazaExtensions {
 public:
     virtual ~CPlazaExtensions() {}
@@ -102,7 +103,7 @@ public:
     virtual void CloseLogonWindows() {}
     // The task dialog (dialog 425) of the task store, over the page.
     virtual void ShowTaskDialog(CWnd* pPlaza) {}
-    virtual void LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion) {}
+    virtual void LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion);
 };
 CPlazaExtensions* GetPlazaExtensions();
 CPlazaExtensions* SetPlazaExtensions(CPlazaExtensions* pExtensions);
@@ -197,6 +198,9 @@ protected:
     // Arms one of the page's timers (tests record them).
     virtual void SetPageTimer(UINT_PTR nIDEvent, UINT uElapse) { SetTimer(nIDEvent, uElapse, nullptr); }
     void DrawChampionPanel(CDC* pDC);
+    void OnWebInfoFailed(DWORD dwCode);
+    void RequestWebInfoAgain(UINT_PTR nIDEvent, DWORD dwCode);
+    void SendScoreToRooms();
     // The window the tray icon acts on: the register dialog while it runs
     // and the logon dialog while not logged on, else the main frame.
     CWnd* GetTrayTarget();

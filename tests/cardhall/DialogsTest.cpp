@@ -182,7 +182,7 @@ TEST_F(DialogTest, TableRuleValidatesAndStoresTheRules) {
             Dlg.m_ckSameIP.SetToChecked(true);
             if (!bShot) {
                 ::UpdateWindow(hDlg);
-                zqtest::SaveWindowShot(hDlg, L"cardhall_table_rule");
+                zqtest::SaveClientShot(hDlg, L"cardhall_table_rule");
                 bShot = true;
             }
             ClickControl(hDlg, IDOK);

@@ -102,6 +102,66 @@ TEST_F(GameFrame, ABorderlessHiddenFrameOf1024By740WithThePlazaShown) {
     m_pFrame->UpdateWindow();
     zqtest::Pump(100);
     EXPECT_FALSE(zqtest::SaveClientShot(hFrame, L"cardhall_main_frame").empty());
+    // The pictures in place: each button shows its label or mark (ink in
+    // its place), the service buttons carry the piece of the title band they
+    // cover (no seam beside them), and the colour key shows nowhere.
+    {
+        zqtest::Capture Shot(hFrame);
+        ASSERT_EQ(1024, Shot.Width());
+        int nKey = 0;
+        for (int y = 0; y < Shot.Height(); y++)
+            for (int x = 0; x < Shot.Width(); x++)
+                if (Shot.At(x, y) == RGB(255, 0, 255)) nKey++;
+        EXPECT_EQ(0, nKey);
+        auto Light = [](COLORREF cr) { return GetRValue(cr) >= 220 && GetGValue(cr) >= 220 && GetBValue(cr) >= 220; };
+        auto Dark = [](COLORREF cr) { return GetRValue(cr) <= 120 && GetGValue(cr) <= 90 && GetBValue(cr) <= 60; };
+        auto Close = [](COLORREF a, COLORREF b) {
+            return zqtest::Near(GetRValue(a), GetRValue(b), 8) && zqtest::Near(GetGValue(a), GetGValue(b), 8) &&
+                   zqtest::Near(GetBValue(a), GetBValue(b), 8);
+        };
+        const struct {
+            CWnd* pButton;
+            const char* name;
+            int nTop;         // ink looked for from this row of the button down
+            int nMinInk;
+            bool bDarkInk;    // dark letters on a light face
+            bool bSeamless;   // its normal face is the title band itself
+        } buttons[] = {
+            {&m_pFrame->m_btService[0], "103", 38, 30, false, true},
+            {&m_pFrame->m_btService[1], "104", 38, 30, false, true},
+            {&m_pFrame->m_btService[2], "105", 38, 30, false, true},
+            {&m_pFrame->m_btService[3], "106", 38, 30, false, true},
+            {&m_pFrame->m_btService[4], "107", 38, 30, false, true},
+            {&m_pFrame->m_btService[5], "108", 38, 30, false, true},
+            {&m_pFrame->m_btMin, "101", 0, 6, false, false},
+            {&m_pFrame->m_btClose, "102", 0, 10, false, false},
+            {&m_pFrame->m_btOption, "112", 0, 20, false, false},
+            {&m_pFrame->m_btMenu, "114", 0, 20, false, false},
+            {&m_pFrame->m_btUserInfo, "109", 0, 20, false, false},
+            {&m_pFrame->m_btPage1001, "110", 0, 12, false, false},
+            {&m_pFrame->m_btPage1002, "111", 0, 12, true, false},
+        };
+        for (const auto& b : buttons) {
+            SCOPED_TRACE(b.name);
+            CRect rc;
+            b.pButton->GetWindowRect(&rc);
+            m_pFrame->ScreenToClient(&rc);
+            ASSERT_FALSE(rc.IsRectEmpty());
+            EXPECT_LE(rc.bottom, 103);  // inside the title band
+            int nInk = 0;
+            for (int y = rc.top + b.nTop; y < rc.bottom; y++)
+                for (int x = rc.left; x < rc.right; x++)
+                    if (b.bDarkInk ? Dark(Shot.At(x, y)) : Light(Shot.At(x, y))) nInk++;
+            EXPECT_GE(nInk, b.nMinInk);
+            if (!b.bSeamless) continue;
+            int nJoined = 0;
+            for (int y = rc.top; y < rc.bottom; y++)
+                if (Close(Shot.At(rc.left - 1, y), Shot.At(rc.left, y)) &&
+                    (rc.right >= Shot.Width() || Close(Shot.At(rc.right, y), Shot.At(rc.right - 1, y))))
+                    nJoined++;
+            EXPECT_GE(nJoined, rc.Height() * 9 / 10);
+        }
+    }
     // The paint made the level tip; hovering the level line shows it.
     DWORD dwToNext = 0;
     WORD wLevel = GetLevel(1200, &dwToNext);

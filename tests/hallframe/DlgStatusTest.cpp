@@ -194,19 +194,36 @@ TEST(DlgStatus, TakesTheSizeOfTheLobbyBackground) {
             for (int x = 0; x < rcWindow.Width(); x++)
                 if (Composed(Status, x, y) == RGB(38, 100, 184)) nFace++;
         EXPECT_LT(nFace, rcWindow.Width() * rcWindow.Height() / 2);
-        // The strip (narrower than the window) from (2, 13), its beginning
-        // drawn again right after it.
+        // The strip from (2, 13) at the animation's offset, its beginning
+        // drawn again right after it when it runs out; a tick moves it 4
+        // pixels to the left.
         CPngImage Strip;
         ASSERT_TRUE(Strip.LoadImageW(pResource->GetResInstance(),
                                      reinterpret_cast<const wchar_t*>(g_GlobalUnits.m_HallResourceTable.uResource[79])));
-        ASSERT_LT(Strip.GetWidth(), rcWindow.Width() - 4);
-        const int nStripRow = Strip.GetHeight() - 3, nBand = rcWindow.Width() - 4;
+        const int nStripRow = 10, nBand = rcWindow.Width() - 4;  // a row above the text and the button
+        ASSERT_LT(nStripRow, Strip.GetHeight());
         EXPECT_EQ(0, Status.GetAnimationOffset());
-        int nMatches = 0, nCount = 0;
-        for (int x = 72; x < 2 + nBand; x++, nCount++)
-            if (Near(Composed(Status, x, 13 + nStripRow), Strip->GetPixel((x - 2) % Strip.GetWidth(), nStripRow)))
-                nMatches++;
-        EXPECT_GT(nMatches, nCount * 9 / 10) << nCount;
+        for (int nTick = 0; nTick < 2; nTick++) {
+            SCOPED_TRACE(nTick);
+            if (nTick == 1) {
+                Status.SendMessage(WM_TIMER, 1, 0);
+                Status.Refresh();
+            }
+            const int nOffset = Status.GetAnimationOffset();
+            EXPECT_EQ(Strip.GetWidth() > rcWindow.Width() + 8 ? 4 * nTick : 0, nOffset);
+            int nMatches = 0, nCount = 0;
+            for (int x = 72; x < 2 + nBand; x++, nCount++)
+                if (Near(Composed(Status, x, 13 + nStripRow),
+                         Strip->GetPixel((x - 2 + nOffset) % Strip.GetWidth(), nStripRow)))
+                    nMatches++;
+            EXPECT_GT(nMatches, nCount * 9 / 10) << nCount;
+        }
+        // No colour key anywhere.
+        int nKey = 0;
+        for (int y = 0; y < rcWindow.Height(); y++)
+            for (int x = 0; x < rcWindow.Width(); x++)
+                if (Composed(Status, x, y) == RGB(255, 0, 255)) nKey++;
+        EXPECT_EQ(0, nKey);
         zqtest::SaveBitmapShot(Status.m_hDIBSection, L"LobbyStatusPopupPictures");
         Status.DestroyWindow();
         Owner.DestroyWindow();

@@ -42,9 +42,18 @@ TEST(PlazaGameList, LogonShowsTheGameListAndTheTip) {
     GetLobbyServerList().SetVersionInfoCheck(Installed);
     g_SystemOption.m_wEnterGameKind = 10;
 
+    // The logged-on user's custom avatar comes from the avatar host.
+    zqtest::CScriptedServer Site;
+    ASSERT_TRUE(Site.Start("{\"timeout\": 60, \"stop_after\": 1, \"routes\": [{\"path\": \"/ajax/userface.ashx\", "
+                           "\"fill\": 300}]}",
+                           L"PlazaGameList_site", "webinfo.py"));
+    WritePrivateProfileStringW(L"InfoServer", L"AvatarHost", (L"127.0.0.1:" + std::to_wstring(Site.GetPort())).c_str(),
+                               Ini.c_str());
+    ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(Folder.c_str()));
+
     zqtest::CScriptedServer Server;
     ASSERT_TRUE(Server.Start("{\"timeout\": 60, \"hosts\": [\"127.0.0.1\"], \"connections\": [\"normal\"], "
-                             "\"last_address\": \"127.0.0.1\"}",
+                             "\"last_address\": \"127.0.0.1\", \"custom_face\": 3}",
                              L"PlazaGameList_server", "logonserver.py"));
     CPlazaViewItem::SetLogonPort(Server.GetPort());
 
@@ -105,6 +114,12 @@ TEST(PlazaGameList, LogonShowsTheGameListAndTheTip) {
     // Back to the logon dialog: the tip goes.
     pPlaza->ShowLogon();
     EXPECT_EQ(nullptr, pTip->GetSafeHwnd());
+
+    ASSERT_TRUE(Site.WaitDone(20000)) << Site.LogText();
+    EXPECT_TRUE(zqtest::PumpUntil([&] { return !g_GlobalAgent.GetWebFaceThread().IsRuning(); }, 10000));
+    WIN32_FILE_ATTRIBUTE_DATA Face = {};
+    EXPECT_TRUE(GetFileAttributesExW((Folder + L"ZQCustomFace\\10001_3.bmp").c_str(), GetFileExInfoStandard, &Face));
+    EXPECT_EQ(300u, Face.nFileSizeLow);
 
     ASSERT_TRUE(Server.WaitDone(20000));
     SetPlazaExtensions(nullptr);

@@ -11,6 +11,8 @@
 #include "controls/SkinSystemTrayIcon.h"
 #include "shared/baselib/ZQEncrypt.h"
 #include "servers/ScriptedServer.h"
+#include "webinfo/WebTestUtil.h"
+#include "doubles/LobbyDoubles.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -114,6 +116,9 @@ protected:
         CSkinSystemTrayIcon::SetNotifyIconFunction(RecordTrayIcon);
         SetPlazaExtensions(&g_Extensions);
         SetViewItemFactory(&s_Factory);
+        // A lobby closed by one test leaves the web-information worker to the
+        // next: it is stopped only at the end of the run.
+        static lobbytest::CRecordingServices s_Services;
     }
 
     void SetUp() override {
@@ -281,6 +286,43 @@ TEST_F(PlazaLogon, TypedAccountLogsOnAndShowsTheFrame) {
     EXPECT_STREQ(L"E10ADC3949BA59ABBE56E057F20F883E", Token);
     EXPECT_EQ(std::wstring::npos, std::wstring(ReadUserValue(10001, L"UserPassToken")).find(L"E10ADC"));
     SaveShot(m_pFrame->GetSafeHwnd(), L"FrameAfterLogon");
+}
+
+// A logon that succeeds asks the web site for the notices, the winner list,
+// the short-message count and the medal count, in this order, with the
+// lobby's station, the user's station and the user id; the results reach the
+// page, which takes the counts.
+TEST_F(PlazaLogon, LogonAsksForTheWebInformationInOrder) {
+    zqtest::CScriptedServer Site;
+    ASSERT_TRUE(Site.Start(webtest::Scenario("{\"path\": \"/GetSystemMessageLobby.aspx\", \"body\": \"4:1,abcd\"},"
+                                             "{\"path\": \"/GetWinnerList.aspx\", \"body\": \"0#1#0#W#1#C#2#3#\"},"
+                                             "{\"path\": \"/GetShortMessageCount.aspx\", \"body\": \"6\"},"
+                                             "{\"path\": \"/GetAwardsCount.aspx\", \"body\": \"42\"}",
+                                             4),
+                           L"LogonWebSite", "webinfo.py"));
+    ASSERT_TRUE(StartServer("\"normal\""));
+    std::wstring Host = L"127.0.0.1:" + std::to_wstring(Site.GetPort());
+    WritePrivateProfileStringW(L"InfoServer", L"InfoHost", Host.c_str(), (m_Folder + L"LobbyConfig\\ServerInfo.ini").c_str());
+    WritePrivateProfileStringW(L"Station", L"StationID", L"9", (m_Folder + L"LobbyConfig\\StationInfo.ini").c_str());
+    ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(m_Folder.c_str()));
+
+    CPlazaViewItem* pPlaza = StartAndLogOn(L"player1", L"123456");
+    ASSERT_NE(nullptr, pPlaza);
+    ASSERT_TRUE(pPlaza->IsLogonPlaza()) << m_Server.LogText();
+    ASSERT_TRUE(Site.WaitDone(20000)) << Site.LogText();
+    EXPECT_TRUE(zqtest::PumpUntil([&] { return g_GlobalUnits.m_LogonUser.dwMedal == 42; }, 10000));
+
+    std::vector<std::string> Targets = webtest::Requests(Site);
+    ASSERT_EQ(4u, Targets.size()) << Site.LogText();
+    EXPECT_EQ("/GetSystemMessageLobby.aspx?StationID=9", Targets[0]);
+    EXPECT_EQ("/GetWinnerList.aspx?UserStationID=1", Targets[1]);
+    const char* const kCountPages[] = {"/GetShortMessageCount.aspx?userID=", "/GetAwardsCount.aspx?userID="};
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(0u, Targets[2 + i].rfind(kCountPages[i], 0)) << Targets[2 + i];
+        EXPECT_EQ(L"10001", webtest::ScrambledValue(Targets[2 + i], "userID=")) << Targets[2 + i];
+    }
+    EXPECT_EQ(6, g_GlobalUnits.m_LogonUser.wWebCount);
+    EXPECT_EQ(42u, g_GlobalUnits.m_LogonUser.dwMedal);
 }
 
 TEST_F(PlazaLogon, RememberedAccountInTheOlderScrambledFormLogsOn) {
@@ -687,6 +729,19 @@ TEST(LogonSuccessDecoder, FixedFieldsItemsAndBounds) {
 class CRecordingPlaza : public CPlazaViewItem {
 public:
     std::vector<std::pair<UINT_PTR, UINT>> Timers;
+    // "paint <update rectangle>" and "erase" as the page gets them.
+    std::vector<std::wstring> Paints;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PAINT) {
+            RECT rc = {};
+            ::GetUpdateRect(m_hWnd, &rc, FALSE);
+            Paints.push_back(L"paint " + std::to_wstring(rc.left) + L" " + std::to_wstring(rc.top) + L" " +
+                             std::to_wstring(rc.right) + L" " + std::to_wstring(rc.bottom));
+        } else if (message == WM_ERASEBKGND) {
+            Paints.push_back(L"erase");
+        }
+        return CPlazaViewItem::WindowProc(message, wParam, lParam);
+    }
     void SetPageTimer(UINT_PTR nIDEvent, UINT uElapse) override {
         Timers.push_back({nIDEvent, uElapse});
         CPlazaViewItem::SetPageTimer(nIDEvent, uElapse);
@@ -725,6 +780,25 @@ protected:
         MSG msg;
         while (::PeekMessageW(&msg, m_Page.GetSafeHwnd(), WM_WEB_INFO_RESULT, WM_WEB_INFO_RESULT, PM_REMOVE))
             ::DispatchMessageW(&msg);
+    }
+    // The information host of the program folder is the local web site.
+    void UseWebSite(const zqtest::CScriptedServer& Site) {
+        std::wstring Folder = zqtest::ScratchDir(L"PlazaWebInfoFolder");
+        CreateDirectoryW((Folder + L"LobbyConfig").c_str(), nullptr);
+        std::wstring Host = L"127.0.0.1:" + std::to_wstring(Site.GetPort());
+        WritePrivateProfileStringW(L"InfoServer", L"InfoHost", Host.c_str(), (Folder + L"LobbyConfig\\ServerInfo.ini").c_str());
+        ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(Folder.c_str()));
+    }
+    // The page shown at the size of the frame's content area and painted;
+    // what it recorded so far is dropped.
+    void ShowPainted() {
+        m_Page.SetWindowPos(nullptr, 0, 0, 1024, 606, SWP_NOZORDER | SWP_NOACTIVATE);
+        m_Page.ShowWindow(SW_SHOWNOACTIVATE);
+        m_Page.UpdateWindow();
+        zqtest::Pump(50);
+        m_Page.UpdateWindow();
+        m_Page.Paints.clear();
+        m_Page.Timers.clear();
     }
     typedef std::vector<std::pair<UINT_PTR, UINT>> TimerList;
     CRecordingPlaza m_Page;
@@ -789,6 +863,114 @@ TEST_F(PlazaWebInfo, CountsAreTakenOnlyFromNumbers) {
         UINT_PTR nTimer = c.dwCode == WEB_INFO_AWARDS_COUNT ? 4 : 3;
         EXPECT_EQ((TimerList{{nTimer, nTimer == 4 ? 60000u : 30000u}}), m_Page.Timers) << Label;
     }
+}
+
+// The medal count changed: the games of the rooms where the own user sits,
+// and of the match rooms, get the own user's score with the new count; an
+// unchanged, empty or broken count pushes nothing.
+TEST_F(PlazaWebInfo, MedalChangeSendsTheScoreToSeatedAndMatchRooms) {
+    using lobbytest::CFakeRoom;
+    using lobbytest::CFakeUserItem;
+    struct {
+        const wchar_t* pszName;   // null: the slot is empty
+        bool bOwnUser;
+        WORD wTableID;
+        WORD wGameGenre;
+    } const kRooms[MAX_ROOM_VIEW_ITEM] = {
+        {L"seated", true, 3, 0},
+        {L"match", true, INVALID_TABLE, GAME_GENRE_MATCH},
+        {L"standing", true, INVALID_TABLE, 0},
+        {nullptr, false, 0, 0},
+        {L"unknown", false, 0, GAME_GENRE_MATCH},   // the own user not announced yet
+        {L"table0", true, 0, 1},
+    };
+    CDlgControlBar Bar;
+    std::vector<std::unique_ptr<CFakeRoom>> Rooms;
+    std::vector<std::unique_ptr<CFakeUserItem>> Users;
+    for (int i = 0; i < MAX_ROOM_VIEW_ITEM; i++) {
+        if (kRooms[i].pszName == nullptr) continue;
+        Rooms.emplace_back(new CFakeRoom(10, (WORD)(100 + i), L"kind", kRooms[i].pszName));
+        Rooms.back()->m_wGameGenre = kRooms[i].wGameGenre;
+        if (kRooms[i].bOwnUser) {
+            Users.emplace_back(new CFakeUserItem(10001, kRooms[i].wTableID));
+            Rooms.back()->m_pMeUserItem = Users.back().get();
+        }
+        Bar.m_pRoomViewItem[i] = Rooms.back().get();
+    }
+
+    struct {
+        const wchar_t* pszResult;
+        std::vector<std::wstring> Pushed;
+    } const kCases[] = {
+        {L"35", {L"score seated 10001 medal 35", L"score match 10001 medal 35", L"score table0 10001 medal 35"}},
+        {L"35", {}},   // unchanged
+        {L"", {}},     // a failed or empty fetch is not 0 medals
+        {L"x", {}},
+        {L"0", {L"score seated 10001 medal 0", L"score match 10001 medal 0", L"score table0 10001 medal 0"}},
+    };
+    g_GlobalUnits.m_LogonUser.dwMedal = 20;
+    zqtest::TakeLog();
+    for (const auto& c : kCases) {
+        m_Page.Timers.clear();
+        Deliver(WEB_INFO_AWARDS_COUNT, c.pszResult);
+        EXPECT_EQ(c.Pushed, zqtest::TakeLog()) << U8(c.pszResult);
+        EXPECT_EQ((TimerList{{IDT_MEDAL_COUNT, MEDAL_COUNT_PERIOD}}), m_Page.Timers) << U8(c.pszResult);
+    }
+    for (CRoomPage*& pRoom : Bar.m_pRoomViewItem) pRoom = nullptr;
+}
+
+// The winner list: a 404 leaves the panel as it is and still asks again after
+// 30 s; the next fetch brings the list, which repaints the panel (its
+// rectangle only, without erasing) and arms the timer again.
+TEST_F(PlazaWebInfo, FailedWinnerFetchStillRefreshesThePanel) {
+    const wchar_t* pszList = L"3#10001#0#雀神小王#5#广州#12#3400#第1期#雀神小王#120#第2期#牌王阿明#90#第3期#老李#75#";
+    zqtest::CScriptedServer Site;
+    ASSERT_TRUE(Site.Start(webtest::Scenario("{\"path\": \"/GetWinnerList.aspx\", \"status\": 404, \"times\": 1},"
+                                             "{\"path\": \"/GetWinnerList.aspx\", \"body\": \"" +
+                                                 U8(pszList) + "\"}",
+                                             2),
+                           L"PlazaWinnerRefresh", "webinfo.py"));
+    UseWebSite(Site);
+    g_GlobalUnits.m_LogonUser.dwUserID = 4321;
+    g_GlobalUnits.m_LogonUser.dwStationID = 5;
+    ShowPainted();
+
+    ASSERT_TRUE(g_GlobalUnits.PostWebInfoRequest(WEB_INFO_WINNER_LIST));
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return !m_Page.Timers.empty(); }, 20000)) << Site.LogText();
+    m_Page.UpdateWindow();
+    EXPECT_EQ((TimerList{{IDT_WINNER_LIST, WINNER_LIST_PERIOD}}), m_Page.Timers);
+    EXPECT_TRUE(m_Page.Paints.empty());
+    EXPECT_STREQ(L"", g_GlobalUnits.GetWebInfoThread().GetFetchResult(WEB_INFO_WINNER_LIST));
+
+    m_Page.Fire(IDT_WINNER_LIST);
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return m_Page.Timers.size() >= 2; }, 20000)) << Site.LogText();
+    m_Page.UpdateWindow();
+    EXPECT_EQ((TimerList{{IDT_WINNER_LIST, WINNER_LIST_PERIOD}, {IDT_WINNER_LIST, WINNER_LIST_PERIOD}}),
+              m_Page.Timers);
+    EXPECT_EQ((std::vector<std::wstring>{L"paint 740 84 1012 404"}), m_Page.Paints);
+    EXPECT_STREQ(pszList, g_GlobalUnits.GetWebInfoThread().GetFetchResult(WEB_INFO_WINNER_LIST));
+    EXPECT_TRUE(Site.WaitDone());
+    EXPECT_EQ((std::vector<std::string>{"/GetWinnerList.aspx?UserStationID=5", "/GetWinnerList.aspx?UserStationID=5"}),
+              webtest::Requests(Site));
+    Deliver(WEB_INFO_SYSTEM_MESSAGE, L"27:1,欢迎来到Korvel#今晚八点比赛");
+    SaveShot(m_Page.GetSafeHwnd(), L"PlazaChampionPanel");
+}
+
+// After a log-off the refresh timers ask for nothing; the next logon asks
+// afresh.
+TEST_F(PlazaWebInfo, RefreshTimersAskNothingAfterLogOff) {
+    zqtest::CScriptedServer Site;
+    ASSERT_TRUE(Site.Start(webtest::Scenario("", 0, 3), L"PlazaLoggedOff", "webinfo.py"));
+    UseWebSite(Site);
+    g_GlobalUnits.m_LogonUser.dwUserID = 0;
+    for (UINT_PTR nID : {IDT_WINNER_LIST, IDT_SHORT_MESSAGE_COUNT, IDT_MEDAL_COUNT}) {
+        m_Page.SetPageTimer(nID, 60000);
+        m_Page.Fire(nID);
+        EXPECT_FALSE(m_Page.KillTimer(nID)) << nID;
+    }
+    EXPECT_TRUE(zqtest::PumpUntil([&] { return !g_GlobalUnits.GetWebInfoThread().IsRuning(); }, 5000));
+    EXPECT_TRUE(Site.WaitDone(10000));
+    EXPECT_TRUE(webtest::Requests(Site).empty()) << Site.LogText();
 }
 
 TEST_F(PlazaWebInfo, ChampionPanelIsDrawnFromTheWinnerList) {

@@ -171,3 +171,30 @@ TEST(WebFaceThread, StopWhileRequestHangs) {
     EXPECT_FALSE(Exists(Path));
     EXPECT_TRUE(Server.WaitDone(40000));
 }
+
+// An avatar address that cannot be split (no host) keeps the request queued
+// and ends the worker; the next request starts it again, the old one first.
+TEST(WebFaceThread, RequestKeptWhenTheAddressFails) {
+    std::vector<BYTE> First = BitmapFile(12, 12), Second = BitmapFile(20, 10);
+    CScriptedServer Server;
+    ASSERT_TRUE(Server.Start(Scenario(HexRoute(First) + "," + HexRoute(Second), 2), L"WebFaceNoHost", "webinfo.py"));
+    std::wstring Folder = ScratchDir(L"WebFaceNoHostFolder");
+    CWebFaceThread Thread;
+    Thread.SetAvatarHost(L"");
+    EXPECT_TRUE(Thread.AddFaceRequest(41, (Folder + L"41_1.bmp").c_str()));
+    EXPECT_TRUE(PumpUntil([&] { return !Thread.IsRuning(); }, 20000));
+    EXPECT_FALSE(Exists(Folder + L"41_1.bmp"));
+
+    SetHost(Thread, Server.GetPort());
+    EXPECT_TRUE(Thread.AddFaceRequest(42, (Folder + L"42_1.bmp").c_str()));
+    EXPECT_TRUE(Server.WaitDone());
+    EXPECT_TRUE(PumpUntil([&] { return !Thread.IsRuning(); }, 20000));
+    std::vector<std::string> Targets = Requests(Server);
+    ASSERT_EQ(2u, Targets.size()) << Server.LogText();
+    EXPECT_EQ(L"41", UserIdOf(Targets[0]));
+    EXPECT_EQ(L"42", UserIdOf(Targets[1]));
+    std::string Bytes = ReadFileBytes(Folder + L"41_1.bmp");
+    EXPECT_EQ(ToHex(First), ToHex(Bytes.data(), Bytes.size()));
+    Bytes = ReadFileBytes(Folder + L"42_1.bmp");
+    EXPECT_EQ(ToHex(Second), ToHex(Bytes.data(), Bytes.size()));
+}

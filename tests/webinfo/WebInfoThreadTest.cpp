@@ -44,7 +44,8 @@ void WriteText(const std::wstring& Path, const char* pszText) {
 // After logon the lobby asks for 1, 0, 2, 3 with the hosts of ServerInfo.ini
 // and the station of StationInfo.ini: each page with its query, each result
 // posted to the window with its code; the winner list keeps 1023 bytes, the
-// short-message count 15 characters; a 404 is no result.
+// short-message count 15 characters; a 404 is no result and is posted as a
+// failure.
 TEST(WebInfoThread, LogonRequests) {
     CScriptedServer Server;
     ASSERT_TRUE(Server.Start(Scenario("{\"path\": \"/GetSystemMessageLobby.aspx\", \"body\": \"6:1,abcdef4:2,wxyz\"},"
@@ -80,7 +81,9 @@ TEST(WebInfoThread, LogonRequests) {
     EXPECT_EQ(L"4321", UserIdOf(Targets[2]));
     EXPECT_EQ(L"4321", UserIdOf(Targets[3]));
 
-    EXPECT_EQ((std::vector<std::wstring>{L"message 999 1 0", L"message 999 0 0", L"message 999 2 0"}), TakeLog());
+    EXPECT_EQ((std::vector<std::wstring>{L"message 999 1 0", L"message 999 0 0", L"message 999 2 0",
+                                         L"message 999 3 1"}),
+              TakeLog());
     CWebInfoThread& Thread = g_GlobalUnits.GetWebInfoThread();
     EXPECT_STREQ(L"6:1,abcdef4:2,wxyz", Thread.GetFetchResult(1));
     EXPECT_STREQ(CString(L'w', 1023), Thread.GetFetchResult(0));
@@ -91,8 +94,8 @@ TEST(WebInfoThread, LogonRequests) {
 }
 
 // One code queued twice is fetched twice and posted twice; a reply that is
-// no result (a server error, bytes that are not text of the code page)
-// posts nothing and keeps the text that arrived before.
+// no result (a server error, bytes that are not text of the code page) is
+// posted as a failure and keeps the text that arrived before.
 TEST(WebInfoThread, RepeatedAndFailedFetches) {
     CScriptedServer Server;
     ASSERT_TRUE(Server.Start(Scenario("{\"path\": \"/GetSystemMessageLobby.aspx\", \"body\": \"first\", \"times\": 1},"
@@ -113,7 +116,9 @@ TEST(WebInfoThread, RepeatedAndFailedFetches) {
     EXPECT_TRUE(Server.WaitDone());
     EXPECT_TRUE(WaitIdle(Thread));
     Pump(100);
-    EXPECT_EQ((std::vector<std::wstring>{L"message 999 1 0", L"message 999 1 0"}), TakeLog());
+    EXPECT_EQ((std::vector<std::wstring>{L"message 999 1 0", L"message 999 1 0", L"message 999 1 1",
+                                         L"message 999 1 1"}),
+              TakeLog());
     EXPECT_STREQ(L"第二", Thread.GetFetchResult(1));
     EXPECT_EQ(4u, Requests(Server).size());
 }

@@ -8,3 +8,6 @@ zq_art(HallRes SCRIPT ${CMAKE_CURRENT_LIST_DIR}/make_hallres_art.py
   OUTPUTS ${_hallres_art_dir}/hallres_art.rc
   RC ${CMAKE_CURRENT_LIST_DIR}/../HallRes.rc RC_DIR ${_hallres_art_dir}
   RC_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/resource.h)
+# The main frame's and its dialogs' pictures are drawn by frame_art.py.
+add_custom_command(OUTPUT ${_hallres_art_dir}/hallres_art.rc APPEND
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/frame_art.py)

@@ -29,13 +29,13 @@ KEY = skin.KEY
 # "mark" a small emblem, "digits" ten digits side by side, "bar" a progress
 # piece.
 PNGS = {
-    "LOBBY_FRAME_TITLE": ("panel", 1024, 103, 1),
-    "LOBBY_FRAME_BT_1": ("strip", 65, 56, 5), "LOBBY_FRAME_BT_2": ("strip", 65, 56, 5),
-    "LOBBY_FRAME_BT_3": ("strip", 65, 56, 5), "LOBBY_FRAME_BT_4": ("strip", 65, 56, 5),
-    "LOBBY_FRAME_BT_5": ("strip", 65, 56, 5), "LOBBY_FRAME_BT_6": ("strip", 65, 56, 5),
+    "LOBBY_FRAME_TITLE": ("frame:title", 1024, 103, 1),
+    "LOBBY_FRAME_BT_1": ("frame:service:1", 65, 56, 3), "LOBBY_FRAME_BT_2": ("frame:service:2", 65, 56, 3),
+    "LOBBY_FRAME_BT_3": ("frame:service:3", 65, 56, 3), "LOBBY_FRAME_BT_4": ("frame:service:4", 65, 56, 3),
+    "LOBBY_FRAME_BT_5": ("frame:service:5", 65, 56, 3), "LOBBY_FRAME_BT_6": ("frame:service:6", 65, 56, 3),
     "LOBBY_PLAZA_ENTER_ROOM_FLAG": ("mark", 16, 16, 1),
     "LOBBY_PLAZA_BT_GAME_KIND_UNKNOW": ("strip", 120, 90, 5),
-    "LOBBY_PLAZA_PLAZA_BACK": ("panel", 720, 460, 1),
+    "LOBBY_PLAZA_PLAZA_BACK": ("plaza", 1024, 606, 1),
     "LOBBY_PLAZA_SERVER_ITEM_NORMAL": ("panel", 220, 60, 1),
     "LOBBY_PLAZA_SERVER_ITEM_HORVER": ("panel", 220, 60, 1),
     "LOBBY_PLAZA_GAME_KIND_TITLE_UNKNOW": ("panel", 200, 40, 1),
@@ -54,17 +54,17 @@ PNGS = {
     "LOBBY_LOGON_REG_SAFE_LEVEL": ("vstrip", 120, 12, 4),
     "LOBBY_QUIT_BACK": ("panel", 410, 170, 1),
     "LOBBY_ROOM_RIGHT_VIEW": ("panel", 220, 400, 1),
-    "LOBBY_STATUS_EFFECT": ("bar", 240, 12, 1),
-    "LOBBY_STATUS_BACK": ("panel", 400, 180, 1),
-    "LOBBY_STATUS_FRAME_BACK": ("panel", 300, 20, 1),
-    "LOBBY_STATUS_LOGO": ("mark", 64, 64, 1),
+    "LOBBY_STATUS_EFFECT": ("frame:status_effect", 392, 70, 1),
+    "LOBBY_STATUS_BACK": ("frame:status_back", 340, 96, 1),
+    "LOBBY_STATUS_FRAME_BACK": ("frame:status_frame", 340, 96, 1),
+    "LOBBY_STATUS_LOGO": ("frame:status_logo", 64, 64, 1),
     "LOBBY_TABLE_READY": ("mark", 20, 20, 1),
     "LOBBY_TABLE_LOCK": ("mark", 20, 20, 1),
     "LOBBY_TABLE_MOUSE_MOVE_STATUS": ("panel", 60, 60, 1),
-    "LOBBY_SERVICE_BT_CHECK": ("strip", 13, 13, 5),
-    "LOBBY_SERVICE_BT_RADIO": ("strip", 14, 13, 5),
+    "LOBBY_SERVICE_BT_CHECK": ("frame:option_check", 13, 13, 5),
+    "LOBBY_SERVICE_BT_RADIO": ("frame:option_radio", 14, 13, 5),
     "LOBBY_SERVICE_OPTION_SELF_BACK": ("panel", 520, 360, 1),
-    "LOBBY_SERVICE_OPTION_SYSTEM_BACK": ("panel", 380, 510, 1),
+    "LOBBY_SERVICE_OPTION_SYSTEM_BACK": ("frame:option_back", 380, 510, 1),
     "LOBBY_SERVICE_USER_STATUS": ("strip", 16, 16, 8),
     "LOBBY_SERVICE_SAFE_HINT_TAG": ("mark", 24, 24, 1),
     "LOBBY_SERVICE_SAFE_HINT_BACK": ("panel", 400, 60, 1),
@@ -84,12 +84,19 @@ PNGS = {
 BITMAPS = {
     # the main frame's pieces (bottom-left, bottom, bottom-right, left, right)
     # and its title buttons (minimise, close, option, menu)
-    1043: ("panel", 8, 8, 1), 1074: ("panel", 8, 8, 1), 1078: ("panel", 8, 8, 1),
-    1080: ("panel", 4, 8, 1), 1088: ("panel", 4, 8, 1),
-    1108: ("strip", 24, 20, 5), 1109: ("strip", 24, 20, 5), 1110: ("strip", 48, 20, 5), 1226: ("strip", 48, 20, 5),
+    1043: ("frame:edge:1043", 8, 31, 1), 1074: ("frame:edge:1074", 8, 31, 1), 1078: ("frame:edge:1078", 8, 31, 1),
+    1080: ("frame:edge:1080", 4, 8, 1), 1088: ("frame:edge:1088", 4, 8, 1),
+    1108: ("frame:title_button:1108", 28, 20, 5), 1109: ("frame:title_button:1109", 28, 20, 5),
+    1110: ("frame:title_button:1110", 44, 19, 5), 1226: ("frame:title_button:1226", 44, 19, 5),
+    # the user-panel buttons 109, 110 and 111
+    1107: ("frame:user_button:1107", 56, 16, 5), 1227: ("frame:user_button:1227", 32, 20, 5),
+    1116: ("frame:user_button:1116", 32, 20, 5),
+    # the quit prompt's log off, quit, close mark and stay buttons
+    1209: ("frame:quit_button:1209", 120, 28, 5), 1206: ("frame:quit_button:1206", 120, 28, 5),
+    1207: ("frame:quit_close", 20, 20, 5), 1208: ("frame:quit_button:1208", 120, 28, 5),
     1166: ("strip", 23, 20, 5),      # the chat window's expression button
     1178: ("strip", 22, 22, 5), 1179: ("strip", 22, 22, 5),
-    1200: ("strip", 61, 22, 5),      # the status window's cancel button
+    1200: ("frame:status_cancel", 64, 24, 5),      # the status window's cancel button
     1230: ("panel", 200, 30, 1),
     1242: ("panel", 600, 60, 1),     # a list window's head
     1244: ("vstrip", 600, 24, 3),    # its rows: normal, hot, selected
@@ -160,7 +167,38 @@ def digits(fw, fh):
     return img
 
 
+# The plaza page's background (the page takes its size): the kind column, the
+# middle area, the banner strip below it and the right column with the ad
+# header, the champion panel (a dark header band for the white winner
+# fields, then light rows of 20 pixels for the table), the notice box's frame
+# and the buttons' strip.
+def plaza_back(w, h):
+    img = skin.vgrad(w, h, (236, 242, 248), skin.BACK_GROUND)
+    d = ImageDraw.Draw(img)
+    d.rectangle((0, 0, w - 1, h - 1), outline=skin.INSIDE_BORDER)
+    d.rectangle((4, 4, 162, h - 5), fill=(222, 231, 240), outline=skin.HEADER_LINE)
+    d.rectangle((166, 4, 737, 520), fill=(248, 250, 252), outline=skin.HEADER_LINE)
+    d.rectangle((166, 521, 737, h - 5), fill=(232, 238, 245), outline=skin.HEADER_LINE)
+    d.rectangle((740, 4, w - 5, h - 5), fill=(226, 234, 242), outline=skin.HEADER_LINE)
+    d.rectangle((745, 4, 1012, 76), fill=(240, 244, 249), outline=skin.HEADER_LINE)
+    # The champion panel (740, 84, 1012, 404).
+    band = skin.vgrad(272, 92, (52, 78, 136), (30, 50, 98))
+    img.paste(band, (740, 108))
+    d.rectangle((740, 84, 1012, 404), outline=skin.CAPTION_RIM)
+    d.rectangle((754, 119, 795, 160), outline=(140, 170, 220))
+    for k in range(10):
+        top = 203 + 20 * k
+        d.rectangle((741, top, 1011, top + 19), fill=(250, 252, 255) if k % 2 == 0 else (234, 240, 248))
+    d.line((741, 202, 1011, 202), fill=skin.CAPTION_RIM)
+    # The notice box's frame and the two buttons' strip.
+    d.rectangle((752, 448, 1008, 566), fill=(208, 215, 223), outline=skin.HEADER_LINE)
+    d.line((744, 572, w - 9, 572), fill=skin.HEADER_LINE)
+    return img
+
+
 def draw(kind, w, h, frames, seed, png):
+    if kind == "plaza":
+        return plaza_back(w, h)
     if kind == "panel":
         return panel(w, h, seed)
     if kind == "strip":
@@ -216,6 +254,21 @@ def write_icon(path, images):
         offset += len(blob)
     with open(path, "wb") as f:
         f.write(struct.pack("<HHH", 0, 1, len(images)) + b"".join(entries) + b"".join(blobs))
+
+
+# ---- the main frame's and its dialogs' pictures: kinds "frame:..." ----
+import frame_art  # noqa: E402
+# Entries that stand among the plaza's in the tables above.
+PNGS["LOBBY_PLAZA_ABOUT_BACK"] = ("frame:about_back", 400, 260, 1)
+PNGS["LOBBY_QUIT_BACK"] = ("frame:quit_back", 410, 170, 1)
+BITMAPS[1189] = ("frame:option_close", 20, 20, 5)   # the option dialog's and the security tip's close button
+_draw_without_frame_art = draw
+
+
+def draw(kind, w, h, frames, seed, png):  # noqa: F811
+    if kind.startswith("frame:"):
+        return frame_art.draw(kind[len("frame:"):], w, h, frames)
+    return _draw_without_frame_art(kind, w, h, frames, seed, png)
 
 
 def main():

@@ -17,7 +17,7 @@ from PIL import Image, ImageDraw
 
 # name, size, top colour, bottom colour
 PICTURES = [
-    ("SysMsg.png", (200, 120), (235, 242, 250), (198, 216, 236)),
+    ("SysMsg.png", (637, 25), (235, 242, 250), (198, 216, 236)),
     ("SeltSysMsgBack.png", (266, 290), (244, 248, 252), (214, 226, 240)),
     # the logon dialog's panes: (2, 50) below the title band, (87, 0) in it
     # left of the centred title
@@ -52,6 +52,18 @@ def draw_picture(path, size, top, bottom):
         light_draw.line([(i, 0), (i - h, h)], fill=(255, 255, 255, 40), width=6)
     img = Image.alpha_composite(img, light)
     img.save(path, "PNG")
+
+
+# The main frame's banner placeholder (picture 0) comes from the frame's art.
+BANNER = "SysMsg.png"
+
+
+def draw_banner(path, size):
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "components",
+                                    "hallres", "res"))
+    sys.dont_write_bytecode = True
+    import frame_art
+    frame_art.banner(*size).save(path, "PNG")
 
 
 # ---- the place database ----
@@ -116,7 +128,10 @@ def main():
     ad = os.path.join(folder, "DefaultAd")
     os.makedirs(ad, exist_ok=True)
     for name, size, top, bottom in PICTURES:
-        draw_picture(os.path.join(ad, name), size, top, bottom)
+        if name == BANNER:
+            draw_banner(os.path.join(ad, name), size)
+        else:
+            draw_picture(os.path.join(ad, name), size, top, bottom)
     with open(os.path.join(folder, "ZQWry.Dat"), "wb") as f:
         f.write(build_database())
 

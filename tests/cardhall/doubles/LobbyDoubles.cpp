@@ -1,6 +1,7 @@
 // Test doubles of the lobby's pages and services.
 #include "doubles/LobbyDoubles.h"
 #include "support/TestSupport.h"
+#include "hall/frame/GlobalUnits.h"
 #include <string.h>
 
 namespace lobbytest {
@@ -63,6 +64,19 @@ bool CFakeRoom::CanCloseRoom() {
 }
 
 void CFakeRoom::UpdateUserRule() { zqtest::Record(L"rule %s", Name().c_str()); }
+
+void CFakeRoom::SendUserScoreToGame(IUserItem* pIUserItem) {
+    zqtest::Record(L"score %s %lu medal %lu", Name().c_str(),
+                   pIUserItem != nullptr ? (unsigned long)pIUserItem->GetUserID() : 0ul,
+                   (unsigned long)g_GlobalUnits.m_LogonUser.dwMedal);
+}
+
+CFakeUserItem::CFakeUserItem(DWORD dwUserID, WORD wTableID) {
+    memset(&m_UserData, 0, sizeof(m_UserData));
+    m_UserData.dwUserID = dwUserID;
+    m_UserData.wTableID = wTableID;
+    m_UserData.wChairID = 0xFFFF;
+}
 
 CFakePlaza::CFakePlaza() {}
 CFakePlaza::~CFakePlaza() {

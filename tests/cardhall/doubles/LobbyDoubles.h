@@ -4,6 +4,7 @@
 #pragma once
 #include "hall/frame/ViewItem.h"
 #include "hall/frame/SystemOption.h"
+#include "hall/room/UserManager.h"
 #include <string>
 #include <deque>
 #include <vector>
@@ -36,6 +37,11 @@ public:
     void UpdateUserRule() override;
     tagKindOption* GetKindOption() override { return &m_KindOption; }
     tagServerOption* GetServerOption() override { return &m_ServerOption; }
+    IUserItem* GetMeUserItem() override { return m_pMeUserItem; }
+    WORD GetGameGenre() override { return m_wGameGenre; }
+    // Records "score <room> <user id> medal <the lobby's medal count>", the
+    // score the room's game would get.
+    void SendUserScoreToGame(IUserItem* pIUserItem) override;
 
     std::wstring Name() const;
 
@@ -49,7 +55,28 @@ public:
     bool m_bInitResult = true;
     bool m_bConnectResult = true;
     bool m_bCanClose = true;
+    IUserItem* m_pMeUserItem = nullptr;
+    WORD m_wGameGenre = 0;
     static int s_nLiving;
+};
+
+// A user item with a record of its own (a room's own user).
+class CFakeUserItem : public IUserItem {
+public:
+    CFakeUserItem(DWORD dwUserID, WORD wTableID);
+    bool Release() override { return true; }
+    bool IsValid() override { return true; }
+    void* QueryInterface(const IID& Guid, DWORD dwQueryVer) override { return nullptr; }
+    bool IsActive() override { return true; }
+    DWORD GetUserID() override { return m_UserData.dwUserID; }
+    LPCWSTR GetUserName() override { return m_UserData.szNickName; }
+    DWORD GetUserPlayCount() override { return 0; }
+    tagUserData* GetUserData() override { return &m_UserData; }
+    bool SetUserScore(const tagUserScore*) override { return false; }
+    bool SetUserStatus(const tagUserStatus*) override { return false; }
+    DWORD GetMessageCount() override { return 0; }
+
+    tagUserData m_UserData;
 };
 
 // The server list item the tests hand to the tab bar: a kind and a server.
