@@ -325,25 +325,8 @@ bool CSkinMenu::TrackPopupMenu(CWnd* pParentWnd) {
     return TrackPopupMenu(pt.x, pt.y, pParentWnd);
 }
 
-namespace {
-SKINMENU_TRACK_HOOK g_pfnTrackHook = nullptr;
-}
-
-SKINMENU_TRACK_HOOK CSkinMenu::SetTrackHook(SKINMENU_TRACK_HOOK pfnHook) {
-    SKINMENU_TRACK_HOOK pfnOld = g_pfnTrackHook;
-    g_pfnTrackHook = pfnHook;
-    return pfnOld;
-}
-
 bool CSkinMenu::TrackPopupMenu(int x, int y, CWnd* pParentWnd) {
     if (pParentWnd == nullptr || !::IsWindowVisible(pParentWnd->GetSafeHwnd())) return true;
-    if (g_pfnTrackHook != nullptr) {
-        HWND hOwner = pParentWnd->GetSafeHwnd();
-        POINT pt = {x, y};
-        const UINT uCommand = g_pfnTrackHook(m_SkinMenuKernel.GetSafeHmenu(), pt, hOwner);
-        if (uCommand != 0) ::PostMessageW(hOwner, WM_COMMAND, MAKEWPARAM(uCommand, 0), 0);
-        return true;
-    }
     m_SkinMenuKernel.TrackPopupMenu(TPM_RIGHTBUTTON, x, y, pParentWnd);
     return true;
 }

@@ -74,10 +74,6 @@ public:
     static CSkinMenuAttribute m_SkinAttribute;
 };
 
-// Stands in for the modal popup menu (tests): gets the menu, the point and
-// the owner and returns the chosen command (0 for none), which the menu then
-// posts to the owner as WM_COMMAND, as the platform's menu does.
-typedef UINT (CALLBACK* SKINMENU_TRACK_HOOK)(HMENU hMenu, POINT ptScreen, HWND hOwner);
 
 class CONTROLS_CLASS CSkinMenu {
 public:
@@ -111,8 +107,6 @@ public:
     // Shown only for a visible owner; true in every case.
     bool TrackPopupMenu(CWnd* pParentWnd);
     bool TrackPopupMenu(int x, int y, CWnd* pParentWnd);
-    // The previous hook comes back; null restores the platform's menu.
-    static SKINMENU_TRACK_HOOK SetTrackHook(SKINMENU_TRACK_HOOK pfnHook);
 
     HMENU GetSafeHMenu() const { return m_SkinMenuKernel.GetSafeHmenu(); }
     operator HMENU() const { return GetSafeHMenu(); }

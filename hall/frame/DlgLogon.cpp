@@ -23,7 +23,7 @@ struct tagPageButton {
     UINT uID;
     WORD wPage;
 };
-const tagPageButton kPageButtons[] = {{1092, 1102}, {1017, 1200}, {1093, 1101}, {1094, 1000},
+const tagPageButton kPageButtons[] = {{1017, 1200}, {1093, 1101}, {1094, 1000},
                                       {1020, 1101}, {1018, 1002}, {1019, 1001}};
 
 bool ReadRegistryText(HKEY hKey, const wchar_t* pszName, CString& strValue) {
@@ -147,6 +147,9 @@ BOOL CDlgLogon::OnInitDialog() {
     m_btRegister.SubclassDlgItem(IDC_LOGON_REGISTER, this);
     m_btDelete.SubclassDlgItem(IDC_LOGON_DELETE, this);
     m_btFindPassword.SubclassDlgItem(IDC_LOGON_FIND_PASSWORD, this);
+    m_AgreementLink.SubclassDlgItem(IDC_LOGON_AGREEMENT, this);
+    m_AgreementLink.SetBackGroundColor(kStaticBack);
+    m_AgreementLink.SetHyperLinkUrl(g_GlobalUnits.GetGlobalPageURL(1102));
     m_btDelete.SetWindowText(L"删除记录");
     m_btFindPassword.SetWindowText(L"找回密码");
     SetDlgItemText(IDC_LOGON_REMEMBER, L"记住密码");
@@ -158,6 +161,7 @@ BOOL CDlgLogon::OnInitDialog() {
     }
     m_AccountBox.LimitText(31);
     m_PasswordEdit.LimitText(32);
+    CreateWebPanes();
     CenterWindow();
 
     struct {
@@ -197,6 +201,12 @@ BOOL CDlgLogon::OnInitDialog() {
     } else {
         m_AccountBox.SetFocus();
     }
+    if (m_ToolTip.Create(this)) {
+        m_ToolTip.Activate(TRUE);
+        m_ToolTip.SetMaxTipWidth(290);
+        CWnd* pRemember = GetDlgItem(IDC_LOGON_REMEMBER);
+        if (pRemember != nullptr) m_ToolTip.AddTool(pRemember, LOGON_REMEMBER_TIP);
+    }
     if (g_SystemOption.m_bCommandLineLogon) {
         lstrcpynW(m_szAccounts, g_SystemOption.m_szCommandLineAccounts, 32);
         m_AccountBox.SetWindowText(m_szAccounts);
@@ -205,6 +215,23 @@ BOOL CDlgLogon::OnInitDialog() {
         OnOK();
     }
     return FALSE;
+}
+
+void CDlgLogon::CreateWebPanes() {
+    struct {
+        CZQWebBrowser* pPane;
+        UINT uPicture;  // default picture of the global state
+        int x, y;
+    } const kPanes[] = {{&m_BrowserAd, 2, 2, 50}, {&m_BrowserNotice, 3, 87, 0}};
+    for (const auto& Pane : kPanes) {
+        if (!Pane.pPane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, IDC_LOGON_WEB_PANE))
+            continue;
+        Pane.pPane->SetBackgroundImage(g_GlobalUnits.GetDefaultAdImage(Pane.uPicture));
+        CSize Size = Pane.pPane->GetBacksSize();
+        Pane.pPane->SetWindowPos(nullptr, Pane.x, Pane.y, Size.cx, Size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    m_BrowserAd.Navigate(g_GlobalUnits.GetAdPageURL(2000));
+    m_BrowserNotice.Navigate(g_GlobalUnits.GetGlobalPageURL(1105));
 }
 
 bool CDlgLogon::GetLogonAccount(CString& strAccount, CString& strPassword) {
@@ -489,6 +516,7 @@ bool CDlgLogon::SaveLogonAccount() {
 }
 
 BOOL CDlgLogon::PreTranslateMessage(MSG* pMsg) {
+    if (m_ToolTip.GetSafeHwnd() != nullptr) m_ToolTip.RelayEvent(pMsg);
     if (pMsg->message == WM_KEYDOWN) {
         if (pMsg->wParam == VK_SPACE) return TRUE;
         if (pMsg->wParam == VK_TAB) {

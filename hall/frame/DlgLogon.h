@@ -7,7 +7,9 @@
 #include "controls/SkinButton.h"
 #include "controls/SkinComboBox.h"
 #include "controls/SkinEdit.h"
+#include "controls/SkinHyperLink.h"
 #include "controls/SkinImage.h"
+#include "controls/ZQWebBrowser.h"
 #include "hall/frame/DlgRegister.h"
 #include "IClientSocket.h"
 
@@ -25,6 +27,9 @@
 #define LOGON_SUB_ACCOUNT 1
 #define LOGON_USER_INFO_KEY L"Software\\ZQTavGame\\Lobby\\UserInfo"
 #define PASSWORD_PLACEHOLDER L"**********"
+#define IDC_LOGON_WEB_PANE 100
+#define LOGON_REMEMBER_TIP \
+    L"记住密码:方便您下次登录时不用再输入密码\n\r提醒:为了您帐号的安全，在公共电脑上不建议使用！"
 
 struct IPlazaViewItem;
 
@@ -73,6 +78,7 @@ protected:
     void OnCancel() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void CreateWebPanes();
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
@@ -94,6 +100,10 @@ public:
     CSkinButton m_btRegister;
     CSkinButton m_btDelete;
     CSkinButton m_btFindPassword;
+    CSkinHyperLink m_AgreementLink;  // the terms, global page 1102
     CBrush m_EditBrush;
     CBrush m_StaticBrush;
+    CToolTipCtrl m_ToolTip;        // on the remember box
+    CZQWebBrowser m_BrowserAd;     // advertisement page 2000
+    CZQWebBrowser m_BrowserNotice; // global page 1105
 };

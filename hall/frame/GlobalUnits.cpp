@@ -44,6 +44,7 @@ const tagSettingItem g_SettingItems[] = {
     SETTING(L"Download", L"Publisher", L"Korvel", szPublisher),
     SETTING(L"About", L"SiteAddress", L"http://127.0.0.1/", szAboutSite),
     SETTING(L"About", L"LinkText", L"访问Korvel官方网站", szAboutLinkText),
+    SETTING(L"WebSite", L"WebHost", L"http://127.0.0.1", szWebHost),
 };
 #undef SETTING
 
@@ -387,7 +388,11 @@ void CGlobalUnits::FormatClientUID(wchar_t* pszUID, size_t nCount) {
     } while (0)
 
 const wchar_t* CGlobalUnits::GetGlobalPageURL(WORD wResourceID) {
-    if (wResourceID >= 1000 && wResourceID <= 1005) {
+    return GetGlobalPageURL(wResourceID, wResourceID >= 1000 && wResourceID <= 1005);
+}
+
+const wchar_t* CGlobalUnits::GetGlobalPageURL(WORD wResourceID, bool bClientKey) {
+    if (bClientKey) {
         wchar_t szUID[256];
         FormatClientUID(szUID, 256);
         FORMAT_URL(m_szGlobalPageURL,

@@ -62,6 +62,7 @@ struct tagLobbySettings {
     WCHAR szPublisher[128];                       // [Download] Publisher
     WCHAR szAboutSite[128];                       // [About] SiteAddress (the about box's link)
     WCHAR szAboutLinkText[64];                    // [About] LinkText
+    WCHAR szWebHost[128];                         // [WebSite] WebHost (the plaza's own pages)
 };
 
 class CGlobalUnits {
@@ -106,6 +107,9 @@ public:
     void CopyToClipboard(const wchar_t* pszText);
 
     const wchar_t* GetGlobalPageURL(WORD wResourceID);
+    // The global page with or without the user's ClientUID and ClientKey
+    // (the one-argument form adds them for pages 1000 to 1005).
+    const wchar_t* GetGlobalPageURL(WORD wResourceID, bool bClientKey);
     const wchar_t* GetPartyPageURL(WORD wPartyID);
     const wchar_t* GetAdPageURL(WORD wResourceID);
     const wchar_t* GetRuleURL(WORD wKindID);

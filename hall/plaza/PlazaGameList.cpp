@@ -1,6 +1,7 @@
 // The plaza's game list, kind items and security tip.
 #include "hall/plaza/PlazaGameList.h"
 #include "hall/plaza/PlazaPage.h"
+#include "hall/frame/SystemOption.h"
 
 CPlazaGameList::CPlazaGameList() : m_pPlaza(nullptr) {}
 
@@ -40,37 +41,76 @@ void CPlazaGameList::ClearServerItems() {
 }
 
 void CPlazaGameList::ShowGameKind(CListKind* pListKind) {
+    // The kind of a server packet's first server, whatever was shown.
     if (pListKind == nullptr || !EnsureAttached()) return;
-    CGameKindItem* pSelected = CGameKindItem::GetSelectedItem();
-    CListKind* pShown = pSelected != nullptr ? pSelected->GetGameKind() : nullptr;
-    if (pShown == nullptr) return;
-    // A server of the shown kind or of one of its child kinds.
-    if (pListKind == pShown || pListKind->m_GameKind.wParentKindID == pShown->m_GameKind.wKindID)
-        m_pItemView->ShowGameKind(pShown);
+    m_pItemView->ShowGameKind(pListKind);
 }
 
 void CPlazaGameList::LoadGameKindItems(CServerListData& ServerList) {
-    CGameKindItem::SetSelectedItem(nullptr);
-    m_KindItems.clear();
     if (!EnsureAttached()) return;
+    CGameKindItem* pEnterItem = nullptr;
     for (int i = 0; i < ServerList.GetKindCount(); i++) {
         CListKind* pKind = ServerList.GetKindItem(i);
         if (pKind->m_GameKind.wParentKindID != 0) continue;
-        std::unique_ptr<CGameKindItem> pItem(new CGameKindItem);
-        pItem->SetKindItemSink(this);
-        pItem->SetGameKind(pKind);
-        pItem->SetItemState(1);
-        m_KindItems.push_back(std::move(pItem));
+        CGameKindItem* pItem = nullptr;
+        for (const auto& pKept : m_KindItems)
+            if (pKept->GetGameKind() != nullptr && pKept->GetGameKind()->m_GameKind.wKindID == pKind->m_GameKind.wKindID)
+                pItem = pKept.get();
+        if (pItem == nullptr) {
+            std::unique_ptr<CGameKindItem> pNew(new CGameKindItem);
+            pNew->SetKindItemSink(this);
+            pNew->SetGameKind(pKind);
+            pItem = pNew.get();
+            m_KindItems.push_back(std::move(pNew));
+        }
+        // The kind chosen last time, when it is installed.
+        if (pKind->m_GameKind.wKindID == g_SystemOption.m_wEnterGameKind && pKind->m_bInstall) pEnterItem = pItem;
     }
-    if (m_KindItems.empty()) {
-        m_pItemView->ClearServerItems();
-        return;
+    if (pEnterItem != nullptr) {
+        pEnterItem->SetItemState(4);
+        CGameKindItem::SetSelectedItem(pEnterItem);
+        OnKindItemSelected(pEnterItem);
+    } else if (GetPlazaPage() != nullptr && GetPlazaPage()->GetSafeHwnd() != nullptr) {
+        g_SystemOption.m_wEnterGameKind = 0;
+        CRect rcClient;
+        GetPlazaPage()->GetClientRect(&rcClient);
+        GetPlazaPage()->LayoutControls(rcClient.Width(), rcClient.Height());
     }
-    // The first kind is chosen at the start.
-    CGameKindItem* pFirst = m_KindItems.front().get();
-    CGameKindItem::SetSelectedItem(pFirst);
-    pFirst->SetItemState(4);
-    m_pItemView->ShowGameKind(pFirst->GetGameKind());
+}
+
+void CPlazaGameList::ShowServerItems(bool bShow) {
+    if (m_pItemView != nullptr && m_pItemView->GetSafeHwnd() != nullptr) m_pItemView->ShowServerItems(bShow);
+}
+
+void CPlazaGameList::SetServerItemState(WORD wKindID, WORD wServerID, bool bEntered, bool bSigned) {
+    if (m_pItemView != nullptr && m_pItemView->GetSafeHwnd() != nullptr)
+        m_pItemView->SetServerItemState(wKindID, wServerID, bEntered, bSigned);
+}
+
+void CPlazaGameList::RefreshServerItems() {
+    if (m_pItemView != nullptr && m_pItemView->GetSafeHwnd() != nullptr) m_pItemView->RefreshServerItems();
+}
+
+void CPlazaGameList::DrawKindItems(CDC* pDC) {
+    if (m_KindItems.empty()) return;
+    CSize Frame;
+    m_KindItems.front()->GetItemSize(Frame);
+    for (size_t i = 0; i < m_KindItems.size() && i < 13; i++) {
+        m_KindItems[i]->SetItemPos(19, 33 + (int)i * (Frame.cy + 3));
+        m_KindItems[i]->DrawKindItem(pDC);
+    }
+}
+
+void CPlazaGameList::OnKindMouse(UINT uMessage, UINT nFlags, CPoint point) {
+    // A click may select another item: walk by index.
+    for (size_t i = 0; i < m_KindItems.size(); i++) {
+        if (uMessage == WM_MOUSEMOVE) m_KindItems[i]->OnMouseMove(nFlags, point.x, point.y);
+        else if (uMessage == WM_LBUTTONDOWN) m_KindItems[i]->OnLButtonDown(nFlags, point.x, point.y);
+    }
+}
+
+void CPlazaGameList::CloseLogonWindows() {
+    if (m_pSecurityTip != nullptr && m_pSecurityTip->GetSafeHwnd() != nullptr) m_pSecurityTip->DestroyWindow();
 }
 
 void CPlazaGameList::ShowSecurityTip(const wchar_t* pszLastAddress, const wchar_t* pszThisAddress) {
@@ -85,7 +125,7 @@ void CPlazaGameList::ShowSecurityTip(const wchar_t* pszLastAddress, const wchar_
 void CPlazaGameList::InvalidateKindItem(int nLeft, int nTop, int nRight, int nBottom) {
     if (m_pPlaza == nullptr || m_pPlaza->GetSafeHwnd() == nullptr) return;
     CRect rcItem(nLeft, nTop, nRight, nBottom);
-    m_pPlaza->InvalidateRect(&rcItem, FALSE);
+    m_pPlaza->InvalidateRect(&rcItem, TRUE);
 }
 
 void CPlazaGameList::OnKindItemSelected(CGameKindItem* pKindItem) {
@@ -97,26 +137,6 @@ void CPlazaGameList::OnKindItemSelected(CGameKindItem* pKindItem) {
     if (pKindItem != nullptr && pKindItem->GetGameKind() != nullptr && m_pItemView != nullptr &&
         m_pItemView->GetSafeHwnd() != nullptr)
         m_pItemView->ShowGameKind(pKindItem->GetGameKind());
+    if (GetPlazaPage() != nullptr) GetPlazaPage()->OnKindItemSelected(pKindItem);
 }
 
-void CPlazaGameList::DrawKindItems(CDC* pDC) {
-    if (pDC == nullptr || m_KindItems.empty()) return;
-    // The first item's frame gives the step; at most 13 items are placed.
-    CSize Size;
-    m_KindItems.front()->GetItemSize(Size);
-    for (size_t i = 0; i < m_KindItems.size() && i < 13; i++) {
-        m_KindItems[i]->SetItemPos(19, 33 + (int)i * (Size.cy + 3));
-        m_KindItems[i]->DrawKindItem(pDC);
-    }
-    CGameKindItem* pSelected = CGameKindItem::GetSelectedItem();
-    if (pSelected != nullptr && !pSelected->m_ImageTitle.IsNull()) pSelected->m_ImageTitle.DrawImage(pDC, 167, 5);
-}
-
-void CPlazaGameList::OnKindMouseMessage(UINT uMessage, UINT nFlags, CPoint Point) {
-    for (const std::unique_ptr<CGameKindItem>& pItem : m_KindItems) {
-        if (uMessage == WM_MOUSEMOVE)
-            pItem->OnMouseMove(nFlags, Point.x, Point.y);
-        else if (uMessage == WM_LBUTTONDOWN)
-            pItem->OnLButtonDown(nFlags, Point.x, Point.y);
-    }
-}

@@ -23,8 +23,13 @@ public:
     void ShowGameKind(CListKind* pListKind) override;
     void LoadGameKindItems(CServerListData& ServerList) override;
     void ShowSecurityTip(const wchar_t* pszLastAddress, const wchar_t* pszThisAddress) override;
+    void ShowServerItems(bool bShow) override;
+    void SetServerItemState(WORD wKindID, WORD wServerID, bool bEntered, bool bSigned) override;
+    void RefreshServerItems() override;
+    // At most 13 items, at x 19 from y 33 one frame height and 3 apart.
     void DrawKindItems(CDC* pDC) override;
-    void OnKindMouseMessage(UINT uMessage, UINT nFlags, CPoint Point) override;
+    void OnKindMouse(UINT uMessage, UINT nFlags, CPoint point) override;
+    void CloseLogonWindows() override;
     // IGameKindItemSink
     void InvalidateKindItem(int nLeft, int nTop, int nRight, int nBottom) override;
     void OnKindItemSelected(CGameKindItem* pKindItem) override;
@@ -37,6 +42,7 @@ public:
 
 private:
     bool EnsureAttached();
+    CPlazaViewItem* GetPlazaPage() { return dynamic_cast<CPlazaViewItem*>(m_pPlaza); }
 
     CWnd* m_pPlaza;
     // Made when first needed: their pictures come from HallRes.

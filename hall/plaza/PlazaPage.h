@@ -12,8 +12,10 @@ public:
     IPlazaViewItem* GetPlazaViewItem() override { return m_pPlazaViewItem; }
     bool CreatePage(CWnd* pParent) override;
     CSize GetViewImageSize() override { return m_pPlazaViewItem->GetViewImageSize(); }
-    void SetServerItemState(WORD wKindID, WORD wServerID, bool bEntered, bool bSigned) override {}
-    void RefreshServerItems() override {}
+    void SetServerItemState(WORD wKindID, WORD wServerID, bool bEntered, bool bSigned) override {
+        m_pPlazaViewItem->SetServerItemState(wKindID, wServerID, bEntered, bSigned);
+    }
+    void RefreshServerItems() override { m_pPlazaViewItem->RefreshServerItems(); }
     void ShowAboutDialog() override;
 
     CPlazaViewItem* GetPlazaViewItemObject() { return m_pPlazaViewItem; }

@@ -7,6 +7,7 @@
 #include "hall/frame/HallPictures.h"
 #include "components/courier/HintMsgBox.h"
 #include "hall/frame/SystemOption.h"
+#include "hall/plaza/GameItemView.h"
 #include "components/courier/Courier.h"
 #include "components/versionguard/VersionGuard.h"
 #include "DescribeItem.h"
@@ -132,9 +133,9 @@ BEGIN_MESSAGE_MAP(CPlazaViewItem, CDialog)
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
     ON_WM_SHOWWINDOW()
+    ON_WM_TIMER()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
-    ON_WM_TIMER()
     ON_MESSAGE(WM_STATUS_CANCEL, OnStatusCancel)
     ON_MESSAGE(WM_TRAY_ICON_NOTIFY, OnTrayIconNotify)
     ON_MESSAGE(WM_WEB_INFO_RESULT, OnWebInfoResult)
@@ -174,7 +175,9 @@ BOOL CPlazaViewItem::OnInitDialog() {
     CDialog::OnInitDialog();
     const wchar_t* pszBack = GetHallPngName(32);
     if (pszBack != nullptr) m_ImageBack.LoadImageW(GetHallResInstance(), pszBack);
+    CreateWebPanes();
     GetLobbyServerList().InsertDefaultTitle();
+    CreateButtons();
     if (m_NoticeEdit.SubclassDlgItem(IDC_PLAZA_NOTICE, this))
         m_NoticeEdit.SendMessage(EM_SETBKGNDCOLOR, 0, RGB(0xD0, 0xD7, 0xDF));
     if (m_NoticeEdit.GetSafeHwnd() != nullptr) {
@@ -185,10 +188,146 @@ BOOL CPlazaViewItem::OnInitDialog() {
     SetWindowPos(nullptr, 0, 0, Size.cx, Size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     ShowLogon();
     m_bInitDialog = TRUE;
-    g_GlobalUnits.SetWebInfoNotify(this, WM_WEB_INFO_RESULT);
     m_SystemTrayIcon.InitTrayIcon(m_hWnd, IDI_PLAZA_TRAY, WM_TRAY_ICON_NOTIFY);
     m_SystemTrayIcon.ShowTrayIcon(::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(128)), L"Korvel");
+    g_GlobalUnits.SetWebInfoNotify(this, WM_WEB_INFO_RESULT);
+    // The page keeps its size when the frame places it, so no WM_SIZE may
+    // follow: the first layout happens here.
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    LayoutControls(rcClient.Width(), rcClient.Height());
     return TRUE;
+}
+
+CString CPlazaViewItem::GetWebHostPage(const wchar_t* pszPath) {
+    CString strURL;
+    strURL.Format(L"%s%s", g_GlobalUnits.GetSettings().szWebHost, pszPath);
+    return strURL;
+}
+
+CZQWebBrowser* CPlazaViewItem::GetWebPane(UINT uID) {
+    if (uID < IDC_WEB_PANE_FIRST || uID >= IDC_WEB_PANE_FIRST + PLAZA_WEB_PANE_COUNT) return nullptr;
+    return &m_WebPanes[uID - IDC_WEB_PANE_FIRST];
+}
+
+void CPlazaViewItem::CreateWebPanes() {
+    // Placeholder: a default picture of the global state, or (-1) the kind
+    // title of HallRes.
+    const int kPlaceholders[PLAZA_WEB_PANE_COUNT] = {5, 6, 7, 8, 1, -1};
+    for (int i = 0; i < PLAZA_WEB_PANE_COUNT; i++) {
+        CZQWebBrowser& Pane = m_WebPanes[i];
+        Pane.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, IDC_WEB_PANE_FIRST + i);
+        if (kPlaceholders[i] >= 0) {
+            Pane.SetBackgroundImage(g_GlobalUnits.GetDefaultAdImage(kPlaceholders[i]));
+        } else {
+            const wchar_t* pszTitle = GetHallPngName(35);
+            if (pszTitle != nullptr) Pane.SetBackgroundImage(GetHallResInstance(), pszTitle);
+        }
+    }
+    GetWebPane(IDC_WEB_AD_LEFT)->Navigate(g_GlobalUnits.GetAdPageURL(2001));
+    GetWebPane(IDC_WEB_AD_RIGHT)->Navigate(g_GlobalUnits.GetAdPageURL(2003));
+    GetWebPane(IDC_WEB_MIDDLE)->Navigate(g_GlobalUnits.GetAdPageURL(2004));
+    GetWebPane(IDC_WEB_EXCHANGE)->Navigate(GetWebHostPage(L"/GoodsEncash.aspx"));
+    GetWebPane(IDC_WEB_KIND_TITLE)->Navigate(GetWebHostPage(L"/GameKindTitleAD.aspx"));
+}
+
+void CPlazaViewItem::CreateButtons() {
+    struct tagButtonInfo {
+        const wchar_t* pszCaption;
+        UINT uPicture;  // HallRes table entry
+    } const kButtons[PLAZA_BUTTON_COUNT] = {
+        {L"比赛冠军", 25}, {L"比赛兑换", 25}, {L"推广赚金", 25}, {L"", 26}, {L"", 27},
+    };
+    for (int i = 0; i < PLAZA_BUTTON_COUNT; i++)
+        m_btPlaza[i].Create(kButtons[i].pszCaption, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                            CRect(0, 0, 0, 0), this, IDC_BT_CHAMPION + i);
+    // 101 to 103: one group, 102 chosen.
+    for (int i = 0; i < 3; i++) {
+        for (int j = 0; j < 3; j++)
+            if (j != i) m_btPlaza[i].AddGroupButton(&m_btPlaza[j]);
+        m_btPlaza[i].SetGroupButton(true, (COLORREF)0xFDF4F0, (COLORREF)0xDED2C8);
+    }
+    CSkinButton& Exchange = m_btPlaza[IDC_BT_EXCHANGE - IDC_BT_CHAMPION];
+    Exchange.SetFocusGroupButton(Exchange.GetSafeHwnd());
+    ShowExchangePane();
+    for (int i = 0; i < PLAZA_BUTTON_COUNT; i++) {
+        UINT uBitmap = GetHallBitmapID(kButtons[i].uPicture);
+        if (uBitmap != 0) m_btPlaza[i].SetButtonImage(uBitmap, GetHallResInstance(), false, false, RGB(255, 0, 255));
+    }
+}
+
+void CPlazaViewItem::ShowExchangePane() {
+    CZQWebBrowser* pPane = GetWebPane(IDC_WEB_EXCHANGE);
+    if (pPane->GetSafeHwnd() == nullptr) return;
+    pPane->SetWindowPos(nullptr, 746, 110, 266, 290, SWP_NOZORDER | SWP_NOACTIVATE);
+    pPane->Navigate(GetWebHostPage(L"/GoodsEncash.aspx"));
+    pPane->BringWindowToTop();
+    pPane->Invalidate(FALSE);
+}
+
+void CPlazaViewItem::LayoutControls(int cx, int cy) {
+    if (!m_bInitDialog || cx == 0 || cy == 0) return;
+    LockWindowUpdate();
+    HDWP hDwp = ::BeginDeferWindowPos(20);
+    const UINT uMove = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+    const UINT uPlace = SWP_NOZORDER | SWP_NOACTIVATE;
+    CRect rcButton;
+    m_btPlaza[0].GetWindowRect(&rcButton);
+    int w = rcButton.Width();
+    hDwp = ::DeferWindowPos(hDwp, *GetWebPane(IDC_WEB_AD_BOTTOM), nullptr, 167, 521, 570, 102, uPlace);
+    hDwp = ::DeferWindowPos(hDwp, *GetWebPane(IDC_WEB_AD_RIGHT), nullptr, 746, 5, 266, 70, uPlace);
+    hDwp = ::DeferWindowPos(hDwp, m_btPlaza[0], nullptr, 746, 84, 0, 0, uMove);
+    hDwp = ::DeferWindowPos(hDwp, m_btPlaza[1], nullptr, 747 + w, 84, 0, 0, uMove);
+    hDwp = ::DeferWindowPos(hDwp, m_btPlaza[2], nullptr, 748 + 2 * w, 84, 0, 0, uMove);
+    hDwp = ::DeferWindowPos(hDwp, m_btPlaza[3], nullptr, 746, 576, 0, 0, uMove);
+    hDwp = ::DeferWindowPos(hDwp, m_btPlaza[4], nullptr, 880, 576, 0, 0, uMove);
+    CZQWebBrowser* pMiddle = GetWebPane(IDC_WEB_MIDDLE);
+    WORD wKind = g_SystemOption.m_wEnterGameKind;
+    if (wKind != 0 && wKind != WEB_GAME_KIND_ID) {
+        // A kind's game list fills the middle area.
+        GetPlazaExtensions()->ShowServerItems(true);
+        hDwp = ::DeferWindowPos(hDwp, *pMiddle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | uPlace);
+    } else {
+        if (wKind == WEB_GAME_KIND_ID) {
+            CString strPage;
+            strPage.Format(L"/coop/webgame.aspx?UserID=%ld", (long)g_GlobalUnits.m_LogonUser.dwUserID);
+            pMiddle->Navigate(GetWebHostPage(strPage));
+        } else {
+            pMiddle->Navigate(g_GlobalUnits.GetAdPageURL(2004));
+        }
+        GetPlazaExtensions()->ShowServerItems(false);
+        hDwp = ::DeferWindowPos(hDwp, *pMiddle, nullptr, 167, 5, 570, 515, uPlace);
+        hDwp = ::DeferWindowPos(hDwp, *GetWebPane(IDC_WEB_KIND_TITLE), nullptr, 167, 5, 0, 0, uPlace);
+    }
+    if (hDwp != nullptr) ::EndDeferWindowPos(hDwp);
+    UnlockWindowUpdate();
+}
+
+void CPlazaViewItem::OnKindItemSelected(CGameKindItem* pKindItem) {
+    CRect rcHeader(167, 5, 737, 76);
+    if (m_hWnd != nullptr) InvalidateRect(&rcHeader, TRUE);
+    if (pKindItem == nullptr || pKindItem->GetGameKind() == nullptr) return;
+    WORD wKindID = pKindItem->GetGameKind()->GetItemInfo()->wKindID;
+    WORD wEnterKind = wKindID == 0xFFFF ? 0 : wKindID;
+    if (wEnterKind != g_SystemOption.m_wEnterGameKind && m_hWnd != nullptr) {
+        g_SystemOption.m_wEnterGameKind = wEnterKind;
+        CRect rcClient;
+        GetClientRect(&rcClient);
+        LayoutControls(rcClient.Width(), rcClient.Height());
+    }
+    CZQWebBrowser* pTitle = GetWebPane(IDC_WEB_KIND_TITLE);
+    if (pTitle->GetSafeHwnd() == nullptr) return;
+    CPngImage& Title = pKindItem->m_ImageTitle;
+    if (!Title.IsNull()) {
+        pTitle->SetBackgroundImage(pKindItem->GetTitlePath());
+        pTitle->SetWindowPos(nullptr, 167, 5, Title.GetWidth(), Title.GetHeight(),
+                             SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+    pTitle->Navigate(g_GlobalUnits.GetAdKindURL(wKindID));
+}
+
+void CPlazaViewItem::OpenGlobalUserPage(WORD wResourceID) {
+    GetLobbyServices()->OpenAddress(g_GlobalUnits.GetGlobalPageURL(wResourceID, true));
 }
 
 void CPlazaViewItem::OnDestroy() {
@@ -199,6 +338,8 @@ void CPlazaViewItem::OnDestroy() {
 }
 
 CWnd* CPlazaViewItem::GetTrayTarget() {
+    if (!m_bLogonPlaza && m_DlgLogon.m_cbRegisterRunning && m_DlgLogon.m_DlgRegister.GetSafeHwnd() != nullptr)
+        return &m_DlgLogon.m_DlgRegister;
     if (!m_bLogonPlaza && m_DlgLogon.GetSafeHwnd() != nullptr) return &m_DlgLogon;
     if (m_pFrameWnd != nullptr && m_pFrameWnd->GetSafeHwnd() != nullptr) return m_pFrameWnd;
     return nullptr;
@@ -237,7 +378,13 @@ LRESULT CPlazaViewItem::OnTrayIconNotify(WPARAM wParam, LPARAM lParam) {
         Menu.AppendMenuW(IDM_ABOUT_PLAZA, L"关于Korvel");
         Menu.AppendMenuW(IDM_SHOW_LOBBY, L"显示大厅");
         Menu.AppendMenuW(IDM_QUIT_LOBBY, L"退出大厅");
-        Menu.TrackPopupMenu(this);
+        // Also while the page is hidden (the lobby sits in the tray, or the
+        // logon dialog is up): the menu is what shows the lobby again.
+        POINT pt = {0, 0};
+        ::GetCursorPos(&pt);
+        ::SetForegroundWindow(m_hWnd);
+        Menu.GetKernel()->TrackPopupMenu(TPM_RIGHTBUTTON, pt.x, pt.y, this);
+        PostMessage(WM_NULL);
         break;
     }
     }
@@ -253,6 +400,7 @@ void CPlazaViewItem::ShowMessageBox(const wchar_t* pszText, UINT uType) { ShowIn
 
 bool CPlazaViewItem::ShowLogon() {
     m_bLogonPlaza = FALSE;
+    GetPlazaExtensions()->CloseLogonWindows();
     PostMessage(WM_COMMAND, IDM_LOGON_PLAZA, 0);
     return true;
 }
@@ -264,6 +412,32 @@ bool CPlazaViewItem::SendLogonRequest() {
 
 BOOL CPlazaViewItem::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
+    case IDC_BT_CHAMPION: {
+        GetWebPane(IDC_WEB_EXCHANGE)->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        CRect rcPanel = CChampionPanel::GetPanelRect();
+        InvalidateRect(&rcPanel, FALSE);
+        return TRUE;
+    }
+    case IDC_BT_EXCHANGE:
+        ShowExchangePane();
+        return TRUE;
+    case IDC_BT_PROMOTION:
+        GetLobbyServices()->OpenAddress(g_GlobalUnits.GetGlobalPageURL(1000));
+        return TRUE;
+    case IDC_BT_TASK:
+        GetPlazaExtensions()->ShowTaskDialog(this);
+        GetTaskButton().SetBtFlash(0);
+        return TRUE;
+    case IDC_BT_GLOBAL_PAGE:
+        OpenGlobalUserPage(1104);
+        return TRUE;
+    case IDC_BT_KIND_RULE: {
+        CGameKindItem* pSelected = CGameKindItem::GetSelectedItem();
+        if (pSelected != nullptr && pSelected->GetGameKind() != nullptr)
+            GetLobbyServices()->OpenAddress(
+                g_GlobalUnits.GetRuleURL(pSelected->GetGameKind()->GetItemInfo()->wKindID));
+        return TRUE;
+    }
     case IDM_LOGON_PLAZA:
         ShowLogonDialog();
         return TRUE;
@@ -493,6 +667,7 @@ bool CPlazaViewItem::OnLogonFinish(IClientSocket* pIClientSocket) {
     m_bLogonSuccess = FALSE;
     m_DlgLogon.SaveLogonAccount();
     g_GlobalUnits.SetUserTokenCookie();
+    GetWebPane(IDC_WEB_AD_BOTTOM)->Navigate(g_GlobalUnits.GetAdPageURL(2002));
     pIClientSocket->CloseSocket(false);
     CGameFrame* pFrame = dynamic_cast<CGameFrame*>(m_pFrameWnd);
     if (pFrame != nullptr) pFrame->ShowUserButtons(true);
@@ -504,7 +679,7 @@ bool CPlazaViewItem::OnLogonFinish(IClientSocket* pIClientSocket) {
     if (g_GlobalUnits.GetLogonNotice()[0] != 0) ShowMessageBox(g_GlobalUnits.GetLogonNotice(), MB_ICONQUESTION);
     if (User.cbCustomFaceVer != 0) GetPlazaExtensions()->LoadCustomFace(User.dwUserID, User.cbCustomFaceVer);
     if (User.szLastLogonIP[0] != 0) GetPlazaExtensions()->ShowSecurityTip(User.szLastLogonIP, User.szThisLogonIP);
-    if (User.dwPendingTasks > 0) GetPlazaExtensions()->FlashTaskButton(500);
+    if (User.dwPendingTasks > 0) GetTaskButton().SetBtFlash(500);
     return true;
 }
 
@@ -599,16 +774,18 @@ void CPlazaViewItem::OnPaint() {
     if (!m_ImageBack.IsNull()) m_ImageBack.DrawImage(Paint.GetDC(), 0, 0);
     DrawChampionPanel(Paint.GetDC());
     GetPlazaExtensions()->DrawKindItems(Paint.GetDC());
+    CGameKindItem* pSelected = CGameKindItem::GetSelectedItem();
+    if (pSelected != nullptr && !pSelected->m_ImageTitle.IsNull()) pSelected->m_ImageTitle.DrawImage(Paint.GetDC(), 167, 5);
 }
 
-void CPlazaViewItem::OnMouseMove(UINT nFlags, CPoint Point) {
-    GetPlazaExtensions()->OnKindMouseMessage(WM_MOUSEMOVE, nFlags, Point);
-    CDialog::OnMouseMove(nFlags, Point);
+void CPlazaViewItem::OnMouseMove(UINT nFlags, CPoint point) {
+    GetPlazaExtensions()->OnKindMouse(WM_MOUSEMOVE, nFlags, point);
+    CDialog::OnMouseMove(nFlags, point);
 }
 
-void CPlazaViewItem::OnLButtonDown(UINT nFlags, CPoint Point) {
-    GetPlazaExtensions()->OnKindMouseMessage(WM_LBUTTONDOWN, nFlags, Point);
-    CDialog::OnLButtonDown(nFlags, Point);
+void CPlazaViewItem::OnLButtonDown(UINT nFlags, CPoint point) {
+    GetPlazaExtensions()->OnKindMouse(WM_LBUTTONDOWN, nFlags, point);
+    CDialog::OnLButtonDown(nFlags, point);
 }
 
 void CPlazaViewItem::DrawChampionPanel(CDC* pDC) {
@@ -693,9 +870,17 @@ void CPlazaViewItem::SendScoreToRooms() {
     }
 }
 
-void CPlazaViewItem::OnSize(UINT nType, int cx, int cy) { CDialog::OnSize(nType, cx, cy); }
+
+void CPlazaViewItem::OnSize(UINT nType, int cx, int cy) {
+    CDialog::OnSize(nType, cx, cy);
+    LayoutControls(cx, cy);
+}
 
 void CPlazaViewItem::OnShowWindow(BOOL bShow, UINT nStatus) {
     CDialog::OnShowWindow(bShow, nStatus);
-    if (bShow && m_pFrameWnd != nullptr && m_pFrameWnd->GetSafeHwnd() != nullptr) m_pFrameWnd->SetWindowText(L"Korvel");
+    if (bShow && m_pFrameWnd != nullptr && m_pFrameWnd->GetSafeHwnd() != nullptr) {
+        wchar_t szTitle[64] = L"";
+        if (::LoadStringW(AfxGetResourceHandle(), 129, szTitle, 64) <= 0) lstrcpyW(szTitle, L"Korvel");
+        m_pFrameWnd->SetWindowText(szTitle);
+    }
 }

@@ -5,8 +5,10 @@
 #include "framework/framework.h"
 #include "ComponentLoader.h"
 #include "IClientSocket.h"
+#include "controls/SkinButton.h"
 #include "controls/SkinImage.h"
 #include "controls/SkinSystemTrayIcon.h"
+#include "controls/ZQWebBrowser.h"
 #include "hall/frame/DlgLogon.h"
 #include "hall/frame/GlobalUnits.h"
 #include "hall/frame/PlazaInfoPanels.h"
@@ -32,6 +34,25 @@
 #define IDM_QUIT_LOBBY 1214
 #define IDM_SHOW_LOBBY 1215
 #define IDM_ABOUT_PLAZA 1216
+// The six web panes, 1011 to 1016.
+#define IDC_WEB_PANE_FIRST 1011
+#define PLAZA_WEB_PANE_COUNT 6
+#define IDC_WEB_AD_LEFT 1011
+#define IDC_WEB_AD_BOTTOM 1012
+#define IDC_WEB_AD_RIGHT 1013
+#define IDC_WEB_MIDDLE 1014
+#define IDC_WEB_EXCHANGE 1015
+#define IDC_WEB_KIND_TITLE 1016
+// The five buttons.
+#define IDC_BT_CHAMPION 101
+#define IDC_BT_EXCHANGE 102
+#define IDC_BT_PROMOTION 103
+#define IDC_BT_TASK 104
+#define IDC_BT_GLOBAL_PAGE 105
+#define PLAZA_BUTTON_COUNT 5
+#define IDC_BT_KIND_RULE 109
+// "EnterGameKind" of the web games.
+#define WEB_GAME_KIND_ID 2999
 
 #define LOGON_SUB_SUCCESS 100
 #define LOGON_SUB_ERROR 101
@@ -71,18 +92,26 @@ public:
     virtual void ShowGameKind(CListKind* pListKind) {}
     virtual void LoadGameKindItems(CServerListData& ServerList) {}
     virtual void ShowSecurityTip(const wchar_t* pszLastAddress, const wchar_t* pszThisAddress) {}
-    virtual void FlashTaskButton(WORD wPeriod) {}
-    virtual void LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion);
-    // The kind column and the chosen kind's title, painted with the page;
-    // the page's mouse moves and clicks offered to the kind items.
+    virtual void ShowServerItems(bool bShow) {}
+    // The rooms' marks on the game list's rows.
+    virtual void SetServerItemState(WORD wKindID, WORD wServerID, bool bEntered, bool bSigned) {}
+    virtual void RefreshServerItems() {}
+    // The kind column: drawn into the page's paint, offered the page's mouse.
     virtual void DrawKindItems(CDC* pDC) {}
-    virtual void OnKindMouseMessage(UINT uMessage, UINT nFlags, CPoint Point) {}
+    virtual void OnKindMouse(UINT uMessage, UINT nFlags, CPoint point) {}
+    // The security tip goes when the logon dialog comes back.
+    virtual void CloseLogonWindows() {}
+    // The task dialog (dialog 425) of the task store, over the page.
+    virtual void ShowTaskDialog(CWnd* pPlaza) {}
+    virtual void LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion);
 };
 CPlazaExtensions* GetPlazaExtensions();
 CPlazaExtensions* SetPlazaExtensions(CPlazaExtensions* pExtensions);
 
 // Starts the updater (file, parameters or null); ShellExecute unless a test
 // puts its own in place.
+class CGameKindItem;
+
 typedef bool (*PFN_START_UPDATER)(const wchar_t* pszFile, const wchar_t* pszParameters);
 PFN_START_UPDATER SetUpdaterStarter(PFN_START_UPDATER pfnStart);
 
@@ -106,9 +135,23 @@ public:
     bool OnSocketShut(IClientSocket* pIClientSocket, BYTE cbShutReason) override;
 
     CSize GetViewImageSize();
+    // The room tab bar's marks, forwarded to the game list.
+    void SetServerItemState(WORD wKindID, WORD wServerID, bool bEntered, bool bSigned) {
+        GetPlazaExtensions()->SetServerItemState(wKindID, wServerID, bEntered, bSigned);
+    }
+    void RefreshServerItems() { GetPlazaExtensions()->RefreshServerItems(); }
     void ShowMessageBox(const wchar_t* pszText, UINT uType);
     bool LoadGameKindItems();
     bool OnServerListMessage(const tagCommandHead& Command, const void* pData, WORD wDataSize);
+    // Places the panes and buttons for the page's size; nothing before the
+    // page is initialised or for a zero size.
+    void LayoutControls(int cx, int cy);
+    // The page's side of a kind chosen in the kind column: the stored
+    // "EnterGameKind", the layout and the kind's title pane.
+    void OnKindItemSelected(CGameKindItem* pKindItem);
+    // A web pane by id (1011 to 1016), or null.
+    CZQWebBrowser* GetWebPane(UINT uID);
+    CSkinButton& GetTaskButton() { return m_btPlaza[IDC_BT_TASK - IDC_BT_CHAMPION]; }
     // The frame the page lives in: hidden while the logon runs, shown when
     // it has finished.
     void SetFrameWnd(CWnd* pFrameWnd) { m_pFrameWnd = pFrameWnd; }
@@ -133,6 +176,13 @@ protected:
     bool OnSystemMessage(const tagCommandHead& Command, const void* pData, WORD wDataSize,
                          IClientSocket* pIClientSocket);
     bool OnLogonFinish(IClientSocket* pIClientSocket);
+    void CreateWebPanes();
+    void CreateButtons();
+    // Pane 1015 shows the exchange page again, on top.
+    void ShowExchangePane();
+    void OpenGlobalUserPage(WORD wResourceID);
+    // The address of one of the plaza's own pages on the web host.
+    CString GetWebHostPage(const wchar_t* pszPath);
 
     afx_msg void OnPaint();
     afx_msg void OnMouseMove(UINT nFlags, CPoint Point);
@@ -141,6 +191,8 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg LRESULT OnStatusCancel(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnTrayIconNotify(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDestroy();
@@ -151,8 +203,8 @@ protected:
     void OnWebInfoFailed(DWORD dwCode);
     void RequestWebInfoAgain(UINT_PTR nIDEvent, DWORD dwCode);
     void SendScoreToRooms();
-    // The window the tray icon acts on: the logon dialog while not logged
-    // on, else the main frame.
+    // The window the tray icon acts on: the register dialog while it runs
+    // and the logon dialog while not logged on, else the main frame.
     CWnd* GetTrayTarget();
     DECLARE_MESSAGE_MAP()
 
@@ -169,4 +221,6 @@ public:
     CSkinSystemTrayIcon m_SystemTrayIcon;
     CRichEditCtrl m_NoticeEdit;
     CNoticeBox m_NoticeBox;
+    CZQWebBrowser m_WebPanes[PLAZA_WEB_PANE_COUNT];
+    CSkinButton m_btPlaza[PLAZA_BUTTON_COUNT];  // 101 to 105
 };

@@ -9,6 +9,14 @@
 typedef struct __POSITION {}* POSITION;
 
 // CMenu: an HMENU; permanent objects receive owner-draw calls of their items.
+// A hook that answers popup menus instead of tracking them (tests): called
+// with ::TrackPopupMenu's arguments in its place; a test posts the chosen
+// command to the owner as the menu would. Null removes it; the previous one
+// is returned.
+typedef BOOL (CALLBACK* AFX_TRACKPOPUPMENU_HOOK)(HMENU hMenu, UINT nFlags, int x, int y, HWND hWndOwner,
+                                                 LPCRECT lpRect);
+FW_API AFX_TRACKPOPUPMENU_HOOK AFXAPI AfxSetTrackPopupMenuHook(AFX_TRACKPOPUPMENU_HOOK pfnHook);
+
 class FW_API CMenu : public CObject {
     DECLARE_DYNCREATE(CMenu)
 public:

@@ -219,7 +219,15 @@ struct OfferedMenu {
 };
 std::vector<OfferedMenu> g_Menus;
 UINT g_uMenuAnswer = 0;
-UINT CALLBACK AnswerMenu(HMENU hMenu, POINT pt, HWND hOwner) {
+UINT AnswerMenuAnswer(HMENU hMenu, POINT pt, HWND hOwner);
+// The frameworks menu hook answers in place of the modal menu; the chosen
+// command is posted to the owner as the menu would.
+BOOL CALLBACK AnswerMenu(HMENU hMenu, UINT, int x, int y, HWND hOwner, LPCRECT) {
+    const UINT uCommand = AnswerMenuAnswer(hMenu, POINT{x, y}, hOwner);
+    if (uCommand != 0) ::PostMessageW(hOwner, WM_COMMAND, MAKEWPARAM(uCommand, 0), 0);
+    return TRUE;
+}
+UINT AnswerMenuAnswer(HMENU hMenu, POINT pt, HWND hOwner) {
     OfferedMenu Menu = {{}, pt, hOwner};
     for (int i = 0; i < ::GetMenuItemCount(hMenu); i++) {
         MENUITEMINFOW mii = {sizeof(mii), MIIM_DATA | MIIM_ID};
@@ -238,7 +246,7 @@ UINT CALLBACK AnswerMenu(HMENU hMenu, POINT pt, HWND hOwner) {
 
 TEST_F(GameFrame, TheMenuButtonOffersTheBeginnersHelp) {
     HWND hFrame = m_pFrame->GetSafeHwnd();
-    CSkinMenu::SetTrackHook(AnswerMenu);
+    AfxSetTrackPopupMenuHook(AnswerMenu);
     m_pFrame->ShowWindow(SW_SHOWNA);
     CRect rcButton;
     m_pFrame->m_btMenu.GetWindowRect(&rcButton);
@@ -266,7 +274,7 @@ TEST_F(GameFrame, TheMenuButtonOffersTheBeginnersHelp) {
             EXPECT_EQ(c.pszOpened, log[0].substr(0, wcslen(c.pszOpened)));
         }
     }
-    CSkinMenu::SetTrackHook(nullptr);
+    AfxSetTrackPopupMenuHook(nullptr);
 }
 
 TEST_F(GameFrame, TheLevelLineOpensItsPageOnlyAfterLogon) {

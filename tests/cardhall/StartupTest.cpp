@@ -4,6 +4,7 @@
 // updater is a stand-in that records how it was started.
 #include "hall/frame/LobbyStartup.h"
 #include "CardHallTestUtil.h"
+#include "servers/ScriptedServer.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -57,6 +58,17 @@ std::vector<std::string> PatcherCalls(const std::wstring& folder, DWORD ms) {
         }
     }
     return lines;
+}
+
+// The updater's command line for an account: the password protected for
+// this user, the whole line lower-cased as the updater passes it.
+std::wstring UpdaterLine(const wchar_t* account, const wchar_t* password) {
+    CString token;
+    if (!EncodePasswordToken(password, token)) return L"";
+    CString line;
+    line.Format(L"/accountstoken:%s /passwordtoken:%s /UpdateToken:NoUpdate", account, (const wchar_t*)token);
+    line.MakeLower();
+    return (const wchar_t*)line;
 }
 
 // A started CardHall; pumps this thread's messages while it waits.
@@ -167,12 +179,9 @@ TEST(Startup, AFailingVersionGateStartsTheUpdaterWithoutParameters) {
 
 TEST(Startup, TheUpdatersCommandLineSkipsTheGateAndTheFrameWaitsHidden) {
     std::wstring folder = MakeProgramFolder(L"CardHallTokens", true);
-    CString token;
-    ASSERT_TRUE(EncodePasswordToken(L"Secret99", token));
-    CString line;
-    line.Format(L"/accountstoken:abc /passwordtoken:%s /UpdateToken:NoUpdate", (const wchar_t*)token);
-    line.MakeLower();
-    LobbyProcess Lobby(folder, (const wchar_t*)line);
+    std::wstring line = UpdaterLine(L"abc", L"Secret99");
+    ASSERT_FALSE(line.empty());
+    LobbyProcess Lobby(folder, line);
     ASSERT_TRUE(Lobby.m_bStarted);
     HWND hFrame = Lobby.Window(60000);
     ASSERT_NE(nullptr, hFrame);
@@ -196,6 +205,40 @@ TEST(Startup, TheUpdatersCommandLineSkipsTheGateAndTheFrameWaitsHidden) {
     // Nobody is logged on: closing ends the lobby without a prompt.
     PostMessageW(hFrame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Lobby.Ended(30000));
+}
+
+TEST(Startup, TheUpdatersCommandLineLogsOnWithoutTyping) {
+    // The logon server on the lobby's own port, on a loopback address of this
+    // run's own.
+    wchar_t szHost[32];
+    _snwprintf(szHost, 31, L"127.0.%u.%u", (unsigned)(GetCurrentProcessId() % 200 + 20),
+               (unsigned)(GetTickCount() % 200 + 20));
+    szHost[31] = 0;
+    std::wstring folder = MakeProgramFolder(L"CardHallCommandLogon", false);
+    std::wstring ini = folder + L"LobbyConfig\\ServerInfo.ini";
+    for (const wchar_t* pszKey : {L"Host1", L"Host2", L"Host3"})
+        WritePrivateProfileStringW(L"LogonServer", pszKey, szHost, ini.c_str());
+    zqtest::CScriptedServer server;
+    ASSERT_TRUE(server.Start("{\"timeout\": 120, \"port\": 20103, \"hosts\": [\"" + U8(szHost) +
+                                 "\"], \"connections\": [\"normal\"]}",
+                             L"CardHallCommandLogon_server", "logonserver.py"));
+    ASSERT_EQ(20103, server.GetPort());
+    std::wstring line = UpdaterLine(L"player1", L"123456");
+    ASSERT_FALSE(line.empty());
+    LobbyProcess Lobby(folder, line);
+    ASSERT_TRUE(Lobby.m_bStarted);
+    HWND hFrame = Lobby.Window(60000);
+    ASSERT_NE(nullptr, hFrame);
+    // Nobody types: the frame shows once the logon has finished.
+    EXPECT_TRUE(zqtest::PumpUntil([&] { return IsWindowVisible(hFrame) != FALSE; }, 60000)) << server.LogText();
+    ASSERT_TRUE(server.WaitDone(30000));
+    std::vector<zqtest::ServerPacket> packets = server.Packets(1);
+    ASSERT_EQ(1u, packets.size());
+    EXPECT_EQ(1, packets[0].wSubCmdID);
+    EXPECT_NE(std::string::npos, server.LogText().find("conn 1 logon account=player1 ")) << server.LogText();
+    EXPECT_TRUE(server.ClosedBy(1, "client")) << server.LogText();
+    EXPECT_TRUE(PatcherCalls(folder, 0).empty());
+    // Logged on, a close would ask first: the process is ended by the test.
 }
 
 }  // namespace

@@ -282,7 +282,15 @@ struct TrackCall {
 };
 std::vector<TrackCall> g_TrackCalls;
 UINT g_uTrackAnswer = 0;
-UINT CALLBACK RecordTrack(HMENU hMenu, POINT pt, HWND hOwner) {
+UINT RecordTrackAnswer(HMENU hMenu, POINT pt, HWND hOwner);
+// The frameworks menu hook answers in place of the modal menu; the chosen
+// command is posted to the owner as the menu would.
+BOOL CALLBACK RecordTrack(HMENU hMenu, UINT, int x, int y, HWND hOwner, LPCRECT) {
+    const UINT uCommand = RecordTrackAnswer(hMenu, POINT{x, y}, hOwner);
+    if (uCommand != 0) ::PostMessageW(hOwner, WM_COMMAND, MAKEWPARAM(uCommand, 0), 0);
+    return TRUE;
+}
+UINT RecordTrackAnswer(HMENU hMenu, POINT pt, HWND hOwner) {
     g_TrackCalls.push_back({hMenu, pt, hOwner});
     return g_uTrackAnswer;
 }
@@ -293,7 +301,7 @@ TEST(SkinMenuTest, TrackHookAnswersForTheMenu) {
     ASSERT_TRUE(f.menu.AppendMenuW(8, L"八"));
     CSinkWnd owner;
     ASSERT_TRUE(owner.CreateSink());
-    EXPECT_EQ(nullptr, CSkinMenu::SetTrackHook(RecordTrack));
+    EXPECT_EQ(nullptr, AfxSetTrackPopupMenuHook(RecordTrack));
     g_TrackCalls.clear();
     TakeLog();
     EXPECT_TRUE(f.menu.TrackPopupMenu(10, 20, &owner));  // hidden owner
@@ -317,6 +325,6 @@ TEST(SkinMenuTest, TrackHookAnswersForTheMenu) {
         zqtest::DrainMessages(owner.GetSafeHwnd());
         EXPECT_EQ(c.log, TakeLog());
     }
-    EXPECT_EQ(RecordTrack, CSkinMenu::SetTrackHook(nullptr));
+    EXPECT_EQ(RecordTrack, AfxSetTrackPopupMenuHook(nullptr));
     owner.DestroyWindow();
 }

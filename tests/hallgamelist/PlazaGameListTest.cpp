@@ -3,6 +3,7 @@
 // last logon's place.
 #include "hall/frame/GameFrame.h"
 #include "hall/frame/IPLocation.h"
+#include "hall/frame/SystemOption.h"
 #include "components/courier/HintMsgBox.h"
 #include "hall/plaza/PlazaGameList.h"
 #include "hall/plaza/PlazaPage.h"
@@ -14,6 +15,8 @@
 namespace {
 
 int AnswerBox(const wchar_t*, UINT, UINT, const wchar_t*) { return IDOK; }
+// Every kind's program counts as installed.
+bool Installed(const wchar_t*) { return true; }
 
 TEST(PlazaGameList, LogonShowsTheGameListAndTheTip) {
     static CWinApp s_App(L"PlazaGameListTest");
@@ -35,6 +38,9 @@ TEST(PlazaGameList, LogonShowsTheGameListAndTheTip) {
     SetViewItemFactory(&s_Factory);
     CPlazaGameList GameList;
     SetPlazaExtensions(&GameList);
+    // The kind chosen at the last logon comes back when it is installed.
+    GetLobbyServerList().SetVersionInfoCheck(Installed);
+    g_SystemOption.m_wEnterGameKind = 10;
 
     // The logged-on user's custom avatar comes from the avatar host.
     zqtest::CScriptedServer Site;
@@ -64,25 +70,36 @@ TEST(PlazaGameList, LogonShowsTheGameListAndTheTip) {
     Logon.SendMessage(WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(zqtest::PumpUntil([&] { return pPlaza->IsLogonPlaza(); }, 20000)) << Server.LogText();
 
-    // The kind column holds the three kinds; the first one's servers are shown.
+    // The kind column holds the three kinds; the remembered one's servers are shown.
     EXPECT_EQ(3, GameList.GetKindItemCount());
+    EXPECT_EQ(GameList.GetKindItem(0), CGameKindItem::GetSelectedItem());
+    EXPECT_EQ(4, GameList.GetKindItem(0)->GetItemState());
     CGameItemView* pView = GameList.GetItemView();
     ASSERT_NE(nullptr, pView);
     EXPECT_EQ(pPlaza->m_hWnd, ::GetParent(pView->m_hWnd));
     ASSERT_EQ(2, pView->GetRowCount());
     EXPECT_EQ(100, pView->GetRow(0)->GetListServer()->m_GameServer.wServerID);
     EXPECT_EQ(103, pView->GetRow(1)->GetListServer()->m_GameServer.wServerID);
-    // Clicking the second kind in the page's column shows its servers.
-    pPlaza->UpdateWindow();
-    ASSERT_TRUE(GameList.GetKindItem(1)->IsPlaced());
-    CPoint ptKind(GameList.GetKindItem(1)->m_x + 20, GameList.GetKindItem(1)->m_y + 10);
-    pPlaza->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(ptKind.x, ptKind.y));
-    pPlaza->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptKind.x, ptKind.y));
+    // The column is drawn down the left edge; a click on the second kind
+    // shows its servers and is remembered.
+    pPlaza->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    CSize Frame;
+    GameList.GetKindItem(0)->GetItemSize(Frame);
+    ASSERT_GT(Frame.cy, 0);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(19, GameList.GetKindItem(i)->m_x) << i;
+        EXPECT_EQ(33 + i * (Frame.cy + 3), GameList.GetKindItem(i)->m_y) << i;
+    }
+    CPoint ptSecond(19 + 4, 33 + Frame.cy + 3 + 4);
+    pPlaza->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptSecond.x, ptSecond.y));
     EXPECT_EQ(GameList.GetKindItem(1), CGameKindItem::GetSelectedItem());
-    EXPECT_EQ(3, GameList.GetKindItem(1)->GetItemState());
-    EXPECT_EQ(1, GameList.GetKindItem(0)->GetItemState());
+    EXPECT_EQ(20, g_SystemOption.m_wEnterGameKind);
     ASSERT_EQ(2, pView->GetRowCount());
     EXPECT_EQ(101, pView->GetRow(0)->GetListServer()->m_GameServer.wServerID);
+    // The tab bar's marks reach the rows through the page.
+    s_Factory.GetPlazaPage()->SetServerItemState(20, 101, true, false);
+    EXPECT_TRUE(pView->GetRow(0)->m_bEntered);
+    EXPECT_FALSE(pView->GetRow(1)->m_bEntered);
 
     CDlgSecurityTip* pTip = GameList.GetSecurityTip();
     ASSERT_NE(nullptr, pTip);
@@ -154,6 +171,9 @@ TEST(PlazaGameList, LogonShowsTheGameListAndTheTip) {
     for (int y : {33, 48 + 23, nBottom - 1})
         for (int x : {90, 107, rcTip.Width() - 6})
             EXPECT_EQ(0xFFu, pTipBits[(size_t)(rcTip.Height() - 1 - y) * rcTip.Width() + x] >> 24) << x << "," << y;
+    // Back to the logon dialog: the tip goes.
+    pPlaza->ShowLogon();
+    EXPECT_EQ(nullptr, pTip->GetSafeHwnd());
     ASSERT_TRUE(Site.WaitDone(20000)) << Site.LogText();
     EXPECT_TRUE(zqtest::PumpUntil([&] { return !g_GlobalAgent.GetWebFaceThread().IsRuning(); }, 10000));
     WIN32_FILE_ATTRIBUTE_DATA Face = {};
@@ -162,6 +182,7 @@ TEST(PlazaGameList, LogonShowsTheGameListAndTheTip) {
 
     ASSERT_TRUE(Server.WaitDone(20000));
     SetPlazaExtensions(nullptr);
+    g_SystemOption.m_wEnterGameKind = 0;
     GameList.Detach();
     pFrame->DestroyWindow();
     delete pFrame;

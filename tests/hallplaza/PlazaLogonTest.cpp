@@ -60,7 +60,6 @@ public:
     void ShowSecurityTip(const wchar_t* pszLast, const wchar_t* pszThis) override {
         Calls.push_back(std::wstring(L"ShowSecurityTip ") + pszLast + L" " + pszThis);
     }
-    void FlashTaskButton(WORD wPeriod) override { Calls.push_back(L"FlashTaskButton " + std::to_wstring(wPeriod)); }
     void LoadCustomFace(DWORD dwUserID, BYTE cbVersion) override {
         Calls.push_back(L"LoadCustomFace " + std::to_wstring(dwUserID) + L" " + std::to_wstring(cbVersion));
     }
@@ -287,8 +286,10 @@ TEST_F(PlazaLogon, TypedAccountLogsOnAndShowsTheFrame) {
     EXPECT_STREQ(L"Korvel [ 35 人]", List.GetTitleItem(0)->GetItemInfo()->szTitle);
     std::vector<std::wstring> ExpectedCalls = {L"ClearServerItems",        L"ShowGameKind 10",
                                                L"LoadGameKindItems 3",     L"LoadCustomFace 10001 3",
-                                               L"ShowSecurityTip 10.0.0.9 127.0.0.1", L"FlashTaskButton 500"};
+                                               L"ShowSecurityTip 10.0.0.9 127.0.0.1"};
     EXPECT_EQ(ExpectedCalls, g_Extensions.Calls);
+    // Two tasks wait: the task button flashes (its timer 101 runs).
+    EXPECT_TRUE(::KillTimer(pPlaza->GetTaskButton().GetSafeHwnd(), 101));
 
     // The frame is shown, the dialog gone, the connection closed by the lobby.
     EXPECT_TRUE(m_pFrame->IsWindowVisible());

@@ -16,6 +16,8 @@ Scenario (JSON; every field optional):
 
     "timeout": seconds the server lives (at most MAX_TIMEOUT)
     "hosts": ["127.0.0.1", ...]    loopback addresses to listen on
+    "port": n                      the port when --port gives none (a lobby
+                                   program connects to 20103)
     "connections": [mode, ...]     the n-th accepted connection plays the n-th
                                    mode; without the list every connection is
                                    "normal" (at most MAX_CONNECTIONS)
@@ -364,6 +366,8 @@ def run(scenario, log, port, port_file=None):
     modes = scenario.get("connections")
     limit = min(len(modes), MAX_CONNECTIONS) if modes is not None else MAX_CONNECTIONS
     hosts = [h for h in scenario.get("hosts", DEFAULT_HOSTS) if h.startswith("127.")]
+    if not port:
+        port = int(scenario.get("port", 0))
     listeners = []
     for host in hosts:
         try:

@@ -19,8 +19,10 @@ from PIL import Image, ImageDraw
 PICTURES = [
     ("SysMsg.png", (637, 25), (235, 242, 250), (198, 216, 236)),
     ("SeltSysMsgBack.png", (266, 290), (244, 248, 252), (214, 226, 240)),
-    ("LogonFrame.png", (370, 260), (104, 166, 232), (38, 100, 184)),
-    ("LogonNotice.png", (300, 150), (250, 246, 232), (236, 222, 186)),
+    # the logon dialog's panes: (2, 50) below the title band, (87, 0) in it
+    # left of the centred title
+    ("LogonFrame.png", (476, 95), (104, 166, 232), (38, 100, 184)),
+    ("LogonNotice.png", (130, 22), (250, 246, 232), (236, 222, 186)),
     ("QuitLobby.png", (320, 180), (104, 166, 232), (26, 74, 142)),
     ("LobbyLeft.png", (160, 515), (226, 236, 246), (186, 206, 228)),
     ("LobbyBottom.png", (570, 102), (226, 236, 246), (186, 206, 228)),
@@ -43,8 +45,12 @@ def draw_picture(path, size, top, bottom):
     # A soft rim and a diagonal band of light.
     rim = lerp(bottom, (20, 50, 100), 0.5) + (255,)
     draw.rectangle([0, 0, w - 1, h - 1], outline=rim)
+    # The bands are blended over the picture, which stays opaque.
+    light = Image.new("RGBA", size, (0, 0, 0, 0))
+    light_draw = ImageDraw.Draw(light)
     for i in range(0, w + h, 24):
-        draw.line([(i, 0), (i - h, h)], fill=(255, 255, 255, 28), width=6)
+        light_draw.line([(i, 0), (i - h, h)], fill=(255, 255, 255, 40), width=6)
+    img = Image.alpha_composite(img, light)
     img.save(path, "PNG")
 
 

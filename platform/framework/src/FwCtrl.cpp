@@ -74,11 +74,21 @@ int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const {
     return rString.GetLength();
 }
 
+namespace {
+AFX_TRACKPOPUPMENU_HOOK g_pfnTrackPopupMenuHook = nullptr;
+}
+
+AFX_TRACKPOPUPMENU_HOOK AFXAPI AfxSetTrackPopupMenuHook(AFX_TRACKPOPUPMENU_HOOK pfnHook) {
+    return (AFX_TRACKPOPUPMENU_HOOK)InterlockedExchangePointer((PVOID*)&g_pfnTrackPopupMenuHook, (PVOID)pfnHook);
+}
+
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect) {
     FwThreadState& ts = AfxThreadState();
     HMENU hOld = ts.hTrackingMenu;
     ts.hTrackingMenu = m_hMenu;
-    BOOL bResult = ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, pWnd->GetSafeHwnd(), lpRect);
+    AFX_TRACKPOPUPMENU_HOOK pfnHook = g_pfnTrackPopupMenuHook;
+    BOOL bResult = pfnHook != nullptr ? pfnHook(m_hMenu, nFlags, x, y, pWnd->GetSafeHwnd(), lpRect)
+                                      : ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, pWnd->GetSafeHwnd(), lpRect);
     ts.hTrackingMenu = hOld;
     return bResult;
 }
