@@ -760,8 +760,16 @@ std::vector<std::string> PatcherCalls(const std::wstring& Folder, DWORD ms) {
     return Lines;
 }
 
+// The suite's recording services with the platform's shell: the updater is
+// really started.
+class CShellServices : public lobbytest::CRecordingServices {
+public:
+    void OpenAddress(const wchar_t* pszAddress) override { CLobbyServices::OpenAddress(pszAddress); }
+};
+
 TEST_F(PlazaRegister, UpdateNoticeDuringRegistrationEndsTheLobby) {
     ASSERT_TRUE(StartServer("\"register_update\""));
+    CShellServices Shell;
     // The updater is the stand-in that records how it was started; the shell
     // starts it as the lobby would.
     ASSERT_TRUE(CopyFileW((zqtest::TestDir() + L"PatcherStandIn.exe").c_str(), (m_Folder + L"HallPatcher.exe").c_str(),
