@@ -111,10 +111,14 @@ TEST_F(DialogTest, SystemOptionShowsAndStoresTheFiveOptions) {
                 Dlg.GetClientRect(&rcClient);
                 const int nTitleRight = std::min<int>(rcClient.Width() - 50, zqtest::ChildRect(hDlg, 1116).left);
                 EXPECT_GT(zqtest::ComposedOverBackground(Dlg, CRect(86, 33, nTitleRight, 61)), 40);
-                for (UINT uID : {1100u, 1101u, 1102u, 1069u, 1065u, 1066u, 1067u, 1083u, 1084u, 1085u, (UINT)IDOK,
-                                 (UINT)IDCANCEL, 1116u}) {
+                for (UINT uID : {(UINT)IDOK, (UINT)IDCANCEL, 1116u}) {
                     const RECT rc = zqtest::ChildRect(hDlg, uID);
                     EXPECT_GT(zqtest::ComposedOverBackground(Dlg, rc), zqtest::Area(rc) / 2) << uID;
+                }
+                // Check and radio boxes: their mark and text over the dialog's ground.
+                for (UINT uID : {1100u, 1101u, 1102u, 1069u, 1065u, 1066u, 1067u, 1083u, 1084u, 1085u}) {
+                    const RECT rc = zqtest::ChildRect(hDlg, uID);
+                    EXPECT_GT(zqtest::ComposedOverBackground(Dlg, rc), zqtest::Area(rc) / 4) << uID;
                 }
                 // The labels are filled with the background's own colour: only their text differs.
                 for (UINT uID : {1118u, 1119u, 1120u, 1121u, 1122u, 1123u, 1124u}) {
