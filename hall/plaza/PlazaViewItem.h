@@ -185,8 +185,6 @@ protected:
     CString GetWebHostPage(const wchar_t* pszPath);
 
     afx_msg void OnPaint();
-    afx_msg void OnMouseMove(UINT nFlags, CPoint Point);
-    afx_msg void OnLButtonDown(UINT nFlags, CPoint Point);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
