@@ -29,6 +29,14 @@ TEST(PlazaGameList, LogonShowsTheGameListAndTheTip) {
     for (const wchar_t* pszKey : {L"Host1", L"Host2", L"Host3"})
         WritePrivateProfileStringW(L"LogonServer", pszKey, L"127.0.0.1", Ini.c_str());
     CopyFileW((zqtest::BinDir() + L"ZQWry.Dat").c_str(), (Folder + L"ZQWry.Dat").c_str(), FALSE);
+    // The games' folders with their kind pictures, as the program folder has them.
+    for (const wchar_t* pszGame : {L"TileClient\\", L"BullClient\\", L"Baccarat\\"}) {
+        CreateDirectoryW((Folder + pszGame).c_str(), nullptr);
+        for (const wchar_t* pszFile : {L"GameKindItem.png", L"GameKindTitle.png"})
+            ASSERT_TRUE(CopyFileW((zqtest::BinDir() + pszGame + pszFile).c_str(),
+                                  (Folder + pszGame + pszFile).c_str(), FALSE))
+                << pszGame;
+    }
     ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(Folder.c_str()));
     ASSERT_TRUE(g_GlobalUnits.m_HallResourceModule.LoadComponent());
     g_GlobalUnits.m_HallResourceModule.m_pInterface->FillResourceTable(&g_GlobalUnits.m_HallResourceTable);
@@ -150,6 +158,18 @@ TEST(PlazaGameList, LogonShowsTheGameListAndTheTip) {
     zqtest::Capture Page(pPlaza->m_hWnd);
     ASSERT_EQ(rcPage.Width(), Page.Width());
     EXPECT_EQ(0, zqtest::CountColour(Page, RGB(255, 0, 255)));
+    // Each kind shows its own game's item (the default one is the same for
+    // all): no two items of the column look alike.
+    auto SameItem = [&](int i, int j) {
+        for (int y = 0; y < szKind.cy; y++)
+            for (int x = 0; x < szKind.cx; x++)
+                if (Page.At(19 + x, 33 + i * (szKind.cy + 3) + y) != Page.At(19 + x, 33 + j * (szKind.cy + 3) + y))
+                    return false;
+        return true;
+    };
+    EXPECT_EQ(CSize(140, 40), szKind);
+    for (int i = 0; i < 3; i++)
+        for (int j = i + 1; j < 3; j++) EXPECT_FALSE(SameItem(i, j)) << i << " " << j;
     // The champion panel's white texts lie on a dark band, its black table on
     // a light ground; the notice box is framed in its own colour.
     auto Light = [&](int x, int y) {

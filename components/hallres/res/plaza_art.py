@@ -193,9 +193,18 @@ def notice_panel(img):
     d.rectangle((l - 3, t - 3, r + 2, b + 2), fill=(0xD0, 0xD7, 0xDF), outline=PANEL_RIM)
 
 
-def kind_button(w, h, frames, png):
-    """The kind column's default item: five frames (normal, -, selected,
-    hover, -) with a card fan and the label."""
+def card_pair_icon(d, x0, h):
+    """Two cards fanned out, the default kind's mark."""
+    for dx, colour in ((0, (214, 48, 40)), (9, (30, 90, 170))):
+        cx = x0 + 9 + dx
+        d.rounded_rectangle((cx, 8, cx + 15, h - 9), radius=2, fill=WHITE, outline=(90, 100, 120))
+        d.polygon([(cx + 7, 13), (cx + 11, 19), (cx + 7, 25), (cx + 3, 19)], fill=colour)
+
+
+def kind_button(w, h, frames, png, label="棋牌游戏", icon=card_pair_icon):
+    """A kind column's item: five frames (normal, -, selected, hover, -)
+    with the kind's mark, icon(d, x0, h) in the frame at x0, and its label.
+    Without arguments the default item."""
     looks = [
         ((250, 252, 255), (214, 226, 240), (128, 156, 190), DARK_TEXT),
         ((250, 252, 255), (214, 226, 240), (128, 156, 190), DARK_TEXT),
@@ -210,17 +219,23 @@ def kind_button(w, h, frames, png):
         body = skin.rounded_body(w, h, top, bottom, rim, 5, back=(232, 238, 246))
         img.paste(body, (x0, 0))
         d = ImageDraw.Draw(img)
-        # Two cards fanned out.
-        for dx, colour in ((0, (214, 48, 40)), (9, (30, 90, 170))):
-            cx = x0 + 9 + dx
-            d.rounded_rectangle((cx, 8, cx + 15, h - 9), radius=2, fill=WHITE, outline=(90, 100, 120))
-            d.polygon([(cx + 7, 13), (cx + 11, 19), (cx + 7, 25), (cx + 3, 19)], fill=colour)
-        text_centred(d, (x0 + 38, 0, x0 + w - 6, h), "棋牌游戏", 14, ink)
+        icon(d, x0, h)
+        text_centred(d, (x0 + 38, 0, x0 + w - 6, h), label, 14, ink)
     return img
 
 
-def kind_title(w, h, frames, png):
-    """The header over the game list of a kind without its own title."""
+def tile_card_icon(d):
+    """A tile and a card, the default title's mark (x 18 to 70)."""
+    d.rounded_rectangle((18, 14, 50, 58), radius=4, fill=(250, 248, 238), outline=(60, 80, 60))
+    d.ellipse((25, 25, 43, 43), outline=(30, 140, 60), width=3)
+    d.rounded_rectangle((40, 18, 70, 60), radius=3, fill=WHITE, outline=(80, 80, 100))
+    d.polygon([(55, 27), (63, 39), (55, 51), (47, 39)], fill=(214, 48, 40))
+
+
+def kind_title(w, h, frames, png, title="游戏房间", icon=tile_card_icon,
+               note="选择一个房间，点击“进入”或“快速加入”开始游戏"):
+    """The header over a kind's game list: the kind's mark, icon(d), left of
+    its title. Without arguments the header of a kind without its own."""
     img = skin.vgrad(w, h, (90, 150, 222), (36, 90, 166))
     d = ImageDraw.Draw(img)
     for i in range(-h, w, 28):
@@ -230,13 +245,9 @@ def kind_title(w, h, frames, png):
     img.paste(img2, (0, 0), mask)
     d = ImageDraw.Draw(img)
     d.rectangle((0, 0, w - 1, h - 1), outline=(26, 74, 142))
-    # A tile and a card left of the title.
-    d.rounded_rectangle((18, 14, 50, 58), radius=4, fill=(250, 248, 238), outline=(60, 80, 60))
-    d.ellipse((25, 25, 43, 43), outline=(30, 140, 60), width=3)
-    d.rounded_rectangle((40, 18, 70, 60), radius=3, fill=WHITE, outline=(80, 80, 100))
-    d.polygon([(55, 27), (63, 39), (55, 51), (47, 39)], fill=(214, 48, 40))
-    text_at(d, 86, 14, "游戏房间", 22, WHITE)
-    text_at(d, 88, 44, "选择一个房间，点击“进入”或“快速加入”开始游戏", 12, (220, 234, 250))
+    icon(d)
+    text_at(d, 86, 14, title, 22, WHITE)
+    text_at(d, 88, 44, note, 12, (220, 234, 250))
     return img
 
 
