@@ -142,7 +142,8 @@ void CGameKindItem::SetGameKind(CListKind* pListKind) {
             _snwprintf(szPath, MAX_PATH - 1, L"%s\\%s\\%s", g_GlobalUnits.GetProgramDirectory(), szFolder,
                        Picture.pszFile);
             szPath[MAX_PATH - 1] = 0;
-            if (::GetFileAttributesW(szPath) != INVALID_FILE_ATTRIBUTES) Picture.pImage->LoadImageW(szPath);
+            if (::GetFileAttributesW(szPath) == INVALID_FILE_ATTRIBUTES) continue;
+            Picture.pImage->LoadImageW(szPath);
             if (Picture.pImage == &m_ImageTitle) lstrcpynW(m_szTitlePath, szPath, MAX_PATH);
         }
     }

@@ -319,7 +319,12 @@ void CPlazaViewItem::OnKindItemSelected(CGameKindItem* pKindItem) {
     if (pTitle->GetSafeHwnd() == nullptr) return;
     CPngImage& Title = pKindItem->m_ImageTitle;
     if (!Title.IsNull()) {
-        pTitle->SetBackgroundImage(pKindItem->GetTitlePath());
+        // A kind without a title of its own shows HallRes's default title.
+        const wchar_t* pszTitle = pKindItem->GetTitlePath();
+        if (pszTitle != nullptr && pszTitle[0] != 0)
+            pTitle->SetBackgroundImage(pszTitle);
+        else
+            pTitle->SetBackgroundImage(GetHallResInstance(), GetHallPngName(35));
         pTitle->SetWindowPos(nullptr, 167, 5, Title.GetWidth(), Title.GetHeight(),
                              SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     }

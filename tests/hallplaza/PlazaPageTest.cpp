@@ -429,10 +429,15 @@ TEST_F(PlazaPage, ChoosingAKindStoresItAndShowsItsTitlePane) {
         EXPECT_EQ(Case.Calls, Calls);
         EXPECT_NE(std::wstring::npos, KindPage.find(L"/AdKind.aspx?")) << U8(KindPage);
         EXPECT_NE(std::wstring::npos, KindPage.find(L"&KindID=" + std::to_wstring(pKind->m_GameKind.wKindID)));
-        // With the kind shown the title pane takes the title picture's size.
-        if (Case.wStored != 0)
+        // With the kind shown the title pane takes the title picture's size;
+        // a kind without a title file of its own shows HallRes's default.
+        if (Case.wStored != 0) {
             EXPECT_EQ(CRect(167, 5, 167 + Item.m_ImageTitle.GetWidth(), 5 + Item.m_ImageTitle.GetHeight()),
                       ChildRect(pPage, 1016));
+            EXPECT_STREQ(L"", Item.GetTitlePath());
+            EXPECT_EQ(CSize(Item.m_ImageTitle.GetWidth(), Item.m_ImageTitle.GetHeight()),
+                      pPage->GetWebPane(1016)->GetBacksSize());
+        }
     }
 }
 
