@@ -66,6 +66,23 @@ def draw_banner(path, size):
     frame_art.banner(*size).save(path, "PNG")
 
 
+# The logon dialog's placeholders are the pieces of its background they
+# cover, so the dialog looks whole until a page loads: name -> its place.
+LOGON_CUTS = {"LogonFrame.png": (2, 50), "LogonNotice.png": (87, 0)}
+LOGON_SIZE = (480, 340)  # HallRes's logon background
+
+
+def draw_logon_cut(path, size, place):
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
+    sys.dont_write_bytecode = True
+    for folder in (("controls", "res"), ("components", "hallres", "res")):
+        sys.path.insert(0, os.path.join(root, *folder))
+    import plaza_art
+    back = plaza_art.logon_back(LOGON_SIZE[0], LOGON_SIZE[1], 1, None)
+    x, y = place
+    back.crop((x, y, x + size[0], y + size[1])).convert("RGBA").save(path, "PNG")
+
+
 # ---- the place database ----
 
 def ip(text):
@@ -130,6 +147,8 @@ def main():
     for name, size, top, bottom in PICTURES:
         if name == BANNER:
             draw_banner(os.path.join(ad, name), size)
+        elif name in LOGON_CUTS:
+            draw_logon_cut(os.path.join(ad, name), size, LOGON_CUTS[name])
         else:
             draw_picture(os.path.join(ad, name), size, top, bottom)
     with open(os.path.join(folder, "ZQWry.Dat"), "wb") as f:
