@@ -73,6 +73,9 @@ public:
     virtual WORD GetGameGenre() { return 0; }
     // Sends the user's score to the room's game client.
     virtual void SendUserScoreToGame(IUserItem* pIUserItem) {}
+    // A tray icon notification offered to the room first: true when the room
+    // showed a pending message and the notification is handled.
+    virtual bool OnTrayIconClick(UINT uIconID, UINT uMouseMessage) { return false; }
 };
 
 // Makes the pages and answers what the tab bar asks of the server list and

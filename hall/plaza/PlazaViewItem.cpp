@@ -351,6 +351,13 @@ CWnd* CPlazaViewItem::GetTrayTarget() {
 }
 
 LRESULT CPlazaViewItem::OnTrayIconNotify(WPARAM wParam, LPARAM lParam) {
+    // The open rooms first, in slot order: one showing a pending message ends it.
+    if (CDlgControlBar* pControlBar = CDlgControlBar::GetInstance()) {
+        for (WORD wIndex = 0; wIndex < MAX_ROOM_VIEW_ITEM; wIndex++) {
+            CRoomPage* pRoomPage = pControlBar->GetRoomViewItem(wIndex);
+            if (pRoomPage != nullptr && pRoomPage->OnTrayIconClick((UINT)wParam, (UINT)lParam)) return 0;
+        }
+    }
     CWnd* pTarget = GetTrayTarget();
     if (pTarget == nullptr) return 0;
     switch ((UINT)lParam) {

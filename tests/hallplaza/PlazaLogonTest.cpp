@@ -986,6 +986,34 @@ TEST_F(PlazaWebInfo, CountsAreTakenOnlyFromNumbers) {
 // The medal count changed: the games of the rooms where the own user sits,
 // and of the match rooms, get the own user's score with the new count; an
 // unchanged, empty or broken count pushes nothing.
+// The open rooms are offered each tray notification first, in slot order;
+// the first that shows a pending message ends the handling.
+TEST_F(PlazaWebInfo, TrayNotificationsGoToTheRoomsFirst) {
+    using lobbytest::CFakeRoom;
+    CDlgControlBar Bar;
+    CFakeRoom First(10, 101, L"kind", L"first"), Pending(10, 102, L"kind", L"pending"), Last(10, 103, L"kind", L"last");
+    Bar.m_pRoomViewItem[1] = &First;
+    Bar.m_pRoomViewItem[2] = &Pending;
+    Bar.m_pRoomViewItem[4] = &Last;
+    struct {
+        bool bPending;
+        UINT uMessage;
+        std::vector<std::wstring> Offered;
+    } const kCases[] = {
+        {true, WM_LBUTTONDBLCLK, {L"tray first 199 515", L"tray pending 199 515"}},
+        {true, WM_LBUTTONDOWN, {L"tray first 199 513", L"tray pending 199 513"}},
+        {false, WM_MOUSEMOVE, {L"tray first 199 512", L"tray pending 199 512", L"tray last 199 512"}},
+    };
+    zqtest::TakeLog();
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.uMessage);
+        Pending.m_bTrayPending = c.bPending;
+        m_Page.SendMessage(WM_TRAY_ICON_NOTIFY, 199, c.uMessage);
+        EXPECT_EQ(c.Offered, zqtest::TakeLog());
+    }
+    for (int i = 0; i < MAX_ROOM_VIEW_ITEM; i++) Bar.m_pRoomViewItem[i] = nullptr;
+}
+
 TEST_F(PlazaWebInfo, MedalChangeSendsTheScoreToSeatedAndMatchRooms) {
     using lobbytest::CFakeRoom;
     using lobbytest::CFakeUserItem;

@@ -65,6 +65,11 @@ bool CFakeRoom::CanCloseRoom() {
 
 void CFakeRoom::UpdateUserRule() { zqtest::Record(L"rule %s", Name().c_str()); }
 
+bool CFakeRoom::OnTrayIconClick(UINT uIconID, UINT uMouseMessage) {
+    zqtest::Record(L"tray %s %u %u", Name().c_str(), uIconID, uMouseMessage);
+    return m_bTrayPending;
+}
+
 void CFakeRoom::SendUserScoreToGame(IUserItem* pIUserItem) {
     zqtest::Record(L"score %s %lu medal %lu", Name().c_str(),
                    pIUserItem != nullptr ? (unsigned long)pIUserItem->GetUserID() : 0ul,

@@ -42,6 +42,8 @@ public:
     // Records "score <room> <user id> medal <the lobby's medal count>", the
     // score the room's game would get.
     void SendUserScoreToGame(IUserItem* pIUserItem) override;
+    // Records "tray <room> <icon> <message>"; answers m_bTrayPending.
+    bool OnTrayIconClick(UINT uIconID, UINT uMouseMessage) override;
 
     std::wstring Name() const;
 
@@ -57,6 +59,7 @@ public:
     bool m_bCanClose = true;
     IUserItem* m_pMeUserItem = nullptr;
     WORD m_wGameGenre = 0;
+    bool m_bTrayPending = false;
     static int s_nLiving;
 };
 
