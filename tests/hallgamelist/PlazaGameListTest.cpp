@@ -176,8 +176,20 @@ TEST(PlazaGameList, LogonShowsTheGameListAndTheTip) {
         COLORREF cr = Page.At(x, y);
         return (GetRValue(cr) * 3 + GetGValue(cr) * 6 + GetBValue(cr)) / 10;
     };
-    for (int y : {121, 150, 172}) EXPECT_LT(Light(745, y), 100) << y;
-    for (int y : {205, 300, 400}) EXPECT_GT(Light(745, y), 200) << y;
+    // While button 102 shows the exchange pane over the panel, nothing of
+    // the panel shows beside the pane; button 101 shows the panel.
+    for (int y : {121, 150, 300}) EXPECT_GT(Light(742, y), 150) << y;
+    pPlaza->SendMessage(WM_COMMAND, 101, 0);
+    pPlaza->UpdateWindow();
+    zqtest::Pump(100);
+    zqtest::Capture Champion(pPlaza->m_hWnd);
+    zqtest::SaveClientShot(pPlaza->m_hWnd, L"Plaza_Champion");
+    auto ChampionLight = [&](int x, int y) {
+        COLORREF cr = Champion.At(x, y);
+        return (GetRValue(cr) * 3 + GetGValue(cr) * 6 + GetBValue(cr)) / 10;
+    };
+    for (int y : {121, 150, 172}) EXPECT_LT(ChampionLight(750, y), 100) << y;
+    for (int y : {205, 300, 400}) EXPECT_GT(ChampionLight(750, y), 200) << y;
     CRect rcNotice = CNoticeBox::GetBoxRect();
     EXPECT_EQ(RGB(0xD0, 0xD7, 0xDF), Page.At(rcNotice.left - 2, rcNotice.top + 10));
     // The tip's background lies under all its texts (down to the warning's

@@ -122,6 +122,7 @@ GAME_LIST = (167, 77, 737, 520)        # the game list window
 BOTTOM_PANE = (167, 521, 737, 606)     # pane 1012
 RIGHT_TOP_PANE = (746, 5, 1012, 75)    # pane 1013
 CHAMPION = (740, 84, 1012, 404)        # buttons 101-103 on top, then the panel
+PANE_1015_LEFT = 746                    # the exchange pane over the panel
 NOTICE_BOX = (759, 454, 1000, 559)     # the rich edit 1080 (dialog units 506, 303, 161 x 70)
 TASK_BUTTONS = (746, 576, 1012, 604)   # buttons 104 and 105
 
@@ -164,6 +165,9 @@ def champion_panel(img):
     # The buttons' rail (y 84 to 108), the winner's band with the avatar at
     # (758, 121) and white texts up to y 172, the table of ten rows of 20
     # pixels from y 205 with its column titles above.
+    # Drawn from x 745, a rim beside pane 1015 (x 746), which covers the
+    # panel while button 102 is chosen: no sliver of it shows left of the pane.
+    l = PANE_1015_LEFT - 1
     panel_box(img, (l, t, r, b + 1), (92, 118, 158), (60, 84, 124), (40, 60, 96), radius=5)
     vgrad_into(img, (l + 1, 109, r - 1, 180), (46, 70, 118), (30, 50, 92))
     d.line((l + 1, 108, r - 2, 108), fill=(150, 180, 220))
