@@ -5,9 +5,7 @@
 #include "hall/frame/GlobalUnits.h"
 #include "hall/frame/HallPictures.h"
 #include "hall/frame/IPLocation.h"
-#include "framework/FwGdiPlus.h"
 #include <algorithm>
-#include <memory>
 using std::min;
 using std::max;
 #include <gdiplus.h>
