@@ -185,6 +185,38 @@ BYTE CGameLogic::MeldTiles(BYTE cbKind, BYTE cbCentre, BYTE cbTiles[4]) {
     return 0;
 }
 
+bool CGameLogic::IsMeldValid(const tagMeld& meld) {
+    const BYTE cbCentre = meld.CentreTile;
+    bool bGood = IsTileValid(cbCentre) && cbCentre < 0x38;
+    const BYTE cbValue = cbCentre & 0x0F;
+    const bool bSuit = (cbCentre >> 4) <= 2;
+    switch (meld.MeldKind) {
+    case ACT_CHOW_LOW: bGood = bGood && bSuit && cbValue <= 7; break;
+    case ACT_CHOW_MID: bGood = bGood && bSuit && cbValue >= 2 && cbValue <= 8; break;
+    case ACT_CHOW_HIGH: bGood = bGood && bSuit && cbValue >= 3; break;
+    case ACT_PUNG:
+    case ACT_KONG: break;
+    default: bGood = false;
+    }
+    if (bGood) {
+        BYTE cbTiles[4];
+        BYTE n = MeldTiles(meld.MeldKind, cbCentre, cbTiles);
+        bGood = memcmp(cbTiles, meld.Tiles, n) == 0;
+    }
+    if (!bGood) AssertCode(false, SOURCE_NAME, __LINE__);
+    return bGood;
+}
+
+bool CGameLogic::AreMeldsValid(const tagMeld melds[], BYTE cbMeldCount) {
+    if (cbMeldCount > 4) {
+        AssertCode(false, SOURCE_NAME, __LINE__);
+        return false;
+    }
+    for (BYTE k = 0; k < cbMeldCount; k++)
+        if (!IsMeldValid(melds[k])) return false;
+    return true;
+}
+
 BYTE CGameLogic::FindKongs(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount,
                            tagKongChoice& choice) const {
     memset(&choice, 0, sizeof(choice));

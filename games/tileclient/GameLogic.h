@@ -4,6 +4,7 @@
 #pragma once
 #include <winsock2.h>
 #include <windows.h>
+#include <stddef.h>
 #include "include/ArrayTemplate.h"
 #include "games/tileclient/FanMask.h"
 
@@ -27,8 +28,8 @@
 #define ACT_MASK_CHOW 0x07
 #define ACT_MASK_PUNG 0x18
 
-#pragma pack(push, 1)
-// One declared meld of a player.
+// One declared meld of a player, in the layout the game messages carry it
+// (10 bytes, a padding byte before the chair).
 struct tagMeld {
     BYTE MeldKind;
     BYTE CentreTile;
@@ -36,6 +37,10 @@ struct tagMeld {
     WORD ProviderChair;
     BYTE Tiles[4];
 };
+static_assert(sizeof(tagMeld) == 10 && offsetof(tagMeld, ProviderChair) == 4 && offsetof(tagMeld, Tiles) == 6,
+              "meld record layout");
+
+#pragma pack(push, 1)
 
 // One way of splitting a winning hand: declared melds first, then the melds
 // found in the hand.
@@ -82,6 +87,12 @@ public:
     static bool TakeTile(BYTE cbCounts[MAX_INDEX], BYTE cbTile);
     static bool TakeTiles(BYTE cbCounts[MAX_INDEX], const BYTE cbTiles[], BYTE cbCount);
     static BYTE MeldTiles(BYTE cbKind, BYTE cbCentre, BYTE cbTiles[4]);
+    // A declared meld as a deal gives it: a known kind, a centre that keeps
+    // the meld inside one suit (no flowers), and its own tiles those of
+    // MeldTiles. AreMeldsValid also refuses a count above 4; both report
+    // what they refuse.
+    static bool IsMeldValid(const tagMeld& meld);
+    static bool AreMeldsValid(const tagMeld melds[], BYTE cbMeldCount);
     BYTE FindKongs(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount,
                    tagKongChoice& choice) const;
 

@@ -267,7 +267,7 @@ void CGameLogic::SplitFans(const tagHandSplit& sp, const BYTE full[MAX_INDEX], c
     for (int g = 0; g < 3; g++) {
         bool bHas[10] = {};
         for (int k = 0; k < 4; k++)
-            if (chow(k) && Grp(low(k)) == g) bHas[Val(low(k))] = true;
+            if (chow(k) && Grp(low(k)) == g && Val(low(k)) < 10) bHas[Val(low(k))] = true;
         if (bHas[1] && bHas[4] && bHas[7]) fans.Add(FAN_QINGLONG);
     }
     {

@@ -180,7 +180,7 @@ bool CGameLogic::SpecialHands(const BYTE full[MAX_INDEX], const tagMeld melds[],
 // ---- verdicts ----
 
 BYTE CGameLogic::CanWin(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, BYTE cbTile) const {
-    if (!CheckWinArguments(cbMeldCount, cbTile)) return 0;
+    if (!CheckWinArguments(cbMeldCount, cbTile) || !AreMeldsValid(melds, cbMeldCount)) return 0;
     BYTE full[MAX_INDEX];
     memcpy(full, cbCounts, MAX_INDEX);
     full[TileToIndex(cbTile)]++;
@@ -191,7 +191,7 @@ BYTE CGameLogic::CanWin(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], B
 BYTE CGameLogic::SearchWin(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, BYTE cbTile,
                            CFanMask& fans) const {
     fans.Clear();
-    if (!CheckWinArguments(cbMeldCount, cbTile)) return 0;
+    if (!CheckWinArguments(cbMeldCount, cbTile) || !AreMeldsValid(melds, cbMeldCount)) return 0;
     try {
         BYTE full[MAX_INDEX];
         memcpy(full, cbCounts, MAX_INDEX);
@@ -216,10 +216,7 @@ BYTE CGameLogic::TestWin(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], 
 }
 
 BYTE CGameLogic::ListenBy(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, bool bSearch) const {
-    if (cbMeldCount > 4) {
-        AssertCode(false, SOURCE_NAME, __LINE__);
-        return 0;
-    }
+    if (!AreMeldsValid(melds, cbMeldCount)) return 0;
     BYTE work[MAX_INDEX];
     memcpy(work, cbCounts, MAX_INDEX);
     int nSum = 0;

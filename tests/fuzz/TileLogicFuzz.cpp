@@ -4,6 +4,7 @@
 // the end of guarded pages; invalid tiles must be refused and change nothing;
 // on a hand a deal can give (few wildcards, so the exhaustive search stays
 // cheap) the pruned verdicts must equal the exhaustive search's.
+// Declared melds a deal cannot give must answer no win and no wait.
 // An input is: wildcard index, meld count, the tile won on, an operation
 // byte, four meld records and the tiles.
 #include "FuzzHarness.h"
@@ -99,9 +100,12 @@ public:
             Build(NO_WILD_INDEX, {}, 0x07, {0x01, 0x01, 0x02, 0x02, 0x03, 0x03, 0x04, 0x04, 0x05, 0x05, 0x06, 0x06, 0x07}),
             Build(10, {{ACT_PUNG, 0x37}, {ACT_PUNG, 0x36}, {ACT_PUNG, 0x35}, {ACT_KONG, 0x31}}, 0x12, {0x12}),
             Build(33, {}, 0x38, {0x00, 0x0A, 0x2A, 0x41, 0x50, 0xFF, 0x37, 0x01, 0x38, 0x3F}),
+            // Chows whose lowest tile has a value above 9, on a hand that wins.
+            Build(NO_WILD_INDEX, {{ACT_CHOW_LOW, 0x0A}}, 0x35, {0x11, 0x12, 0x13, 0x21, 0x22, 0x23, 0x31, 0x31, 0x31, 0x35}),
+            Build(NO_WILD_INDEX, {{ACT_CHOW_LOW, 0x0F}, {ACT_CHOW_HIGH, 0x2C}}, 0x35, {0x11, 0x12, 0x13, 0x31, 0x31, 0x31, 0x35}),
         };
     }
-    std::vector<DWORD> Bounds() override { return {4, 5, 13, 14, 33, 34, MAX_INDEX, 0x09, 0x29, 0x31, 0x37, 0x3F}; }
+    std::vector<DWORD> Bounds() override { return {4, 5, 13, 14, 33, 34, MAX_INDEX, 0x09, 0x0A, 0x0F, 0x29, 0x31, 0x37, 0x3F}; }
 
     zqfuzz::Verdict Run(const Bytes& Data) override {
         Message m = Parse(Data);
@@ -229,6 +233,12 @@ public:
         if ((cbWin != 0) != (cbTested != 0) || (cbTested == 0) != Fans.IsEmpty()) zqfuzz::Fail("CanWin %u, TestWin %u", cbWin, cbTested);
         if ((cbMeldCount > 4 || !RefValid(m.Tile)) && (cbWin || cbTested || (cbMeldCount > 4 && cbListen)))
             zqfuzz::Fail("a win with arguments out of range");
+        bool bMeldsGood = cbMeldCount <= 4;
+        for (int k = 0; k < std::min<int>(cbMeldCount, 4); k++) bMeldsGood = bMeldsGood && MeldValid(m.Melds[k]);
+        if (!bMeldsGood && (cbWin || cbTested || cbListen)) zqfuzz::Fail("a win or wait with a declared meld a deal cannot give");
+        for (int k = 0; k < 4; k++)
+            if (CGameLogic::IsMeldValid(m.Melds[k]) != MeldValid(m.Melds[k]))
+                zqfuzz::Fail("meld %02x:%02x taken %d", m.Melds[k].MeldKind, m.Melds[k].CentreTile, !MeldValid(m.Melds[k]));
 
         // A hand a deal can give: the exhaustive search's verdicts.
         int nWilds = 0;

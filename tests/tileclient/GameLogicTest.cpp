@@ -500,3 +500,70 @@ TEST(TestListen, Verdicts) {
     }
     LogLines();
 }
+
+// Declared melds come from the server: one that a deal cannot give is
+// reported and answers no win and no wait, whatever the concealed tiles.
+// The concealed tiles win on 0x35 with any one valid declared meld.
+TEST(DeclaredMelds, RefusedAtEveryVerdict) {
+    struct {
+        BYTE Kind, Centre;
+        // Tiles as sent; none: those of MeldTiles.
+        std::initializer_list<BYTE> Tiles;
+        bool Valid;
+    } cases[] = {
+        {ACT_CHOW_LOW, 0x07, {}, true},
+        {ACT_CHOW_MID, 0x28, {}, true},
+        {ACT_CHOW_HIGH, 0x13, {}, true},
+        {ACT_PUNG, 0x37, {}, true},
+        {ACT_KONG, 0x09, {}, true},
+        // A chow whose lowest tile has a value of 10 or more.
+        {ACT_CHOW_LOW, 0x0A, {}, false},
+        {ACT_CHOW_LOW, 0x0F, {}, false},
+        {ACT_CHOW_MID, 0x0B, {}, false},
+        // Chows leaving their suit, of honours or flowers.
+        {ACT_CHOW_LOW, 0x08, {}, false},
+        {ACT_CHOW_HIGH, 0x12, {}, false},
+        {ACT_CHOW_MID, 0x21, {}, false},
+        {ACT_CHOW_LOW, 0x31, {}, false},
+        // Invalid centres, flowers, unknown kinds, tiles not the meld's own.
+        {ACT_PUNG, 0x00, {}, false},
+        {ACT_PUNG, 0x40, {}, false},
+        {ACT_KONG, 0x38, {}, false},
+        {ACT_LISTEN, 0x05, {0x05, 0x05, 0x05}, false},
+        {0x03, 0x05, {0x05, 0x06, 0x07}, false},
+        {0x00, 0x05, {0x05, 0x05, 0x05}, false},
+        {ACT_CHOW_LOW, 0x03, {0x0A, 0x04, 0x05}, false},
+        {ACT_PUNG, 0x11, {0x11, 0x11, 0x12}, false},
+    };
+    CGameLogic logic;
+    ASSERT_TRUE(logic.SetWildIndex(NO_WILD_INDEX));
+    Hand h({0x11, 0x12, 0x13, 0x21, 0x22, 0x23, 0x31, 0x31, 0x31, 0x35});
+    LogLines();
+    for (const auto& c : cases) {
+        tagMeld m = {};
+        m.MeldKind = c.Kind, m.CentreTile = c.Centre, m.Exposed = 1;
+        if (c.Tiles.size() == 0) CGameLogic::MeldTiles(c.Kind, c.Centre, m.Tiles);
+        else std::copy(c.Tiles.begin(), c.Tiles.end(), m.Tiles);
+        LogLines();
+        const BYTE cbWin = c.Valid ? ACT_WIN : 0;
+        CFanMask fans;
+        EXPECT_EQ(c.Valid, CGameLogic::IsMeldValid(m)) << std::hex << (int)c.Kind << ":" << (int)c.Centre;
+        EXPECT_EQ(cbWin, logic.CanWin(h.Counts, &m, 1, 0x35)) << std::hex << (int)c.Kind << ":" << (int)c.Centre;
+        EXPECT_EQ(cbWin, logic.TestWin(h.Counts, &m, 1, 0x35, fans)) << std::hex << (int)c.Kind << ":" << (int)c.Centre;
+        EXPECT_EQ(c.Valid, !fans.IsEmpty());
+        EXPECT_EQ(c.Valid ? ACT_LISTEN : 0, logic.TestListen(h.Counts, &m, 1));
+        ExpectReports(c.Valid ? 0 : 4, "one report per refusal");
+    }
+    // The second of two melds bad, and a fifth meld.
+    tagMeld melds[5] = {};
+    for (int k = 0; k < 5; k++) {
+        melds[k].MeldKind = ACT_PUNG, melds[k].CentreTile = (BYTE)(0x01 + k);
+        CGameLogic::MeldTiles(ACT_PUNG, melds[k].CentreTile, melds[k].Tiles);
+    }
+    EXPECT_TRUE(CGameLogic::AreMeldsValid(melds, 4));
+    EXPECT_FALSE(CGameLogic::AreMeldsValid(melds, 5));
+    melds[1].Tiles[2] = 0x1F;
+    EXPECT_FALSE(CGameLogic::AreMeldsValid(melds, 2));
+    EXPECT_TRUE(CGameLogic::AreMeldsValid(melds, 1));
+    ExpectReports(2, "meld list refusals");
+}
