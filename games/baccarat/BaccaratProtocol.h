@@ -8,7 +8,9 @@
 #include "games/baccarat/GameLogic.h"
 
 #define GAME_PLAYER 100
-#define INVALID_CHAIR 0xFFFF
+#ifndef INVALID_CHAIR
+#define INVALID_CHAIR 0xFFFF  // as the framework's user records
+#endif
 
 // Game status and the clock of each.
 #define GS_FREE 0

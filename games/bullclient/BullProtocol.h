@@ -7,7 +7,9 @@
 #include <stddef.h>
 
 #define GAME_PLAYER 100
-#define INVALID_CHAIR 0xFFFF
+#ifndef INVALID_CHAIR
+#define INVALID_CHAIR 0xFFFF  // as the framework's user records
+#endif
 // Betting areas 1-4 (天, 地, 玄, 黄); hand 0 is the banker's.
 #define AREA_COUNT 4
 #define HAND_COUNT 5

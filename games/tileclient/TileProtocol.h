@@ -8,7 +8,9 @@
 #include "games/tileclient/GameLogic.h"
 
 #define GAME_PLAYER 4
-#define INVALID_CHAIR 0xFFFF
+#ifndef INVALID_CHAIR
+#define INVALID_CHAIR 0xFFFF  // as the framework's user records
+#endif
 
 // Game status.
 #define GS_FREE 0
