@@ -43,7 +43,8 @@ bool DecodeGameStart(const void* pData, WORD wDataSize, tagGameStart& Body) {
     if (!Take(pData, wDataSize, b, __LINE__)) return false;
     if (!Check(IsWildcard(b.cbWildTile), __LINE__)) return false;
     if (!Check(IsDie((BYTE)b.dwDice) && IsDie((BYTE)(b.dwDice >> 8)), __LINE__)) return false;
-    if (!Check(IsChair(b.wBankerUser) && IsChair(b.wCurrentUser) && IsChairOrNone(b.wFlowerUser), __LINE__)) return false;
+    if (!Check(IsChair(b.wBankerUser) && IsChairOrNone(b.wCurrentUser) && IsChairOrNone(b.wFlowerUser), __LINE__))
+        return false;
     if (!Check(IsChair(b.wDrawWallUser) && IsChair(b.wReplaceWallUser) && TakenCounts(b.cbTakenCount), __LINE__))
         return false;
     if (!Check(TilesOrNone(b.cbCardData, MAX_COUNT), __LINE__)) return false;

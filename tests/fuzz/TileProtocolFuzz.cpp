@@ -175,7 +175,7 @@ public:
             const tagGameStart& b = Message.GameStart;
             BYTE d1 = (BYTE)b.dwDice, d2 = (BYTE)(b.dwDice >> 8);
             bGood = Tile(b.cbWildTile) && b.cbWildTile < 0x38 && d1 >= 1 && d1 <= 6 && d2 >= 1 && d2 <= 6 &&
-                    Chair(b.wBankerUser) && Chair(b.wCurrentUser) && ChairOrNone(b.wFlowerUser) &&
+                    Chair(b.wBankerUser) && ChairOrNone(b.wCurrentUser) && ChairOrNone(b.wFlowerUser) &&
                     Chair(b.wDrawWallUser) && Chair(b.wReplaceWallUser);
             for (int i = 0; i < MAX_COUNT; i++) bGood = bGood && TileOrNone(b.cbCardData[i]);
             for (int i = 0; i < GAME_PLAYER; i++) bGood = bGood && b.cbTakenCount[i][0] + b.cbTakenCount[i][1] <= WALL_TILES;
