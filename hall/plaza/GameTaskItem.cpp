@@ -418,14 +418,8 @@ void CGameTaskItem::DrawPage(CDC* pDC, int nWidth, int nHeight) {
 
 void CDailyTaskItem::OnTaskAccepted(tagGameTaskItem* pTaskItem) {
     CDlgControlBar* pControlBar = CDlgControlBar::GetInstance();
-    if (pTaskItem == nullptr || pControlBar == nullptr) return;
-    for (WORD i = 0; i < MAX_ROOM_VIEW_ITEM; i++) {
-        CRoomPage* pRoom = pControlBar->GetRoomViewItem(i);
-        if (pRoom == nullptr) break;
-        IRoomViewItem* pRoomItem = pRoom->GetRoomViewItem();
-        HWND hRoomWnd = pRoomItem != nullptr ? pRoomItem->GetViewItemWnd() : nullptr;
-        if (hRoomWnd != nullptr) ::PostMessage(hRoomWnd, WM_ROOM_TASK_ACCEPTED, (WPARAM)pTaskItem->dwTaskID, 0);
-    }
+    if (pTaskItem != nullptr && pControlBar != nullptr)
+        pControlBar->PostRoomMessage(WM_ROOM_TASK_ACCEPTED, (WPARAM)pTaskItem->dwTaskID, 0);
 }
 
 void CNewbieTaskItem::OnTaskAccepted(tagGameTaskItem* pTaskItem) {
