@@ -121,6 +121,14 @@ CRoomPage* CDlgControlBar::GetRoomViewItem(WORD wIndex) {
     return wIndex < MAX_ROOM_VIEW_ITEM ? m_pRoomViewItem[wIndex] : nullptr;
 }
 
+void CDlgControlBar::PostRoomMessage(UINT uMessage, WPARAM wParam, LPARAM lParam) {
+    for (WORD i = 0; i < MAX_ROOM_VIEW_ITEM && m_pRoomViewItem[i] != nullptr; i++) {
+        IRoomViewItem* pRoomItem = m_pRoomViewItem[i]->GetRoomViewItem();
+        HWND hRoomWnd = pRoomItem != nullptr ? pRoomItem->GetViewItemWnd() : nullptr;
+        if (hRoomWnd != nullptr) ::PostMessage(hRoomWnd, uMessage, wParam, lParam);
+    }
+}
+
 void CDlgControlBar::DestroyRoom(CRoomPage* pRoomPage) {
     CViewItemFactory* pFactory = GetViewItemFactory();
     try {

@@ -23,6 +23,8 @@ public:
     void SwitchAccount();
     CRoomPage* SearchRoomViewItem(WORD wKindID, WORD wServerID);
     CRoomPage* GetRoomViewItem(WORD wIndex);
+    // Posts to the window of each room from place 0 up to the first empty place.
+    void PostRoomMessage(UINT uMessage, WPARAM wParam, LPARAM lParam);
     CRoomPage* GetRoomEntering() const { return m_pRoomEntering; }
     int ShowHint(const wchar_t* pszText, UINT uType, UINT nSeconds);
     void ShowSystemOption();

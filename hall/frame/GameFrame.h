@@ -17,7 +17,8 @@ public:
     CGameFrame();
     ~CGameFrame() override;
 
-    void ShowServicePage(UINT uPage);
+    // Pages 1-7 of the account dialog, 10-15 of the bank dialog.
+    static void ShowServicePage(UINT uPage);
     void ShowUserButtons(bool bShow);
     CDlgControlBar& GetControlBar() { return m_DlgControlBar; }
     CWnd* GetServiceDialog() const { return m_pServiceDialog; }

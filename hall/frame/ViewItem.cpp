@@ -1,6 +1,7 @@
 // The page factory and the lobby's services.
 #include "hall/frame/ViewItem.h"
 #include "hall/frame/DlgWebPage.h"
+#include "hall/frame/GameTaskManager.h"
 #include "hall/frame/GlobalUnits.h"
 #include <shellapi.h>
 
@@ -27,6 +28,16 @@ CLobbyServices* SetLobbyServices(CLobbyServices* pServices) {
 void CLobbyServices::RunShortMessage() {
     CDlgWebPage DlgWebPage(AfxGetMainWnd());
     DlgWebPage.DoModal();
+}
+
+void CLobbyServices::PostTaskNotify(int nKind, int nTask) {
+    CGameTaskManager* pTaskManager = CGameTaskManager::GetInstance();
+    if (pTaskManager != nullptr) pTaskManager->PostTaskNotify((WPARAM)nKind, (LPARAM)nTask);
+}
+
+void CLobbyServices::ResetUserTasks() {
+    CGameTaskManager* pTaskManager = CGameTaskManager::GetInstance();
+    if (pTaskManager != nullptr) pTaskManager->ResetUserTasks();
 }
 
 // Ends the web-information and avatar workers without waiting for a pending

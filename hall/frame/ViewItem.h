@@ -108,8 +108,9 @@ public:
     virtual void RunAccountService(UINT uPage) {}
     virtual void RunBankService(UINT uPage) {}
     virtual void RunShortMessage();
-    virtual void PostTaskNotify(int nKind, int nTask) {}
-    virtual void ResetUserTasks() {}
+    // The task store's notice and reset (CGameTaskManager).
+    virtual void PostTaskNotify(int nKind, int nTask);
+    virtual void ResetUserTasks();
     virtual void StopWebWorkers();
     virtual void OpenAddress(const wchar_t* pszAddress);
 };

@@ -21,6 +21,8 @@ void CPlazaGameList::Detach() {
     if (CGameKindItem::GetSelectedItem() != nullptr) CGameKindItem::SetSelectedItem(nullptr);
     m_KindItems.clear();
     m_pSecurityTip.reset();
+    DestroyTaskDialog();
+    m_pTaskDialog.reset();
     if (m_pItemView != nullptr && m_pItemView->GetSafeHwnd() != nullptr) m_pItemView->DestroyWindow();
     m_pItemView.reset();
     m_pPlaza = nullptr;
@@ -111,6 +113,21 @@ void CPlazaGameList::OnKindMouse(UINT uMessage, UINT nFlags, CPoint point) {
 
 void CPlazaGameList::CloseLogonWindows() {
     if (m_pSecurityTip != nullptr && m_pSecurityTip->GetSafeHwnd() != nullptr) m_pSecurityTip->DestroyWindow();
+    DestroyTaskDialog();
+}
+
+void CPlazaGameList::ShowTaskDialog(CWnd* pPlaza) {
+    if (pPlaza == nullptr || pPlaza->GetSafeHwnd() == nullptr) return;
+    if (m_pTaskDialog == nullptr) m_pTaskDialog.reset(new CDlgGameTask);
+    if (m_pTaskDialog->GetSafeHwnd() == nullptr && !m_pTaskDialog->Create(IDD_GAME_TASK, pPlaza)) return;
+    CGameTaskManager* pManager = CGameTaskManager::GetInstance();
+    if (pManager != nullptr) pManager->SetNotifyWindow(m_pTaskDialog.get());
+    m_pTaskDialog->ShowWindow(SW_SHOW);
+    m_pTaskDialog->CenterWindow(pPlaza);
+}
+
+void CPlazaGameList::DestroyTaskDialog() {
+    if (m_pTaskDialog != nullptr && m_pTaskDialog->GetSafeHwnd() != nullptr) m_pTaskDialog->DestroyWindow();
 }
 
 void CPlazaGameList::ShowSecurityTip(const wchar_t* pszLastAddress, const wchar_t* pszThisAddress) {

@@ -4,6 +4,7 @@
 // (CardHall finds it through the page factory).
 #pragma once
 #include "hall/frame/DlgSecurityTip.h"
+#include "hall/plaza/DlgGameTask.h"
 #include "hall/plaza/GameItemView.h"
 #include "hall/plaza/PlazaViewItem.h"
 #include <memory>
@@ -30,6 +31,9 @@ public:
     void DrawKindItems(CDC* pDC) override;
     void OnKindMouse(UINT uMessage, UINT nFlags, CPoint point) override;
     void CloseLogonWindows() override;
+    // The task dialog: made at the first show, the task store's notify window.
+    void ShowTaskDialog(CWnd* pPlaza) override;
+    void DestroyTaskDialog() override;
     // IGameKindItemSink
     void InvalidateKindItem(int nLeft, int nTop, int nRight, int nBottom) override;
     void OnKindItemSelected(CGameKindItem* pKindItem) override;
@@ -37,6 +41,7 @@ public:
     // Null before Attach and before the first tip.
     CGameItemView* GetItemView() { return m_pItemView.get(); }
     CDlgSecurityTip* GetSecurityTip() { return m_pSecurityTip.get(); }
+    CDlgGameTask* GetTaskDialog() { return m_pTaskDialog.get(); }
     int GetKindItemCount() const { return (int)m_KindItems.size(); }
     CGameKindItem* GetKindItem(int nIndex) { return m_KindItems[nIndex].get(); }
 
@@ -48,5 +53,6 @@ private:
     // Made when first needed: their pictures come from HallRes.
     std::unique_ptr<CGameItemView> m_pItemView;
     std::unique_ptr<CDlgSecurityTip> m_pSecurityTip;
+    std::unique_ptr<CDlgGameTask> m_pTaskDialog;
     std::vector<std::unique_ptr<CGameKindItem>> m_KindItems;
 };

@@ -336,6 +336,7 @@ void CPlazaViewItem::OpenGlobalUserPage(WORD wResourceID) {
 }
 
 void CPlazaViewItem::OnDestroy() {
+    GetPlazaExtensions()->DestroyTaskDialog();
     m_SystemTrayIcon.DeleteTrayIcon();
     g_GlobalUnits.SetWebInfoNotify(nullptr, WM_WEB_INFO_RESULT);
     for (UINT_PTR nID = IDT_WINNER_LIST; nID <= IDT_MEDAL_COUNT; nID++) KillTimer(nID);

@@ -103,6 +103,8 @@ public:
     virtual void CloseLogonWindows() {}
     // The task dialog (dialog 425) of the task store, over the page.
     virtual void ShowTaskDialog(CWnd* pPlaza) {}
+    // The page's window goes: so does the task dialog's.
+    virtual void DestroyTaskDialog() {}
     virtual void LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion);
 };
 CPlazaExtensions* GetPlazaExtensions();

@@ -302,4 +302,26 @@ TEST_F(ControlBar, TableRulesAreResentByEveryOpenRoomAfterOK) {
     EXPECT_EQ(5550, pActive->m_KindOption.wWinRate);
 }
 
+// A posted room message reaches the rooms of places 0 up to the first empty
+// place, and not the room still being entered.
+TEST_F(ControlBar, RoomMessagesGoToEveryOpenRoomInPlaceOrder) {
+    for (WORD wServerID : {1, 2, 3}) ASSERT_NE(nullptr, Open(wServerID));
+    CRoomPage* pEntering = m_Bar.CreateRoomViewItem(Server(4), 0);
+    ASSERT_NE(nullptr, pEntering);
+    zqtest::DrainMessages();
+    m_Bar.PostRoomMessage(WM_USER + 500, 201, 0);
+    std::wstring Received;
+    for (WORD i = 0; i < 6; i++) {
+        CRoomPage* pRoom = m_Bar.GetRoomViewItem(i);
+        if (pRoom == nullptr) break;
+        MSG msg;
+        while (PeekMessageW(&msg, pRoom->GetRoomViewItem()->GetViewItemWnd(), WM_USER + 500, WM_USER + 500, PM_REMOVE))
+            Received += static_cast<CFakeRoom*>(pRoom)->Name() + std::to_wstring(msg.wParam) + L" ";
+    }
+    MSG msg;
+    EXPECT_FALSE(PeekMessageW(&msg, pEntering->GetRoomViewItem()->GetViewItemWnd(), WM_USER + 500, WM_USER + 500,
+                              PM_REMOVE));
+    EXPECT_EQ(L"C201 B201 A201 ", Received);
+}
+
 }  // namespace

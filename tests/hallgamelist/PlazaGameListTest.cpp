@@ -203,9 +203,20 @@ TEST(PlazaGameList, LogonShowsTheGameListAndTheTip) {
     for (int y : {33, 48 + 23, nBottom - 1})
         for (int x : {90, 107, rcTip.Width() - 6})
             EXPECT_EQ(0xFFu, pTipBits[(size_t)(rcTip.Height() - 1 - y) * rcTip.Width() + x] >> 24) << x << "," << y;
-    // Back to the logon dialog: the tip goes.
+    // Button 104 shows the task dialog over the page, the task store's
+    // notify window.
+    pPlaza->SendMessage(WM_COMMAND, IDC_BT_TASK, 0);
+    CDlgGameTask* pTask = GameList.GetTaskDialog();
+    ASSERT_NE(nullptr, pTask);
+    ASSERT_NE(nullptr, pTask->GetSafeHwnd());
+    EXPECT_TRUE(pTask->IsWindowVisible());
+    EXPECT_EQ(::GetAncestor(pPlaza->m_hWnd, GA_ROOT), ::GetWindow(pTask->m_hWnd, GW_OWNER));
+    EXPECT_EQ(pTask, CGameTaskManager::GetInstance()->GetNotifyWindow());
+    // Back to the logon dialog: the tip and the task dialog go.
     pPlaza->ShowLogon();
     EXPECT_EQ(nullptr, pTip->GetSafeHwnd());
+    EXPECT_EQ(nullptr, pTask->GetSafeHwnd());
+    EXPECT_FALSE(CGameTaskManager::GetInstance()->PostTaskNotify(2, 1));
     ASSERT_TRUE(Site.WaitDone(20000)) << Site.LogText();
     EXPECT_TRUE(zqtest::PumpUntil([&] { return !g_GlobalAgent.GetWebFaceThread().IsRuning(); }, 10000));
     WIN32_FILE_ATTRIBUTE_DATA Face = {};

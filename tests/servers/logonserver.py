@@ -25,6 +25,8 @@ Scenario (JSON; every field optional):
     "notice": text                 the logon notice item
     "last_address": text           the last logon address item
     "pending_tasks": n, "custom_face": n
+    "tasks", "task_refuse", "task_reward_silent", "task_list_both": the task
+                                   connection's (below)
 
 Modes:
     normal                logon as above (a wrong password: LOGON_SUB_ERROR)
@@ -186,6 +188,8 @@ def read_logon(link):
     packet = link.recv_packet(15000)
     if packet is None:
         return None
+    if packet.main == TASK_MAIN:
+        return TASK_REQUEST, packet
     if packet.main == LOGON_MAIN and packet.sub == SUB_REGISTER:
         return read_register(link, packet.data)
     if packet.main != LOGON_MAIN or packet.sub != SUB_ACCOUNT or len(packet.data) < 152:
@@ -216,6 +220,9 @@ def serve(link, mode, scenario):
     request = read_logon(link)
     if request is None:
         link.close()
+        return
+    if request[0] is TASK_REQUEST:
+        serve_task(link, request[1], scenario)
         return
     account = find_account(request[0])
     if request[2] and mode not in ("refuse", "refuse_empty", "update", "update_size", "finish_only"):
@@ -292,6 +299,116 @@ def serve_register(link, mode):
             link.send(LOGON_MAIN, SUB_CHECK_ACCOUNT, b"\1\0\0\0")
     link.close()
 # ---- end of the register connection ----
+
+
+# ---- The task connection ----
+# A connection whose first packet has main command 6 is the task dialog's
+# (no logon on it). Requests: 101 list (12 bytes: user, station, type), 103
+# reward, 105 accept, 107 finish (8 bytes: user, task). Answers: 102 the
+# type's records (184 bytes each), 104 the reward result (46 bytes and the
+# terminated text), 106 the accept result (10 bytes and the text); a finish
+# is not answered. Each user starts with the scenario's "tasks" (or TASKS):
+# [type, id, reward type, amount, count, status, name, description].
+# Scenario switches: "task_refuse": [ids] refuses their accept with
+# TASK_REFUSED; "task_reward_silent": true leaves rewards unanswered;
+# "task_list_both": true answers every list with the records of both types.
+# Log: "conn <n> task sub=<s> user=<u> value=<type or task>".
+TASK_MAIN = 6
+TASK_REQUEST = object()
+TASK_QUERY_LIST, TASK_LIST, TASK_QUERY_REWARD, TASK_REWARD = 101, 102, 103, 104
+TASK_ACCEPT, TASK_ACCEPT_RESULT, TASK_FINISH = 105, 106, 107
+TASK_RECORD_SIZE = 184
+TASK_REFUSED = "今日任务已满，请明天再来！"
+TASK_REWARDED = "恭喜您领取了任务奖励！"
+TASK_NOT_READY = "此任务还没有完成，不能领奖！"
+TASKS = [
+    [1, 201, 1, 500, 5, 0, "对局五次", "在任意游戏房间完成五局游戏。"],
+    [1, 202, 2, 2, 1, 0, "赢得一局", "在任意游戏房间赢得一局游戏。"],
+    [1, 203, 3, 50, 10, 0, "连续游戏", "在游戏房间连续完成十局游戏，中途不离开。"],
+    [2, 1, 1, 1000, 1, 0, "完善资料", "在个人设置中填写您的基本资料。"],
+    [2, 2, 1, 1000, 1, 0, "设置头像", "在个人设置中选择一个头像。"],
+    [2, 5, 3, 20, 1, 0, "查看消息", "打开一次短消息。"],
+    [2, 8, 2, 5, 1, 0, "参加比赛", "报名参加一场比赛并完成比赛。"],
+]
+MAX_TASK_PACKETS = 200
+USER_TASKS = {}
+
+
+def user_tasks(user_id, scenario):
+    with ACCOUNTS_LOCK:
+        if user_id not in USER_TASKS:
+            USER_TASKS[user_id] = [list(t) for t in scenario.get("tasks", TASKS)]
+        return USER_TASKS[user_id]
+
+
+def task_record(task):
+    kind, task_id, reward_type, amount, count, status, name, text = task
+    record = struct.pack("<IIIIH2xI", kind, task_id, reward_type, amount, count, status)
+    record += wtext(name, 16) + wtext(text, 64)
+    assert len(record) == TASK_RECORD_SIZE
+    return record
+
+
+def task_text(text, limit):
+    data = text.encode("utf-16-le")[: limit - 2]
+    return data + b"\0\0"
+
+
+def find_task(tasks, task_id):
+    return next((t for t in tasks if t[1] == task_id), None)
+
+
+def serve_task(link, packet, scenario):
+    account_gold = {}
+    for _ in range(MAX_TASK_PACKETS):
+        if packet is None:
+            break
+        data = packet.data
+        size = 12 if packet.sub == TASK_QUERY_LIST else 8
+        if packet.main != TASK_MAIN or len(data) != size or packet.sub not in (
+                TASK_QUERY_LIST, TASK_QUERY_REWARD, TASK_ACCEPT, TASK_FINISH):
+            link.log.write("conn %d error unexpected packet main=%d sub=%d size=%d"
+                           % (link.number, packet.main, packet.sub, len(data)))
+            break
+        user_id = struct.unpack_from("<I", data, 0)[0]
+        value = struct.unpack_from("<I", data, 8 if size == 12 else 4)[0]
+        link.log.write("conn %d task sub=%d user=%d value=%d" % (link.number, packet.sub, user_id, value))
+        tasks = user_tasks(user_id, scenario)
+        if packet.sub == TASK_QUERY_LIST:
+            both = scenario.get("task_list_both", False)
+            with ACCOUNTS_LOCK:
+                records = b"".join(task_record(t) for t in tasks if both or t[0] == value)
+            link.send(TASK_MAIN, TASK_LIST, records)
+        elif packet.sub == TASK_ACCEPT:
+            with ACCOUNTS_LOCK:
+                task = find_task(tasks, value)
+                accepted = task is not None and task[5] == 0 and value not in scenario.get("task_refuse", [])
+                if accepted:
+                    task[5] = 1
+            text = "" if accepted else TASK_REFUSED
+            link.send(TASK_MAIN, TASK_ACCEPT_RESULT,
+                      struct.pack("<IIBx", 0, value, 1 if accepted else 0) + task_text(text, 268 - 10))
+        elif packet.sub == TASK_FINISH:
+            with ACCOUNTS_LOCK:
+                task = find_task(tasks, value)
+                if task is not None and task[5] == 1:
+                    task[5] = 2
+        elif not scenario.get("task_reward_silent", False):
+            with ACCOUNTS_LOCK:
+                task = find_task(tasks, value)
+                ready = task is not None and task[5] == 2
+                kind = task[0] if task is not None else 0
+                if ready:
+                    task[5] = 3
+                    account_gold[user_id] = account_gold.get(user_id, 50000) + (task[3] if task[2] == 1 else 0)
+            gold = account_gold.get(user_id, 50000)
+            body = struct.pack("<IIIIqqIIIBx", kind, 0, value, 0, 100000, gold, 7, 3, 3 if ready else (
+                task[5] if task is not None else 0), 1 if ready else 0)
+            assert len(body) == 46
+            link.send(TASK_MAIN, TASK_REWARD, body + task_text(TASK_REWARDED if ready else TASK_NOT_READY, 176 - 46))
+        packet = link.recv_packet(15000)
+    link.close()
+# ---- end of the task connection ----
 
 
 # ---- The register request on the logon connection ----

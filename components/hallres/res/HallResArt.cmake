@@ -11,3 +11,6 @@ zq_art(HallRes SCRIPT ${CMAKE_CURRENT_LIST_DIR}/make_hallres_art.py
 # The main frame's and its dialogs' pictures are drawn by frame_art.py.
 add_custom_command(OUTPUT ${_hallres_art_dir}/hallres_art.rc APPEND
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/frame_art.py)
+# The task dialog's pictures are drawn by task_art.py.
+add_custom_command(OUTPUT ${_hallres_art_dir}/hallres_art.rc APPEND
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/task_art.py)

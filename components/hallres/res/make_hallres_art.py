@@ -259,6 +259,24 @@ def draw(kind, w, h, frames, seed, png):  # noqa: F811
     return _draw_without_frame_art(kind, w, h, frames, seed, png)
 
 
+# ---- the task dialog's pictures: kinds "task:..." ----
+import task_art  # noqa: E402
+PNGS["LOBBY_GAME_TASK_ITEM_BACK"] = ("task:page", 592, 270, 1)
+BITMAPS.update({
+    1253: ("task:back", 610, 345, 1), 1223: ("task:close", 20, 20, 5), 1254: ("task:tab", 68, 24, 5),
+    1251: ("task:hover", 278, 25, 1), 1248: ("task:separator", 280, 2, 1), 1250: ("task:accept", 48, 21, 5),
+    1249: ("task:collect", 48, 21, 5), 1252: ("task:refresh", 60, 24, 5),
+})
+_draw_without_task_art = draw
+
+
+def draw(kind, w, h, frames, seed, png):  # noqa: F811
+    if kind.startswith("task:"):
+        return task_art.draw(kind[len("task:"):], w, h, frames, png)
+    return _draw_without_task_art(kind, w, h, frames, seed, png)
+# ---- end of the task dialog's pictures ----
+
+
 def main():
     if len(sys.argv) != 2:
         raise SystemExit("usage: make_hallres_art.py OUTPUT_FOLDER")

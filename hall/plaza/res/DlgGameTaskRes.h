@@ -1,0 +1,13 @@
+// Resource ids of the task dialog and its native pages.
+#pragma once
+#define IDD_GAME_TASK 425
+#define IDD_GAME_TASK_ITEM 423
+#define IDC_TASK_TAB_DAILY 1116
+#define IDC_TASK_TAB_NEWBIE 1117
+#define IDC_TASK_TAB_GAME 1118
+#define IDC_TASK_TAB_EVENT 1119
+#define IDC_TASK_BROWSER_GAME 100
+#define IDC_TASK_BROWSER_EVENT 101
+#define IDC_TASK_ACCEPT_FIRST 101
+#define IDC_TASK_COLLECT_FIRST 111
+#define IDC_TASK_REFRESH 120
