@@ -360,9 +360,9 @@ private:
             }
             // Once bad or done it stays so, and gives nothing more.
             if (Result != CChunkDecoder::ChunkMore) {
-                BYTE cbMore[] = {'0', '\r', '\n', '\r', '\n'};
+                BYTE* pcbMore = Place("0\r\n\r\n");
                 WORD wOut = 0xFFFF;
-                if (Decoder.Decode(cbMore, 5, &wOut) != Result || wOut != 0) zqfuzz::Fail("the decoder went on after its end");
+                if (Decoder.Decode(pcbMore, 5, &wOut) != Result || wOut != 0) zqfuzz::Fail("the decoder went on after its end");
             }
         }
         return ExpectedResult == CChunkDecoder::ChunkBad ? zqfuzz::Refused : zqfuzz::Accepted;
