@@ -1,7 +1,8 @@
 // The fuzz program: replays the inputs that failed before, then runs COUNT
 // new inputs from the seed and prints the figures. With --alone N, N of the
 // inputs are run again afterwards, each alone in a new process, and must come
-// out as they did in the run: a failing input replays by itself.
+// out as they did in the run, and so must the failing inputs kept: a failing
+// input replays by itself.
 //   Fuzz<NAME>.exe [COUNT] [--seed S] [--alone N] [--replay FILE [--outcome]]
 // With --outcome a replay's exit code is kOutcomeBase plus its outcome bits.
 #include "FuzzHarness.h"
@@ -369,14 +370,16 @@ int main(int argc, char** argv) {
         szLabel[sizeof(szLabel) - 1] = 0;
         g_State.Label = szLabel;
         const bool bPassed = RunOne(*pDriver, Input, Result);
+        bool bSample = nNextSample < ulSamples && SampleIndex(nNextSample) == i;
+        if (bSample) nNextSample++;
         if (!bPassed) {
             nFailures++;
-            if (nKept++ < kKeptFailures) KeepInput();
+            if (nKept++ < kKeptFailures) {
+                KeepInput();
+                bSample = bSample || ulSamples > 0;  // a kept input must fail alone too
+            }
         }
-        if (nNextSample < ulSamples && SampleIndex(nNextSample) == i) {
-            Samples.push_back({i, Input, OutcomeOf(Result, !bPassed)});
-            nNextSample++;
-        }
+        if (bSample) Samples.push_back({i, Input, OutcomeOf(Result, !bPassed)});
         if (Result == Refused) ulRefused++;
         else ulAccepted++;
         if ((i & 255) == 255) {  // a line a minute on long runs

@@ -1,6 +1,7 @@
 // A driver with the fault the harness must catch: a room it never empties,
-// so whether an input's user may enter depends on the inputs before it. Run
-// with --alone, the harness reports an input that comes out otherwise alone.
+// so whether an input's users may enter, and whether the room is found too
+// full, depends on the inputs before it. Run with --alone, the harness
+// reports the failing inputs it kept, which pass alone.
 // An input is the ids of users entering, a byte each.
 #include "FuzzHarness.h"
 #include <set>
@@ -14,6 +15,7 @@ public:
     std::vector<Bytes> Seeds() override { return {{1}, {2}, {1, 2}, {3}}; }
 
     zqfuzz::Verdict Run(const Bytes& Input) override {
+        if (m_Room.size() >= 5) zqfuzz::Fail("%u users in the room before the input", (unsigned)m_Room.size());
         bool bAllEntered = true;
         for (BYTE cbUser : Input)
             if (!m_Room.insert(cbUser).second) bAllEntered = false;  // already inside
