@@ -24,6 +24,13 @@ add_compile_options(
   $<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=UTF-8>
   $<$<COMPILE_LANGUAGE:CXX>:-fwide-exec-charset=UTF-16LE>
 )
+# The fuzz tree (build/fuzz, configured by tests/fuzz for the product tree):
+# the same sources with array bounds checked, an index out of range trapping
+# at once, so that the fuzz drivers and all they link or load see it.
+option(ZQ_FUZZ_TREE "Build the fuzz drivers with trapping bounds checks" OFF)
+if(ZQ_FUZZ_TREE)
+  add_compile_options(-fsanitize=bounds -fsanitize-undefined-trap-on-error)
+endif()
 # Exceptions and C++ objects cross module borders: one shared runtime.
 set(CMAKE_CXX_FLAGS "${CMAKE_CXX_FLAGS} -shared-libgcc")
 set(CMAKE_SHARED_LINKER_FLAGS "${CMAKE_SHARED_LINKER_FLAGS} -Wl,--enable-stdcall-fixup")

@@ -1,7 +1,11 @@
 // Courier's channel window: WM_COPYDATA records as a room window sends them,
-// queued and handed on one posted message later. An input is a sender byte
-// (bit 0: a window that is not the bound one) and a copy-data record.
+// queued and handed on one posted message later. Each input opens the
+// channel to the room window anew (an empty queue, nothing posted left);
+// the copied bytes end at a guard page.
+// An input is a sender byte (bit 0: a window that is not the bound one) and
+// a copy-data record.
 #include "ChannelModel.h"
+#include "FuzzPages.h"
 #include "components/courier/Courier.h"
 #include <string>
 
@@ -30,6 +34,8 @@ public:
     bool OnChannelAccept(HWND hWndRemote) override { return Record("accept", hWndRemote); }
     bool OnChannelShut(HWND hWndRemote, bool bNotify) override { return Record(bNotify ? "shut 1" : "shut 0", hWndRemote); }
 
+    ChannelDriver() : m_Copied(65536) {}
+
     bool Start() override {
         wchar_t szFolder[MAX_PATH];
         GetTempPathW(MAX_PATH, szFolder);
@@ -40,9 +46,9 @@ public:
         m_hWndRemote = couriertest::MakeWindow(L"ZQFuzzChannelRemote", RemoteProc, this);
         m_hWndStranger = couriertest::MakeWindow(L"ZQFuzzChannelRemote", RemoteProc, nullptr);
         m_pChannel = static_cast<IChannelService*>(CreateChannelService(IID_IChannelService, VER_IChannelService));
-        return m_hWndRemote != nullptr && m_pChannel != nullptr &&
+        return m_hWndRemote != nullptr && m_hWndStranger != nullptr && m_pChannel != nullptr &&
                m_pChannel->BindMessageSink(static_cast<IChannelMessageSink*>(this)) &&
-               m_pChannel->BindEventSink(static_cast<IChannelMessageSink*>(this)) && Open();
+               m_pChannel->BindEventSink(static_cast<IChannelMessageSink*>(this));
     }
     ~ChannelDriver() override {
         if (m_pChannel != nullptr) m_pChannel->Release();
@@ -66,8 +72,8 @@ public:
 
     zqfuzz::Verdict Run(const Bytes& Input) override {
         if (Input.size() < 5) return zqfuzz::Refused;
-        if (!m_pChannel->IsConnect(true) && !Open()) {
-            zqfuzz::Fail("the channel does not open again");
+        if (!Open()) {
+            zqfuzz::Fail("the channel does not open");
             return zqfuzz::Refused;
         }
         const HWND hWndSender = (Input[0] & 1) ? m_hWndStranger : m_hWndRemote;
@@ -94,8 +100,9 @@ public:
 
         m_Calls.clear();
         m_Remote.clear();
-        COPYDATASTRUCT CopyData = {dwIdentifier, (DWORD)Copied.size(),
-                                   Copied.empty() ? nullptr : const_cast<BYTE*>(Copied.data())};
+        BYTE* pCopied = m_Copied.Place(Copied.size(), 0);
+        if (!Copied.empty()) memcpy(pCopied, Copied.data(), Copied.size());
+        COPYDATASTRUCT CopyData = {dwIdentifier, (DWORD)Copied.size(), Copied.empty() ? nullptr : pCopied};
         const LRESULT lResult = SendMessageW(m_hWndChannel, WM_COPYDATA, (WPARAM)hWndSender, (LPARAM)&CopyData);
         if (!m_Calls.empty()) zqfuzz::Fail("a sink was called before the posted message");
         MSG Message;
@@ -126,7 +133,11 @@ private:
         m_Calls.push_back(Line(pszWhat, 0, 0, hWnd));
         return true;
     }
+    // The channel opened to the room window, as after its first opening:
+    // nothing posted left over, the queue emptied.
     bool Open() {
+        MSG Message;
+        for (int i = 0; i < 256 && PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE); i++) DispatchMessageW(&Message);
         m_hWndChannel = nullptr;
         return m_pChannel->OpenChannel(m_hWndRemote) && m_hWndChannel != nullptr;
     }
@@ -150,6 +161,7 @@ private:
     IChannelService* m_pChannel = nullptr;
     std::vector<std::string> m_Calls, m_Remote;
     Bytes m_ExpectedData;
+    zqfuzz::GuardedBuffer<BYTE> m_Copied;
 };
 
 }  // namespace

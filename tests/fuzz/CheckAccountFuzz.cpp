@@ -3,6 +3,7 @@
 // bytes; the text is what the body holds up to its first terminator or its
 // last whole character, whichever comes first.
 #include "FuzzHarness.h"
+#include "FuzzPages.h"
 #include "hall/frame/DlgRegister.h"
 #include <string>
 
@@ -19,6 +20,8 @@ Bytes Reply(BYTE cbResult, const wchar_t* pszText, bool bTerminator) {
 
 class CheckAccountDriver : public zqfuzz::Driver {
 public:
+    CheckAccountDriver() : m_Body(SOCKET_DATA_MAX) {}
+
     std::vector<Bytes> Seeds() override {
         return {Reply(0, L"该帐号已经被注册，请换一个帐号名字！", true), Reply(1, L"", true), Reply(0, L"ab", false),
                 Bytes(258, 'a'), Bytes(4, 0)};
@@ -28,9 +31,12 @@ public:
     zqfuzz::Verdict Run(const Bytes& Input) override {
         BYTE cbResult = 0xEE;
         CString strText(L"unchanged");
-        const void* pData = Input.empty() ? nullptr : Input.data();
-        bool bAccepted = Input.size() <= SOCKET_DATA_MAX &&
-                         DecodeCheckAccountResult(pData, (WORD)Input.size(), cbResult, strText);
+        bool bAccepted = false;
+        if (Input.size() <= SOCKET_DATA_MAX) {
+            BYTE* pBody = m_Body.Place(Input.size(), 0);
+            if (!Input.empty()) memcpy(pBody, Input.data(), Input.size());
+            bAccepted = DecodeCheckAccountResult(Input.empty() ? nullptr : pBody, (WORD)Input.size(), cbResult, strText);
+        }
         bool bExpected = Input.size() >= 4 && Input.size() <= 258;
         if (bAccepted != bExpected) zqfuzz::Fail("size %u accepted %d", (unsigned)Input.size(), (int)bAccepted);
         if (!bAccepted) {
@@ -48,6 +54,9 @@ public:
         if (Expected != (const wchar_t*)strText) zqfuzz::Fail("text of %u characters", (unsigned)strText.GetLength());
         return zqfuzz::Accepted;
     }
+
+private:
+    zqfuzz::GuardedBuffer<BYTE> m_Body;
 };
 
 }  // namespace

@@ -1,8 +1,11 @@
 // CIPCRecvCopyData behind a window's WM_COPYDATA, as a room or game window
 // uses it. A well-formed record reaches the sink once and whole; any other
-// reaches nobody.
+// reaches nobody. Each input gets a new receiver; the copied bytes end at a
+// guard page.
 #include "ChannelModel.h"
+#include "FuzzPages.h"
 #include "components/courier/Courier.h"
+#include <memory>
 
 namespace {
 
@@ -28,10 +31,12 @@ public:
         return true;
     }
 
+    CopyDataDriver() : m_Copied(65536) {}
+
     bool Start() override {
         m_hWnd = couriertest::MakeWindow(L"ZQFuzzCopyData", WindowProc, this);
         m_hWndSender = couriertest::MakeWindow(L"ZQFuzzCopyData", WindowProc, nullptr);
-        return m_hWnd != nullptr && m_Recv.SetChannelMessageSink(static_cast<IChannelMessageSink*>(this));
+        return m_hWnd != nullptr;
     }
     std::vector<Bytes> Seeds() override { return zqfuzz::ChannelSeeds(); }
     std::vector<DWORD> Bounds() override { return zqfuzz::ChannelBounds(); }
@@ -45,8 +50,14 @@ public:
         const bool bWellFormed = zqfuzz::ParseChannelRecord(dwIdentifier, Copied, Expected, ExpectedData);
 
         m_Deliveries.clear();
-        COPYDATASTRUCT CopyData = {dwIdentifier, (DWORD)Copied.size(),
-                                   Copied.empty() ? nullptr : const_cast<BYTE*>(Copied.data())};
+        m_pRecv.reset(new CIPCRecvCopyData());
+        if (!m_pRecv->SetChannelMessageSink(static_cast<IChannelMessageSink*>(this))) {
+            zqfuzz::Fail("the receiver does not take its sink");
+            return zqfuzz::Refused;
+        }
+        BYTE* pCopied = m_Copied.Place(Copied.size(), 0);
+        if (!Copied.empty()) memcpy(pCopied, Copied.data(), Copied.size());
+        COPYDATASTRUCT CopyData = {dwIdentifier, (DWORD)Copied.size(), Copied.empty() ? nullptr : pCopied};
         LRESULT lResult = SendMessageW(m_hWnd, WM_COPYDATA, (WPARAM)m_hWndSender, (LPARAM)&CopyData);
         if (!bWellFormed) {
             if (!m_Deliveries.empty() || lResult != FALSE) zqfuzz::Fail("a malformed record was delivered");
@@ -74,13 +85,14 @@ private:
     };
     static LRESULT CALLBACK WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         CopyDataDriver* pSelf = reinterpret_cast<CopyDataDriver*>(GetWindowLongPtrW(hWnd, GWLP_USERDATA));
-        if (uMsg == WM_COPYDATA && pSelf != nullptr)
-            return pSelf->m_Recv.OnCopyData((HWND)wParam, reinterpret_cast<COPYDATASTRUCT*>(lParam)) ? TRUE : FALSE;
+        if (uMsg == WM_COPYDATA && pSelf != nullptr && pSelf->m_pRecv)
+            return pSelf->m_pRecv->OnCopyData((HWND)wParam, reinterpret_cast<COPYDATASTRUCT*>(lParam)) ? TRUE : FALSE;
         return DefWindowProcW(hWnd, uMsg, wParam, lParam);
     }
 
     HWND m_hWnd = nullptr, m_hWndSender = nullptr;
-    CIPCRecvCopyData m_Recv;
+    std::unique_ptr<CIPCRecvCopyData> m_pRecv;
+    zqfuzz::GuardedBuffer<BYTE> m_Copied;
     std::vector<Delivery> m_Deliveries;
 };
 

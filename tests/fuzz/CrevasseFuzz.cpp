@@ -1,6 +1,7 @@
 // XorCrevasse and MapCrevasse on mutated texts. An input is a selector byte,
 // a result-size byte and the text as UTF-16 units; the text ends right at a
-// guard page, and so does the result buffer.
+// guard page, and so does the result buffer (and each text and buffer of
+// the round trip after an accepted one).
 #include "FuzzHarness.h"
 #include "FuzzPages.h"
 #include "ScrambleModel.h"
@@ -63,11 +64,16 @@ public:
             }
             if (CString(pszResult) != CString(Plain.c_str())) zqfuzz::Fail("the plain text differs");
             // Scrambled again, it comes back the same.
-            wchar_t szAgain[600], szPlain[64];
-            if (Plain.find(L'\0') == std::wstring::npos &&
-                (!CZQEncrypt::XorEncrypt(Plain.c_str(), szAgain, 600) ||
-                 !CZQEncrypt::XorCrevasse(szAgain, szPlain, 64) || Plain != szPlain))
-                zqfuzz::Fail("the plain text does not scramble back");
+            if (Plain.find(L'\0') != std::wstring::npos) return zqfuzz::Accepted;
+            wchar_t* pszPlain = Place(m_Text, Plain);
+            wchar_t* pszAgain = m_Result.Place(600, 0x5A);
+            bool bBack = CZQEncrypt::XorEncrypt(pszPlain, pszAgain, 600) && wcsnlen(pszAgain, 600) < 600;
+            if (bBack) {
+                pszAgain = Place(m_Text, pszAgain);
+                wchar_t* pszBack = m_Result.Place(64, 0x5A);
+                bBack = CZQEncrypt::XorCrevasse(pszAgain, pszBack, 64) && Plain == pszBack;
+            }
+            if (!bBack) zqfuzz::Fail("the plain text does not scramble back");
             return zqfuzz::Accepted;
         }
 
@@ -98,6 +104,13 @@ public:
     }
 
 private:
+    // A terminated text ending at the guard page.
+    static wchar_t* Place(zqfuzz::GuardedBuffer<wchar_t>& Buffer, const std::wstring& Text) {
+        wchar_t* psz = Buffer.Place(Text.size() + 1, 0);
+        memcpy(psz, Text.data(), Text.size() * sizeof(wchar_t));
+        return psz;
+    }
+
     zqfuzz::GuardedBuffer<wchar_t> m_Text;
     zqfuzz::GuardedBuffer<wchar_t> m_Result;
 };

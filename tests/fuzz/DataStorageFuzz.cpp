@@ -1,6 +1,7 @@
 // CDataStorage records as they are read back: an input is a script of
 // appends, reads (with output sizes) and clears, checked against a model
-// queue. Every record comes back once, whole and in order.
+// queue. Every record comes back once, whole and in order. Each record
+// appended and each output ends at a guard page.
 #include "FuzzHarness.h"
 #include "FuzzPages.h"
 #include "shared/baselib/DataStorage.h"
@@ -26,7 +27,7 @@ BYTE PatternByte(WORD wId, size_t i) { return (BYTE)(wId * 31 + i * 7 + (i >> 8)
 
 class DataStorageDriver : public zqfuzz::Driver {
 public:
-    DataStorageDriver() : m_Output(65536) {}
+    DataStorageDriver() : m_Output(65536), m_Record(65536) {}
 
     std::vector<Bytes> Seeds() override {
         std::vector<Bytes> Seeds;
@@ -65,15 +66,14 @@ public:
         std::deque<std::pair<WORD, WORD>> Model;  // id, size
         bool bRefused = false;
         size_t nAt = 0;
-        Bytes Data;
         while (nAt < Script.size()) {
             const BYTE cbOp = Script[nAt++];
             if (cbOp % 3 == 0 && nAt + 4 <= Script.size()) {  // append
                 const WORD wSize = zqfuzz::GetWord(&Script[nAt]), wId = zqfuzz::GetWord(&Script[nAt + 2]);
                 nAt += 4;
-                Data.resize(wSize);
-                for (size_t i = 0; i < wSize; i++) Data[i] = PatternByte(wId, i);
-                if (Storage.AddData(wId, Data.data(), wSize, 0x1234)) Model.emplace_back(wId, wSize);
+                BYTE* pRecord = m_Record.Place(wSize, 0);
+                for (size_t i = 0; i < wSize; i++) pRecord[i] = PatternByte(wId, i);
+                if (Storage.AddData(wId, pRecord, wSize, 0x1234)) Model.emplace_back(wId, wSize);
                 else bRefused = true;
             } else if (cbOp % 3 == 1 && nAt + 2 <= Script.size()) {  // read
                 const WORD wBuffer = zqfuzz::GetWord(&Script[nAt]);
@@ -137,7 +137,7 @@ public:
     }
 
 private:
-    zqfuzz::GuardedBuffer<BYTE> m_Output;
+    zqfuzz::GuardedBuffer<BYTE> m_Output, m_Record;
 };
 
 }  // namespace

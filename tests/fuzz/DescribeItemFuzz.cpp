@@ -3,6 +3,7 @@
 // CopyDescribeString on every item into a text field. The walk is compared
 // with a reference walk, and the items found are written again with
 // CDescribeWriter: they must give back the bytes they were read from.
+// The tail, the text field and the writer's buffer each end at a guard page.
 // An input is a text-field size byte and the tail.
 #include "FuzzHarness.h"
 #include "FuzzPages.h"
@@ -50,7 +51,7 @@ Bytes Text(BYTE cbType, const wchar_t* pszText) { return Item((WORD)(wcslen(pszT
 
 class DescribeItemDriver : public zqfuzz::Driver {
 public:
-    DescribeItemDriver() : m_Tail(65536), m_Field(256) {}
+    DescribeItemDriver() : m_Tail(65536), m_Field(256), m_Again(65536) {}
 
     std::vector<Bytes> Seeds() override {
         std::vector<std::vector<Bytes>> Tails = {
@@ -123,8 +124,8 @@ public:
 
         // Written again, the items give back their bytes.
         if (!bFailed) {
-            Bytes Again(Tail.size() + 4, 0xEE);
-            CDescribeWriter Writer(Again.data(), (WORD)Tail.size());
+            BYTE* pAgain = m_Again.Place(Tail.size(), 0xEE);
+            CDescribeWriter Writer(pAgain, (WORD)Tail.size());
             for (const RefItem& It : Expected)
                 if (!Writer.AddDescribe(It.wSize ? &Tail[It.nOffset] : nullptr, It.wSize, It.cbType)) {
                     zqfuzz::Fail("an item read cannot be written again");
@@ -132,7 +133,7 @@ public:
                 }
             Bytes Read = Tail;
             for (const RefItem& It : Expected) Read[It.nOffset - 1] = 0;  // the reserved byte is sent as 0
-            if (Writer.GetDataSize() > Tail.size() || memcmp(Again.data(), Read.data(), Writer.GetDataSize()) != 0)
+            if (Writer.GetDataSize() > Tail.size() || memcmp(pAgain, Read.data(), Writer.GetDataSize()) != 0)
                 zqfuzz::Fail("the items written again differ from the bytes read");
         }
         size_t nUsed = Expected.empty() ? 0 : Expected.back().nOffset + Expected.back().wSize;
@@ -159,6 +160,7 @@ private:
 
     zqfuzz::GuardedBuffer<BYTE> m_Tail;
     zqfuzz::GuardedBuffer<wchar_t> m_Field;
+    zqfuzz::GuardedBuffer<BYTE> m_Again;
 };
 
 }  // namespace

@@ -2,7 +2,8 @@
 // them: the response head (CHeadTranslate), the chunked body (CChunkDecoder,
 // fed in pieces split at points the input chooses) and the proxies' replies
 // (CProxyReply, read the way CWEBSocket reads them). Each is compared with a
-// small reference reading of the same bytes.
+// small reference reading of the same bytes. Every piece handed over ends at
+// a guard page; each input gets new decoders.
 // An input is a mode byte, a split byte and the bytes received.
 #include "FuzzHarness.h"
 #include "FuzzPages.h"
@@ -312,17 +313,21 @@ private:
         if (nStatus != RefStatus(Head)) zqfuzz::Fail("status %d, expected %d", nStatus, RefStatus(Head));
 
         // A translate that read another head before shows nothing of it.
-        m_Translate.SetHeadData(Place(Head), (WORD)Head.size());
+        CHeadTranslate Translate;
+        const std::string Before = "HTTP/1.1 200 OK\r\nContent-Length: 99\r\nTransfer-Encoding: chunked\r\n"
+                                   "Connection: close\r\nETag: \"before\"\r\nContent-Length: x\r\n\r\n";
+        Translate.SetHeadData(Place(Before), (WORD)Before.size());
+        Translate.SetHeadData(Place(Head), (WORD)Head.size());
         const HeadFacts Expected = RefHeadFacts(Head);
-        if (m_Translate.GetTotalFileSize() != Expected.dwTotal || m_Translate.HasContentLength() != Expected.bHasLength ||
-            m_Translate.IsChunked() != Expected.bChunked || m_Translate.IsConnectionClose() != Expected.bClose ||
-            m_Translate.IsMalformed() != Expected.bMalformed)
+        if (Translate.GetTotalFileSize() != Expected.dwTotal || Translate.HasContentLength() != Expected.bHasLength ||
+            Translate.IsChunked() != Expected.bChunked || Translate.IsConnectionClose() != Expected.bClose ||
+            Translate.IsMalformed() != Expected.bMalformed)
             zqfuzz::Fail("head read as length %lu/%d chunked %d close %d malformed %d, expected %lu/%d %d %d %d",
-                         m_Translate.GetTotalFileSize(), m_Translate.HasContentLength(), m_Translate.IsChunked(),
-                         m_Translate.IsConnectionClose(), m_Translate.IsMalformed(), Expected.dwTotal,
+                         Translate.GetTotalFileSize(), Translate.HasContentLength(), Translate.IsChunked(),
+                         Translate.IsConnectionClose(), Translate.IsMalformed(), Expected.dwTotal,
                          Expected.bHasLength, Expected.bChunked, Expected.bClose, Expected.bMalformed);
-        if (Expected.Tag != m_Translate.GetFileEntityTag()) zqfuzz::Fail("entity tag read as something else");
-        if (wcslen(m_Translate.GetFileEntityTag()) > 31) zqfuzz::Fail("entity tag longer than its field");
+        if (Expected.Tag != Translate.GetFileEntityTag()) zqfuzz::Fail("entity tag read as something else");
+        if (wcslen(Translate.GetFileEntityTag()) > 31) zqfuzz::Fail("entity tag longer than its field");
         return nStatus == 0 || Expected.bMalformed ? zqfuzz::Refused : zqfuzz::Accepted;
     }
 
@@ -355,9 +360,9 @@ private:
             }
             // Once bad or done it stays so, and gives nothing more.
             if (Result != CChunkDecoder::ChunkMore) {
-                BYTE cbMore[] = {'0', '\r', '\n', '\r', '\n'};
+                BYTE* pcbMore = Place("0\r\n\r\n");
                 WORD wOut = 0xFFFF;
-                if (Decoder.Decode(cbMore, 5, &wOut) != Result || wOut != 0) zqfuzz::Fail("the decoder went on after its end");
+                if (Decoder.Decode(pcbMore, 5, &wOut) != Result || wOut != 0) zqfuzz::Fail("the decoder went on after its end");
             }
         }
         return ExpectedResult == CChunkDecoder::ChunkBad ? zqfuzz::Refused : zqfuzz::Accepted;
@@ -414,7 +419,6 @@ private:
     }
 
     zqfuzz::GuardedBuffer<BYTE> m_Pages;
-    CHeadTranslate m_Translate;
 };
 
 }  // namespace

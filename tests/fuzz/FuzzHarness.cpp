@@ -1,6 +1,10 @@
 // The fuzz program: replays the inputs that failed before, then runs COUNT
-// new inputs from the seed and prints the figures.
-//   Fuzz<NAME>.exe [COUNT] [--seed S] [--replay FILE]
+// new inputs from the seed and prints the figures. With --alone N, N of the
+// inputs are run again afterwards, each alone in a new process, and must come
+// out as they did in the run, and so must the failing inputs kept: a failing
+// input replays by itself.
+//   Fuzz<NAME>.exe [COUNT] [--seed S] [--alone N] [--replay FILE [--outcome]]
+// With --outcome a replay's exit code is kOutcomeBase plus its outcome bits.
 #include "FuzzHarness.h"
 #include <stdio.h>
 #include <stdlib.h>
@@ -13,6 +17,8 @@ namespace {
 
 const DWORD kHangMs = 30000;   // one input taking longer is a hang
 const int kKeptFailures = 20;  // failing inputs written per run
+const DWORD kOutcomeBase = 16;  // below: crash (2), hang (3), no start (4)
+const DWORD kOutcomeRefused = 1, kOutcomeFaulted = 2;
 
 struct RunState {
     const Bytes* pInput = nullptr;
@@ -21,6 +27,7 @@ struct RunState {
     volatile LONG lBusy = 0;
     volatile DWORD dwStart = 0;
     std::wstring Folder;        // where failing inputs are kept
+    std::wstring StartFolder;   // the current folder the program started in
     unsigned long ulSeed = 1;
     unsigned long ulIndex = 0;
     bool bReplaying = false;
@@ -50,9 +57,18 @@ void KeepInput() {
     fflush(stdout);
 }
 
+// A crash is printed with its code and its place: module and offset, for
+// addr2line on that module (a trapped bounds check is c000001d).
 LONG WINAPI OnCrash(EXCEPTION_POINTERS* pInfo) {
-    printf("%s: CRASH (exception %08lx) at %s\n", DriverName(), pInfo->ExceptionRecord->ExceptionCode,
-           g_State.Label.c_str());
+    void* pAddress = pInfo->ExceptionRecord->ExceptionAddress;
+    HMODULE hModule = nullptr;
+    char szModule[MAX_PATH] = "?";
+    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           static_cast<LPCSTR>(pAddress), &hModule))
+        GetModuleFileNameA(hModule, szModule, MAX_PATH);
+    const char* pszName = strrchr(szModule, '\\');
+    printf("%s: CRASH (exception %08lx in %s at offset %#lx) at %s\n", DriverName(), pInfo->ExceptionRecord->ExceptionCode,
+           pszName ? pszName + 1 : szModule, (unsigned long)((BYTE*)pAddress - (BYTE*)hModule), g_State.Label.c_str());
     KeepInput();
     fflush(stdout);
     TerminateProcess(GetCurrentProcess(), 2);
@@ -99,13 +115,64 @@ bool RunOne(Driver& TheDriver, const Bytes& Input, Verdict& Result) {
     return g_State.nFaults == 0;
 }
 
-std::wstring ExeFolder() {
+std::wstring CurrentFolder() {
     wchar_t szPath[MAX_PATH];
-    DWORD dwLength = GetModuleFileNameW(nullptr, szPath, MAX_PATH);
-    if (dwLength == 0 || dwLength >= MAX_PATH) return L".\\";
-    wchar_t* pszSlash = wcsrchr(szPath, L'\\');
-    if (pszSlash != nullptr) pszSlash[1] = 0;
+    DWORD dwLength = GetCurrentDirectoryW(MAX_PATH, szPath);
+    if (dwLength == 0 || dwLength >= MAX_PATH - 1) return L".\\";
+    if (szPath[dwLength - 1] != L'\\') wcscat(szPath, L"\\");
     return szPath;
+}
+
+DWORD OutcomeOf(Verdict Result, bool bFaulted) {
+    return kOutcomeBase | (Result == Refused ? kOutcomeRefused : 0) | (bFaulted ? kOutcomeFaulted : 0);
+}
+
+std::string OutcomeText(DWORD dwOutcome) {
+    if (dwOutcome == 2) return "a crash";
+    if (dwOutcome == 3) return "a hang";
+    if (dwOutcome < kOutcomeBase) return "exit code " + std::to_string(dwOutcome);
+    std::string Text = (dwOutcome & kOutcomeRefused) ? "refused" : "accepted";
+    return Text + ((dwOutcome & kOutcomeFaulted) ? " with a fault" : " without a fault");
+}
+
+// An input of the run with the outcome it had there.
+struct Sample {
+    unsigned long ulIndex;
+    Bytes Input;
+    DWORD dwOutcome;
+};
+
+// Replays one input in a new process of this program started in the same
+// folder as this one; its outcome, or 0 when it did not run.
+DWORD ReplayAlone(const Bytes& Input, unsigned long ulIndex) {
+    wchar_t szTemp[MAX_PATH], szFile[MAX_PATH], szExe[MAX_PATH];
+    GetTempPathW(MAX_PATH, szTemp);
+    _snwprintf(szFile, MAX_PATH - 1, L"%sZQFuzzAlone%hs%lu-%lu.bin", szTemp, DriverName(), GetCurrentProcessId(), ulIndex);
+    szFile[MAX_PATH - 1] = 0;
+    HANDLE hFile = CreateFileW(szFile, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE) return 0;
+    DWORD dwWritten = 0;
+    bool bWritten = Input.empty() || (WriteFile(hFile, Input.data(), (DWORD)Input.size(), &dwWritten, nullptr) &&
+                                      dwWritten == Input.size());
+    CloseHandle(hFile);
+    DWORD dwLength = GetModuleFileNameW(nullptr, szExe, MAX_PATH);
+    DWORD dwOutcome = 0;
+    if (bWritten && dwLength > 0 && dwLength < MAX_PATH) {
+        std::wstring Command = L"\"" + std::wstring(szExe) + L"\" --replay \"" + szFile + L"\" --outcome";
+        STARTUPINFOW Startup = {};
+        Startup.cb = sizeof(Startup);
+        PROCESS_INFORMATION Process = {};
+        fflush(stdout);
+        if (CreateProcessW(szExe, &Command[0], nullptr, nullptr, TRUE, 0, nullptr, g_State.StartFolder.c_str(),
+                           &Startup, &Process)) {
+            if (WaitForSingleObject(Process.hProcess, kHangMs * 2) != WAIT_OBJECT_0) TerminateProcess(Process.hProcess, 3);
+            GetExitCodeProcess(Process.hProcess, &dwOutcome);
+            CloseHandle(Process.hProcess);
+            CloseHandle(Process.hThread);
+        }
+    }
+    DeleteFileW(szFile);
+    return dwOutcome;
 }
 
 }  // namespace
@@ -212,15 +279,27 @@ using namespace zqfuzz;
 int main(int argc, char** argv) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     SetUnhandledExceptionFilter(OnCrash);
-    unsigned long ulCount = 10000;
+    unsigned long ulCount = 10000, ulAlone = 0;
     const char* pszReplay = nullptr;
+    bool bOutcome = false;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--seed") == 0 && i + 1 < argc) g_State.ulSeed = strtoul(argv[++i], nullptr, 10);
         else if (strcmp(argv[i], "--replay") == 0 && i + 1 < argc) pszReplay = argv[++i];
+        else if (strcmp(argv[i], "--alone") == 0 && i + 1 < argc) ulAlone = strtoul(argv[++i], nullptr, 10);
+        else if (strcmp(argv[i], "--outcome") == 0) bOutcome = true;
         else ulCount = strtoul(argv[i], nullptr, 10);
     }
 
-    g_State.Folder = ExeFolder() + L"fuzz-failures\\";
+    g_State.StartFolder = CurrentFolder();
+    // Taken before the driver starts: a driver may change the current folder.
+    std::wstring ReplayPath;
+    if (pszReplay != nullptr) {
+        wchar_t szFull[MAX_PATH];
+        const std::wstring Given = Widen(pszReplay);
+        DWORD dwLength = GetFullPathNameW(Given.c_str(), MAX_PATH, szFull, nullptr);
+        ReplayPath = dwLength > 0 && dwLength < MAX_PATH ? std::wstring(szFull) : Given;
+    }
+    g_State.Folder = g_State.StartFolder + L"fuzz-failures\\";
     CreateDirectoryW(g_State.Folder.c_str(), nullptr);
     g_State.Folder += Widen(DriverName()) + L"\\";
     CreateDirectoryW(g_State.Folder.c_str(), nullptr);
@@ -238,7 +317,7 @@ int main(int argc, char** argv) {
     // Inputs that failed before come first.
     std::vector<std::wstring> Kept;
     if (pszReplay != nullptr) {
-        Kept.push_back(Widen(pszReplay));
+        Kept.push_back(ReplayPath);
     } else {
         WIN32_FIND_DATAW Found;
         HANDLE hFind = FindFirstFileW((g_State.Folder + L"*.bin").c_str(), &Found);
@@ -257,7 +336,9 @@ int main(int argc, char** argv) {
             continue;
         }
         g_State.Label = "replay of " + std::string(Path.begin(), Path.end());
-        if (RunOne(*pDriver, Input, Result)) {
+        const bool bPassed = RunOne(*pDriver, Input, Result);
+        if (bOutcome) return (int)OutcomeOf(Result, !bPassed);
+        if (bPassed) {
             printf("%s: %ls passes now%s\n", DriverName(), Path.c_str(), pszReplay ? "" : ", removed");
             if (pszReplay == nullptr) DeleteFileW(Path.c_str());
         } else {
@@ -275,6 +356,12 @@ int main(int argc, char** argv) {
     QueryPerformanceCounter(&Begin);
     double dLastShown = 0;
     char szLabel[64];
+    // The inputs replayed alone at the end: spread over the run, the last one
+    // among them (the most state behind it).
+    std::vector<Sample> Samples;
+    size_t nNextSample = 0;
+    const unsigned long ulSamples = std::min(ulAlone, ulCount);
+    auto SampleIndex = [&](size_t k) { return (unsigned long)((k + 1) * (unsigned long long)ulCount / ulSamples - 1); };
     for (unsigned long i = 0; i < ulCount; i++) {
         g_State.ulIndex = i;
         Random Rng((unsigned long long)g_State.ulSeed * 0x100000001B3ULL ^ ((unsigned long long)i * 0x9E3779B97F4A7C15ULL));
@@ -282,10 +369,17 @@ int main(int argc, char** argv) {
         _snprintf(szLabel, sizeof(szLabel) - 1, "seed %lu index %lu", g_State.ulSeed, i);
         szLabel[sizeof(szLabel) - 1] = 0;
         g_State.Label = szLabel;
-        if (!RunOne(*pDriver, Input, Result)) {
+        const bool bPassed = RunOne(*pDriver, Input, Result);
+        bool bSample = nNextSample < ulSamples && SampleIndex(nNextSample) == i;
+        if (bSample) nNextSample++;
+        if (!bPassed) {
             nFailures++;
-            if (nKept++ < kKeptFailures) KeepInput();
+            if (nKept++ < kKeptFailures) {
+                KeepInput();
+                bSample = bSample || ulSamples > 0;  // a kept input must fail alone too
+            }
         }
+        if (bSample) Samples.push_back({i, Input, OutcomeOf(Result, !bPassed)});
         if (Result == Refused) ulRefused++;
         else ulAccepted++;
         if ((i & 255) == 255) {  // a line a minute on long runs
@@ -304,6 +398,18 @@ int main(int argc, char** argv) {
     printf("%s: %lu inputs in %.1f s, %.0f inputs/s, %lu refused, %lu accepted, %d failures (seed %lu)\n",
            DriverName(), ulCount, dSeconds, dSeconds > 0 ? (double)ulCount / dSeconds : 0.0, ulRefused, ulAccepted,
            nFailures, g_State.ulSeed);
+    fflush(stdout);
+    for (const Sample& Each : Samples) {
+        const DWORD dwAlone = ReplayAlone(Each.Input, Each.ulIndex);
+        if (dwAlone != Each.dwOutcome) {
+            printf("%s: input %lu (seed %lu) was %s in the run, %s when replayed alone\n", DriverName(), Each.ulIndex,
+                   g_State.ulSeed, OutcomeText(Each.dwOutcome).c_str(),
+                   dwAlone ? OutcomeText(dwAlone).c_str() : "not run");
+            nFailures++;
+        }
+    }
+    if (!Samples.empty())
+        printf("%s: %u inputs replayed alone\n", DriverName(), (unsigned)Samples.size());
     fflush(stdout);
     delete pDriver;
     return nFailures ? 1 : 0;

@@ -3,13 +3,16 @@
 // the current one), and every value through ParseLevelValue. The titles
 // loaded must be the values a reference parse accepts, in order; refused
 // values are left out and leave a parsed item as it was; without any title
-// the built-in table answers.
+// the built-in table answers. Each input gets a new manager (with bit 1 of
+// the mode, one that loaded other titles before); each value parsed ends at
+// a guard page.
 // An input is a mode byte, a score and the bytes of the file.
 #include "FuzzHarness.h"
 #include "FuzzFolder.h"
 #include "FuzzPages.h"
 #include "components/courier/GameRankManager.h"
 #include <limits.h>
+#include <memory>
 #include <string.h>
 #include <string>
 
@@ -51,7 +54,7 @@ std::string Gbk(const wchar_t* pszText) {
 
 class GameLevelDriver : public zqfuzz::Driver {
 public:
-    GameLevelDriver() : m_Items(512) {}
+    GameLevelDriver() : m_Items(512), m_Value(512) {}
 
     // The run's own folder is the current one, the level folder "Level" in
     // it; it takes the assertion lines of the refused values.
@@ -60,11 +63,10 @@ public:
         m_Name = L"Level";
         m_Folder = m_Run.AddFolder(m_Name.c_str());
         m_File = m_Run.AddFile(m_Name + L"\\GameLevel.ini");
-        m_pManager = static_cast<IGameRankManager*>(CreateGameRankManager(IID_IGameRankManager, VER_IGameRankManager));
-        return m_pManager != nullptr;
-    }
-    ~GameLevelDriver() override {
-        if (m_pManager != nullptr) m_pManager->Release();
+        m_Before = m_Run.AddFolder(L"Before");
+        const std::string Before = Gbk(L"[LevelDescribe]\r\nLevelItem1=旧的,0\r\nLevelItem2=更旧,100\r\n");
+        return zqfuzz::WriteBytes(m_Run.AddFile(L"Before\\GameLevel.ini"), reinterpret_cast<const BYTE*>(Before.data()),
+                                  Before.size());
     }
 
     std::vector<Bytes> Seeds() override {
@@ -100,7 +102,10 @@ public:
             memset(&Item, 0x5A, sizeof(Item));
             Parsed = Item;
             const bool bExpected = RefParse(szValue, Item);
-            const bool bGot = CGameRankManager::ParseLevelValue(szValue, Parsed);
+            const size_t nLength = wcslen(szValue);
+            wchar_t* pszValue = m_Value.Place(nLength + 1, 0);
+            memcpy(pszValue, szValue, nLength * sizeof(wchar_t));
+            const bool bGot = CGameRankManager::ParseLevelValue(pszValue, Parsed);
             if (bGot != bExpected) zqfuzz::Fail("LevelItem%d parsed %d", n, bGot);
             else if (!bGot && memcmp(&Parsed, &Item, sizeof(Item)) != 0) zqfuzz::Fail("a refused LevelItem%d changed the item", n);
             else if (bGot && (Parsed.lLevelScore != Item.lLevelScore || wcscmp(Parsed.szLevelName, Item.szLevelName) != 0))
@@ -109,19 +114,26 @@ public:
         }
 
         // Loaded by the manager, from the folder's full or relative name.
-        const bool bLoaded = m_pManager->LoadLevelFile((cbMode & 1) ? m_Name.c_str() : m_Folder.c_str(), false);
-        if (bLoaded != !Expected.empty() || m_pManager->IsLevelLoaded() != bLoaded ||
-            m_pManager->GetLevelCount() != Expected.size())
-            zqfuzz::Fail("%u titles loaded, expected %u", m_pManager->GetLevelCount(), (unsigned)Expected.size());
+        ManagerPtr Manager(static_cast<IGameRankManager*>(CreateGameRankManager(IID_IGameRankManager, VER_IGameRankManager)));
+        IGameRankManager* pManager = Manager.get();
+        if (pManager == nullptr) {
+            zqfuzz::Fail("no rank manager");
+            return zqfuzz::Refused;
+        }
+        if ((cbMode & 2) && !pManager->LoadLevelFile(m_Before.c_str(), false)) zqfuzz::Fail("the titles before do not load");
+        const bool bLoaded = pManager->LoadLevelFile((cbMode & 1) ? m_Name.c_str() : m_Folder.c_str(), false);
+        if (bLoaded != !Expected.empty() || pManager->IsLevelLoaded() != bLoaded ||
+            pManager->GetLevelCount() != Expected.size())
+            zqfuzz::Fail("%u titles loaded, expected %u", pManager->GetLevelCount(), (unsigned)Expected.size());
         const WORD wCount = (WORD)Expected.size();
         tagLevelItem* pItems = m_Items.Place(wCount, 0);
-        if (m_pManager->CopyLevelItems(pItems, wCount) != wCount) zqfuzz::Fail("the titles were not copied");
+        if (pManager->CopyLevelItems(pItems, wCount) != wCount) zqfuzz::Fail("the titles were not copied");
         for (WORD i = 0; i < wCount; i++)
             if (pItems[i].lLevelScore != Expected[i].lLevelScore || wcscmp(pItems[i].szLevelName, Expected[i].szLevelName) != 0) {
                 zqfuzz::Fail("title %u loaded as something else", i);
                 break;
             }
-        const wchar_t* pszName = m_pManager->GetLevelName(lScore);
+        const wchar_t* pszName = pManager->GetLevelName(lScore);
         if (pszName == nullptr) zqfuzz::Fail("no title for a score");
         else if (wCount > 0) {
             size_t nPick = 0;
@@ -136,10 +148,15 @@ public:
     }
 
 private:
+    struct Release {
+        void operator()(IGameRankManager* p) const { p->Release(); }
+    };
+    typedef std::unique_ptr<IGameRankManager, Release> ManagerPtr;
+
     zqfuzz::RunFolder m_Run;
-    std::wstring m_Name, m_Folder, m_File;
-    IGameRankManager* m_pManager = nullptr;
+    std::wstring m_Name, m_Folder, m_File, m_Before;
     zqfuzz::GuardedBuffer<tagLevelItem> m_Items;
+    zqfuzz::GuardedBuffer<wchar_t> m_Value;
 };
 
 }  // namespace

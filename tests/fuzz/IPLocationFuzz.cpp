@@ -91,7 +91,7 @@ int WINAPI NoBox(HWND, LPCWSTR pszText, LPCWSTR, UINT) {
 
 class IPLocationDriver : public zqfuzz::Driver {
 public:
-    IPLocationDriver() : m_Pages(65536 + 16) {}
+    IPLocationDriver() : m_Pages(65536 + 16), m_Address(4) {}
 
     bool Start() override {
         CIPLocation::SetMessageBoxFunction(NoBox);
@@ -163,7 +163,9 @@ public:
         // each time).
         if (cbMode % 32 == 0) {
             if (zqfuzz::WriteBytes(m_Path, Image.data(), Image.size())) {
-                CIPLocation Location(cbAddress, m_Path.c_str());
+                BYTE* pcbAddress = m_Address.Place(4, 0);
+                memcpy(pcbAddress, cbAddress, 4);
+                CIPLocation Location(pcbAddress, m_Path.c_str());
                 const std::wstring FileCountry = bGot ? (const wchar_t*)strCountry : L"";
                 const std::wstring FileArea = bGot ? (const wchar_t*)strArea : L"";
                 if (FileCountry != (const wchar_t*)Location.GetCountry() || FileArea != (const wchar_t*)Location.GetArea())
@@ -174,7 +176,7 @@ public:
     }
 
 private:
-    zqfuzz::GuardedBuffer<BYTE> m_Pages;
+    zqfuzz::GuardedBuffer<BYTE> m_Pages, m_Address;
     std::wstring m_Path;
 };
 

@@ -1,6 +1,7 @@
 // CIniFile values read back from a file: number lists (rectangles, points,
 // sizes, colours) and scrambled strings. An input is a reader byte, an
-// output-size byte and the raw bytes of the value's line in the file.
+// output-size byte and the raw bytes of the value's line in the file. Each
+// input gets a new reader; the scrambled reads' result ends at a guard page.
 #include "FuzzHarness.h"
 #include "FuzzPages.h"
 #include "ScrambleModel.h"
@@ -40,7 +41,6 @@ public:
         _snwprintf(szPath, MAX_PATH - 1, L"%sZQFuzzIni%lu.ini", szFolder, GetCurrentProcessId());
         szPath[MAX_PATH - 1] = 0;
         m_Path = szPath;
-        m_Ini.SetIniFilePathFull(m_Path.c_str());
         return true;
     }
     ~IniFileDriver() override { DeleteFileW(m_Path.c_str()); }
@@ -80,6 +80,8 @@ public:
         WriteFile(hFile, File.data(), (DWORD)File.size(), &dwWritten, nullptr);
         CloseHandle(hFile);
 
+        m_Ini = CIniFile();
+        m_Ini.SetIniFilePathFull(m_Path.c_str());
         if (nReader >= ReadScrambledValue) return RunScrambled(nReader == ReadFakeValue ? 1 : 0, wMaxCount);
 
         // The value as the platform reads it, in the reader's own buffer size.

@@ -4,6 +4,7 @@
 // part to its bound, its text every whole character after the fixed part
 // up to the first terminator.
 #include "FuzzHarness.h"
+#include "FuzzPages.h"
 #include "hall/frame/GameTaskManager.h"
 #include "PacketHead.h"
 #include <string>
@@ -24,6 +25,8 @@ std::wstring TextAfter(const Bytes& Body, size_t nFixed) {
 
 class TaskReplyDriver : public zqfuzz::Driver {
 public:
+    TaskReplyDriver() : m_Body(SOCKET_DATA_MAX) {}
+
     std::vector<Bytes> Seeds() override {
         Bytes Reward(1 + 50, 0), Accept(1 + 14, 0), List(1 + 184, 0);
         Reward[0] = 1;
@@ -38,7 +41,9 @@ public:
     zqfuzz::Verdict Run(const Bytes& Input) override {
         if (Input.empty() || Input.size() > 1 + SOCKET_DATA_MAX) return zqfuzz::Refused;
         Bytes Body(Input.begin() + 1, Input.end());
-        const void* pData = Body.empty() ? nullptr : Body.data();
+        BYTE* pGuarded = m_Body.Place(Body.size(), 0);
+        if (!Body.empty()) memcpy(pGuarded, Body.data(), Body.size());
+        const void* pData = Body.empty() ? nullptr : pGuarded;
         const WORD wSize = (WORD)Body.size();
         switch (Input[0] % 3) {
         case 0: {
@@ -70,6 +75,9 @@ public:
         }
         }
     }
+
+private:
+    zqfuzz::GuardedBuffer<BYTE> m_Body;
 };
 
 }  // namespace

@@ -3,7 +3,8 @@
 // wildcard, the win and listen tests and fan sets. Counts and results sit at
 // the end of guarded pages; invalid tiles must be refused and change nothing;
 // on a hand a deal can give (few wildcards, so the exhaustive search stays
-// cheap) the pruned verdicts must equal the exhaustive search's.
+// cheap) the pruned verdicts must equal the exhaustive search's. Each input
+// gets new rules (the wildcard as after construction).
 // Declared melds a deal cannot give must answer no win and no wait.
 // An input is: wildcard index, meld count, the tile won on, an operation
 // byte, four meld records and the tiles.
@@ -13,6 +14,7 @@
 #include "games/tileclient/GameLogic.h"
 #include <string.h>
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace {
@@ -103,20 +105,27 @@ public:
             // Chows whose lowest tile has a value above 9, on a hand that wins.
             Build(NO_WILD_INDEX, {{ACT_CHOW_LOW, 0x0A}}, 0x35, {0x11, 0x12, 0x13, 0x21, 0x22, 0x23, 0x31, 0x31, 0x31, 0x35}),
             Build(NO_WILD_INDEX, {{ACT_CHOW_LOW, 0x0F}, {ACT_CHOW_HIGH, 0x2C}}, 0x35, {0x11, 0x12, 0x13, 0x31, 0x31, 0x31, 0x35}),
+            // A straight of one suit, two of its chows declared, 7-8-9 in the hand.
+            Build(NO_WILD_INDEX, {{ACT_CHOW_LOW, 0x01}, {ACT_CHOW_MID, 0x05}}, 0x35,
+                  {0x07, 0x08, 0x09, 0x21, 0x21, 0x21, 0x35}),
         };
     }
-    std::vector<DWORD> Bounds() override { return {4, 5, 13, 14, 33, 34, MAX_INDEX, 0x09, 0x0A, 0x0F, 0x29, 0x31, 0x37, 0x3F}; }
+    std::vector<DWORD> Bounds() override {
+        return {4, 5, 13, 14, 33, 34, MAX_INDEX, 0x09, 0x0A, 0x0F, 0x29, 0x2A, 0x31, 0x37, 0x3F};
+    }
 
     zqfuzz::Verdict Run(const Bytes& Data) override {
         Message m = Parse(Data);
         const BYTE cbCount = (BYTE)m.Tiles.size();
+        m_pLogic.reset(new CGameLogic());
+        CGameLogic& Logic = *m_pLogic;
 
         // The wildcard: a refused index leaves the one before.
-        const BYTE cbBefore = m_Logic.GetWildIndex();
+        const BYTE cbBefore = Logic.GetWildIndex();
         const bool bWildGood = m.Wild < MAX_HAND_INDEX || m.Wild == NO_WILD_INDEX;
-        if (m_Logic.SetWildIndex(m.Wild) != bWildGood) zqfuzz::Fail("wildcard index %u taken as %d", m.Wild, !bWildGood);
-        if (m_Logic.GetWildIndex() != (bWildGood ? m.Wild : cbBefore)) zqfuzz::Fail("wildcard index changed to %u", m_Logic.GetWildIndex());
-        const BYTE cbWild = m_Logic.GetWildIndex();
+        if (Logic.SetWildIndex(m.Wild) != bWildGood) zqfuzz::Fail("wildcard index %u taken as %d", m.Wild, !bWildGood);
+        if (Logic.GetWildIndex() != (bWildGood ? m.Wild : cbBefore)) zqfuzz::Fail("wildcard index changed to %u", Logic.GetWildIndex());
+        const BYTE cbWild = Logic.GetWildIndex();
 
         // Counts of the tiles: only valid ones counted.
         BYTE* pcbTiles = m_Tiles.Place(cbCount, 0);
@@ -134,7 +143,7 @@ public:
         for (BYTE t : m.Tiles) {
             const bool bValid = RefValid(t);
             if (CGameLogic::IsTileValid(t) != bValid) zqfuzz::Fail("tile %02x valid %d", t, !bValid);
-            if (m_Logic.IsWildTile(t) != (bValid && cbWild < MAX_HAND_INDEX && RefIndex(t) == cbWild))
+            if (Logic.IsWildTile(t) != (bValid && cbWild < MAX_HAND_INDEX && RefIndex(t) == cbWild))
                 zqfuzz::Fail("tile %02x wild or not wrongly", t);
             const BYTE cbPrevious = CGameLogic::PreviousTile(t);
             if (bValid && RefIndex(t) < MAX_HAND_INDEX &&
@@ -210,7 +219,7 @@ public:
 
         tagKongChoice Choice;
         memset(&Choice, 0xAB, sizeof(Choice));
-        BYTE cbKong = m_Logic.FindKongs(pcbCounts, pMelds, cbMeldCount, Choice);
+        BYTE cbKong = Logic.FindKongs(pcbCounts, pMelds, cbMeldCount, Choice);
         {
             tagKongChoice Expected = {};
             if (cbMeldCount <= 4) {
@@ -227,9 +236,9 @@ public:
 
         // The verdicts; arguments out of range give none.
         CFanMask Fans;
-        BYTE cbWin = m_Logic.CanWin(pcbCounts, pMelds, cbMeldCount, m.Tile);
-        BYTE cbTested = m_Logic.TestWin(pcbCounts, pMelds, cbMeldCount, m.Tile, Fans);
-        BYTE cbListen = m_Logic.TestListen(pcbCounts, pMelds, cbMeldCount);
+        BYTE cbWin = Logic.CanWin(pcbCounts, pMelds, cbMeldCount, m.Tile);
+        BYTE cbTested = Logic.TestWin(pcbCounts, pMelds, cbMeldCount, m.Tile, Fans);
+        BYTE cbListen = Logic.TestListen(pcbCounts, pMelds, cbMeldCount);
         if ((cbWin != 0) != (cbTested != 0) || (cbTested == 0) != Fans.IsEmpty()) zqfuzz::Fail("CanWin %u, TestWin %u", cbWin, cbTested);
         if ((cbMeldCount > 4 || !RefValid(m.Tile)) && (cbWin || cbTested || (cbMeldCount > 4 && cbListen)))
             zqfuzz::Fail("a win with arguments out of range");
@@ -245,12 +254,12 @@ public:
         const bool bHand = IsDealtHand(pcbCounts, m, nWilds);
         if (bHand && nWilds <= kMaxWildsWin && RefValid(m.Tile) && RefIndex(m.Tile) < MAX_HAND_INDEX) {
             CFanMask Searched;
-            BYTE cbSearch = m_Logic.SearchWin(pcbCounts, pMelds, cbMeldCount, m.Tile, Searched);
+            BYTE cbSearch = Logic.SearchWin(pcbCounts, pMelds, cbMeldCount, m.Tile, Searched);
             if (cbSearch != cbWin || cbSearch != cbTested || !(Searched == Fans))
                 zqfuzz::Fail("win verdicts: search %u, CanWin %u, TestWin %u", cbSearch, cbWin, cbTested);
         }
         if (bHand && nWilds <= kMaxWildsListen && (m.Op & 0x80)) {
-            BYTE cbSearch = m_Logic.SearchListen(pcbCounts, pMelds, cbMeldCount);
+            BYTE cbSearch = Logic.SearchListen(pcbCounts, pMelds, cbMeldCount);
             if (cbSearch != cbListen) zqfuzz::Fail("listen verdicts: search %u, TestListen %u", cbSearch, cbListen);
         }
 
@@ -288,13 +297,13 @@ private:
         for (int i = 0; i < MAX_INDEX; i++)
             if (nAll[i] > 4 || (i >= MAX_HAND_INDEX && nAll[i] > 0)) return false;
         if (nSum + 3 * m.MeldCount != 13) return false;
-        const BYTE cbWild = m_Logic.GetWildIndex();
+        const BYTE cbWild = m_pLogic->GetWildIndex();
         nWilds = cbWild < MAX_HAND_INDEX ? pcbCounts[cbWild] : 0;
         return true;
     }
 
     zqfuzz::RunFolder m_Folder;
-    CGameLogic m_Logic;
+    std::unique_ptr<CGameLogic> m_pLogic;
     zqfuzz::GuardedBuffer<BYTE> m_Counts, m_Tiles;
     zqfuzz::GuardedBuffer<tagMeld> m_Melds;
     zqfuzz::GuardedBuffer<BYTE> m_Four;

@@ -2,7 +2,9 @@
 // reply bytes made text (DecodeWebReply into a field of the size the input
 // says), then the text read as a count (short messages, medals), as notices
 // and as a winner list. Each is compared with a reference reading; refused
-// counts leave the stored ones as they were.
+// counts leave the stored ones as they were. The reply, the field and the
+// text handed to the readers each end at a guard page; each input gets new
+// notices and a new winner list, both holding what a fixed reply left.
 // An input is a field-size byte and the reply bytes.
 #include "FuzzHarness.h"
 #include "FuzzPages.h"
@@ -115,7 +117,7 @@ std::string Gbk(const wchar_t* pszText) {
 
 class WebInfoDriver : public zqfuzz::Driver {
 public:
-    WebInfoDriver() : m_Field(1024) {}
+    WebInfoDriver() : m_Field(1024), m_Text(1024) {}
 
     std::vector<Bytes> Seeds() override {
         std::vector<Bytes> Seeds;
@@ -155,6 +157,8 @@ public:
         if (Expected != pszText) zqfuzz::Fail(bGot ? "the reply read as another text" : "a refused reply left a text");
         if (!bGot) return zqfuzz::Refused;
         const std::wstring Text = pszText;
+        pszText = m_Text.Place(Text.size() + 1, 0);
+        memcpy(pszText, Text.data(), Text.size() * sizeof(wchar_t));
 
         // Counts.
         DWORD dwExpected = 0, dwValue = 77;
@@ -167,21 +171,25 @@ public:
         if (TakeMedalCount(pszText, dwMedal) != (bCount && dwExpected != 7) || dwMedal != (bCount ? dwExpected : 7))
             zqfuzz::Fail("medal count %lu", dwMedal);
 
-        // Notices, replacing those of the input before.
+        // Notices, replacing those read before.
         const std::vector<RefNotice> Notices = RefNotices(Text);
-        const int nNotices = ParseNoticeText(pszText, m_Notices);
-        if (nNotices != (int)Notices.size() || m_Notices.GetCount() != nNotices) {
+        CNoticeRecordArray Records;
+        if (ParseNoticeText(L"6:1,before4:2,left", Records) != 2) zqfuzz::Fail("the notices before were not read");
+        const int nNotices = ParseNoticeText(pszText, Records);
+        if (nNotices != (int)Notices.size() || Records.GetCount() != nNotices) {
             zqfuzz::Fail("%d notices, expected %u", nNotices, (unsigned)Notices.size());
         } else {
             for (int i = 0; i < nNotices; i++)
-                if (Notices[i].Text != m_Notices[i].szText || Notices[i].dwDelay != m_Notices[i].dwDelay) {
+                if (Notices[i].Text != Records[i].szText || Notices[i].dwDelay != Records[i].dwDelay) {
                     zqfuzz::Fail("notice %d read as something else", i);
                     break;
                 }
         }
 
         // The winner list.
-        tagWinnerList& List = m_List;
+        tagWinnerList List;
+        if (!SplitWinnerList(L"1#2#3#4#5#6#7#8#" L"c1#c2#c3#c4#c5#c6#c7#c8#c9#c10#c11#c12#", List))
+            zqfuzz::Fail("the winner list before was not read");
         const bool bList = SplitWinnerList(pszText, List);
         if (bList != !Text.empty()) zqfuzz::Fail("winner list taken %d", bList);
         size_t n = 0;
@@ -212,9 +220,7 @@ public:
 
 private:
     zqfuzz::GuardedBuffer<BYTE> m_Bytes{65536};
-    zqfuzz::GuardedBuffer<wchar_t> m_Field;
-    CNoticeRecordArray m_Notices;
-    tagWinnerList m_List;
+    zqfuzz::GuardedBuffer<wchar_t> m_Field, m_Text;
 };
 
 }  // namespace

@@ -3,7 +3,8 @@
 // packet the client sends first. An input is a split byte and the server's
 // stream with its byte substitution done but without the key layer, so that
 // it replays the same under any session key; the peer adds the key layer of
-// the live session before it sends.
+// the live session before it sends. Each input is a session of its own:
+// connected anew, and closed before the next.
 #include "FuzzHarness.h"
 #include "shared/wirelink/WireLink.h"
 #include "wirelink/LoopbackPeer.h"
