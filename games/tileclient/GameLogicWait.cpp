@@ -1,0 +1,347 @@
+// The waiting tiles of a hand in one pass over its decompositions.
+//
+// A tile t completes the hand H when H plus one extra wildcard splits with
+// that wildcard standing for t: every wildcard is alike, so t wins exactly
+// when some split of H plus a wildcard fills a place meant for t with a
+// wildcard. The split is looked for group by group (each suit, the honours):
+// each group's held tiles are split into melds and at most one pair, the
+// places no held tile fills are wildcards, and the faces those places stand
+// for are gathered per (melds, pair) outcome. Outcomes of the groups that fit
+// together into the hand's melds and pair give the waiting tiles; melds or a
+// pair made of wildcards alone stand for any tile.
+//
+// Taking a candidate's tiles uses a held tile where one is left and a
+// wildcard otherwise, so the split search of SplitHand accepts exactly these
+// splits while its candidate list holds every meld they use; that holds for
+// counts of at most five of a kind and five wildcards, except that five
+// wildcards may fill the list: the wildcard tile itself is then tried by the
+// search when the hand holds four.
+#include "games/tileclient/GameLogic.h"
+#include "components/courier/Courier.h"
+#include <string.h>
+
+#define SOURCE_NAME L".\\GameLogic"
+
+namespace {
+
+const UINT64 kAllTiles = (1ULL << MAX_HAND_INDEX) - 1;
+
+inline UINT64 Bit(int i) { return 1ULL << i; }
+
+// The outcomes of one group: for k melds and p pairs (0 or 1), whether its
+// held tiles split so, and the faces its wildcard places stand for.
+struct tagOutcomes {
+    bool Has[5][2];
+    UINT64 Faces[5][2];
+};
+
+// Splits the held tiles of one group (nine suit tiles, or the seven honours
+// without chows) into at most nMelds melds and one pair using at most nWilds
+// wildcards. Groups that take the lowest held tile are tried in option order
+// (never a lower option after a higher one), so each split is met once.
+class CGroupWalk {
+public:
+    CGroupWalk(BYTE* counts, int nSize, int nBase, bool bChows, int nMelds, int nWilds, tagOutcomes& out)
+        : m_Counts(counts), m_Size(nSize), m_Base(nBase), m_Chows(bChows), m_Melds(nMelds), m_Wilds(nWilds),
+          m_Out(out) {}
+
+    void Walk(int nFrom, int nLastLow, int nMinOption, int k, int p, int w, UINT64 faces) {
+        int x = nFrom;
+        while (x < m_Size && m_Counts[x] == 0) x++;
+        if (x == m_Size) {
+            m_Out.Has[k][p] = true;
+            m_Out.Faces[k][p] |= faces;
+            return;
+        }
+        const int nMin = x == nLastLow ? nMinOption : 0;
+        const UINT64 self = Bit(m_Base + x);
+        int nOption = 0;
+        // Pungs with 3, 2 or 1 held tiles.
+        for (int j = 3; j >= 1; j--, nOption++) {
+            if (nOption < nMin || j > m_Counts[x] || k >= m_Melds || w + 3 - j > m_Wilds) continue;
+            m_Counts[x] = (BYTE)(m_Counts[x] - j);
+            Walk(x, x, nOption, k + 1, p, w + 3 - j, j < 3 ? faces | self : faces);
+            m_Counts[x] = (BYTE)(m_Counts[x] + j);
+        }
+        // The pair with 2 or 1 held tiles.
+        for (int j = 2; j >= 1; j--, nOption++) {
+            if (nOption < nMin || p != 0 || j > m_Counts[x] || w + 2 - j > m_Wilds) continue;
+            m_Counts[x] = (BYTE)(m_Counts[x] - j);
+            Walk(x, x, nOption, k, 1, w + 2 - j, j < 2 ? faces | self : faces);
+            m_Counts[x] = (BYTE)(m_Counts[x] + j);
+        }
+        if (!m_Chows || k >= m_Melds) return;
+        // Chows whose lowest held tile is x: the places below x are
+        // wildcards, each place above it a held tile or a wildcard.
+        for (int nStart = x - 2; nStart <= x; nStart++) {
+            if (nStart < 0 || nStart > 6) {
+                nOption += 4;
+                continue;
+            }
+            for (int nChoice = 0; nChoice < 4; nChoice++, nOption++) {
+                if (nOption < nMin) continue;
+                int nNeed = x - nStart;
+                UINT64 chowFaces = faces;
+                for (int v = nStart; v < x; v++) chowFaces |= Bit(m_Base + v);
+                bool bOk = true;
+                int nTaken[3] = {-1, -1, -1};
+                for (int v = x + 1, b = 0; v < nStart + 3; v++, b++) {
+                    if (nChoice & (1 << b)) {
+                        if (m_Counts[v] == 0) bOk = false;
+                        nTaken[b] = v;
+                    } else {
+                        nNeed++;
+                        chowFaces |= Bit(m_Base + v);
+                    }
+                }
+                // Choices past the window's end are the same chow once.
+                if (nChoice >> (nStart + 2 - x) != 0) bOk = false;
+                if (!bOk || w + nNeed > m_Wilds) continue;
+                m_Counts[x]--;
+                for (int v : nTaken)
+                    if (v >= 0) m_Counts[v]--;
+                Walk(x, x, nOption, k + 1, p, w + nNeed, chowFaces);
+                m_Counts[x]++;
+                for (int v : nTaken)
+                    if (v >= 0) m_Counts[v]++;
+            }
+        }
+    }
+
+private:
+    BYTE* m_Counts;
+    int m_Size, m_Base;
+    bool m_Chows;
+    int m_Melds, m_Wilds;
+    tagOutcomes& m_Out;
+};
+
+}  // namespace
+
+bool CGameLogic::FitsOnePass(const BYTE cbCounts[MAX_INDEX]) const {
+    int nSum = 0;
+    for (int i = 0; i < MAX_INDEX; i++) {
+        if (cbCounts[i] > 4 || (i >= MAX_HAND_INDEX && cbCounts[i] != 0)) return false;
+        nSum += cbCounts[i];
+    }
+    return nSum <= 13 && nSum % 3 == 1;
+}
+
+UINT64 CGameLogic::SplitWaits(const BYTE cbCounts[MAX_INDEX]) const {
+    int nSum = 0;
+    for (int i = 0; i < MAX_HAND_INDEX; i++) nSum += cbCounts[i];
+    const int nNeed = (nSum - 1) / 3;
+    const int nWild = HasWild() ? cbCounts[WildIndex] : 0;
+
+    BYTE real[MAX_HAND_INDEX];
+    memcpy(real, cbCounts, MAX_HAND_INDEX);
+    if (HasWild()) real[WildIndex] = 0;
+
+    tagOutcomes out[4];
+    memset(out, 0, sizeof(out));
+    int nMinK[4][2];
+    for (int g = 0; g < 4; g++) {
+        const int nBase = g * 9;
+        CGroupWalk walk(real + nBase, g < 3 ? 9 : 7, nBase, g < 3, nNeed, nWild + 1, out[g]);
+        walk.Walk(0, -1, 0, 0, 0, 0, 0);
+        for (int p = 0; p < 2; p++) {
+            nMinK[g][p] = 99;
+            for (int k = 4; k >= 0; k--)
+                if (out[g].Has[k][p]) nMinK[g][p] = k;
+        }
+    }
+
+    // Fewest melds the other groups need with no pair, and with one pair.
+    auto others = [&](int g, int& nNoPair, int& nOnePair) {
+        nNoPair = 0;
+        for (int h = 0; h < 4; h++)
+            if (h != g) nNoPair += nMinK[h][0];
+        nOnePair = 99;
+        for (int h = 0; h < 4; h++) {
+            if (h == g || nMinK[h][1] == 99) continue;
+            int n = nNoPair - nMinK[h][0] + nMinK[h][1];
+            if (n < nOnePair) nOnePair = n;
+        }
+    };
+
+    UINT64 waits = 0;
+    for (int g = 0; g < 4; g++) {
+        int nNoPair, nOnePair;
+        others(g, nNoPair, nOnePair);
+        for (int k = 0; k <= 4; k++)
+            for (int p = 0; p < 2; p++) {
+                if (!out[g].Has[k][p]) continue;
+                bool bFits = k + nNoPair <= nNeed || (p == 0 && k + nOnePair <= nNeed);
+                if (bFits) waits |= out[g].Faces[k][p];
+            }
+    }
+    // A meld or the pair of wildcards alone stands for any tile.
+    int nNoPair, nOnePair;
+    others(-1, nNoPair, nOnePair);
+    if (nNoPair <= nNeed || nOnePair < nNeed) waits = kAllTiles;
+
+    // The wildcard tile wins when any tile does; five wildcards are left to
+    // the search.
+    if (HasWild()) {
+        const bool bAny = waits != 0;
+        waits &= ~Bit(WildIndex);
+        if (nWild < 4) {
+            if (bAny) waits |= Bit(WildIndex);
+        } else {
+            BYTE full[MAX_INDEX];
+            memcpy(full, cbCounts, MAX_INDEX);
+            full[WildIndex]++;
+            if (CanSplit(full)) waits |= Bit(WildIndex);
+        }
+    }
+    return waits;
+}
+
+UINT64 CGameLogic::WaitMask(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount) const {
+    if (cbMeldCount > 4) {
+        AssertCode(false, SOURCE_NAME, __LINE__);
+        return 0;
+    }
+    UINT64 waits = 0;
+    if (!FitsOnePass(cbCounts)) {
+        // Counts no deal gives: the tiles one by one.
+        for (BYTE i = 0; i < MAX_HAND_INDEX; i++)
+            if (CanWin(cbCounts, melds, cbMeldCount, IndexToTile(i)) != 0) waits |= Bit(i);
+        return waits;
+    }
+    waits = SplitWaits(cbCounts);
+    if (waits == kAllTiles) return waits;
+    return waits | SpecialWaits(cbCounts, melds, cbMeldCount);
+}
+
+BYTE CGameLogic::WaitingTiles(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount,
+                              BYTE cbTiles[MAX_HAND_INDEX]) const {
+    UINT64 waits = WaitMask(cbCounts, melds, cbMeldCount);
+    BYTE n = 0;
+    for (BYTE i = 0; i < MAX_HAND_INDEX; i++)
+        if (waits & Bit(i)) cbTiles[n++] = IndexToTile(i);
+    return n;
+}
+
+// The special hands of the win test, tile by tile only where the held tiles
+// leave them possible.
+UINT64 CGameLogic::SpecialWaits(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount) const {
+    UINT64 waits = 0;
+    const int nWild = HasWild() ? cbCounts[WildIndex] : 0;
+    int nSum = 0;
+    for (int i = 0; i < MAX_HAND_INDEX; i++) nSum += cbCounts[i];
+    BYTE full[MAX_INDEX];
+    memcpy(full, cbCounts, MAX_INDEX);
+    auto tryTile = [&](int i, bool (*rule)(const CGameLogic&, const BYTE*, const tagMeld*, BYTE)) {
+        full[i]++;
+        if (rule(*this, full, melds, cbMeldCount)) waits |= Bit(i);
+        full[i]--;
+    };
+
+    if (cbMeldCount == 0) {
+        // Seven pairs: the tiles held once or three times, the wildcards aside.
+        int nOdd = 0;
+        for (int i = 0; i < MAX_HAND_INDEX; i++)
+            if (i != WildIndex && (cbCounts[i] == 1 || cbCounts[i] == 3)) nOdd++;
+        for (int i = 0; i < MAX_HAND_INDEX; i++) {
+            if (i == WildIndex) {
+                if (nWild + 1 >= nOdd) waits |= Bit(i);
+                continue;
+            }
+            int c = cbCounts[i];
+            int n = nOdd + (c == 0 || c == 2 ? 1 : c == 1 || c == 3 ? -1 : 0);
+            if (HasWild() ? nWild >= n : n == 0) waits |= Bit(i);
+        }
+
+        // Thirteen orphans: thirteen of the held tiles are orphans or wildcards.
+        int nOrphans = nWild;
+        for (BYTE idx : kOrphans)
+            if (idx != WildIndex) nOrphans += cbCounts[idx];
+        if (nOrphans >= 13) {
+            for (BYTE idx : kOrphans)
+                tryTile(idx, [](const CGameLogic& l, const BYTE* f, const tagMeld*, BYTE) {
+                    return l.IsThirteenOrphans(f, 0);
+                });
+            if (HasWild())
+                tryTile(WildIndex, [](const CGameLogic& l, const BYTE* f, const tagMeld*, BYTE) {
+                    return l.IsThirteenOrphans(f, 0);
+                });
+        }
+
+        // Knitted tiles: fourteen single tiles, so the held ones are single
+        // and show no pattern twice; the tile is a new one or a wildcard.
+        bool bKnit = nSum == 13;
+        int nShown[3] = {};
+        for (int s = 0; s < 3 && bKnit; s++)
+            for (int v = 0; v < 9; v++) {
+                int idx = s * 9 + v;
+                if (idx == WildIndex || cbCounts[idx] == 0) continue;
+                if (cbCounts[idx] > 1) bKnit = false;
+                nShown[s] |= 1 << (v % 3);
+            }
+        for (int idx = 27; idx < MAX_HAND_INDEX && bKnit; idx++)
+            if (idx != WildIndex && cbCounts[idx] > 1) bKnit = false;
+        for (int s = 0; s < 3 && bKnit; s++) {
+            if (nShown[s] & (nShown[s] - 1)) bKnit = false;
+            for (int o = s + 1; o < 3; o++)
+                if (nShown[s] & nShown[o]) bKnit = false;
+        }
+        if (bKnit) {
+            for (int i = 0; i < MAX_HAND_INDEX; i++) {
+                if (i != WildIndex && cbCounts[i] != 0) continue;
+                tryTile(i, [](const CGameLogic& l, const BYTE* f, const tagMeld*, BYTE) {
+                    return l.IsKnitted(f, 0, false);
+                });
+            }
+        }
+    }
+
+    // The knitted straight: a held set of its nine tiles (or all but one)
+    // and the rest's splits.
+    if (cbMeldCount <= 1) {
+        for (const BYTE* perm : kKnitOrders) {
+            BYTE rest[MAX_INDEX];
+            memcpy(rest, cbCounts, MAX_INDEX);
+            int nMissing = 0, nMissed = -1;
+            for (int s = 0; s < 3; s++)
+                for (int t = 0; t < 3; t++) {
+                    int idx = s * 9 + perm[s] + 3 * t;
+                    if (rest[idx] == 0) {
+                        nMissing++;
+                        nMissed = idx;
+                    } else {
+                        rest[idx]--;
+                    }
+                }
+            if (nMissing == 0) {
+                waits |= SplitWaits(rest);
+            } else if (nMissing == 1 && !(waits & Bit(nMissed))) {
+                if (CanSplit(rest)) waits |= Bit(nMissed);
+            }
+        }
+    }
+
+    // Three-suit double dragons: two suits already hold (all but one of)
+    // their terminal chows' six tiles.
+    {
+        int total[MAX_INDEX];
+        CountWithMelds(cbCounts, melds, cbMeldCount, total);
+        static const int kValues[6] = {0, 1, 2, 6, 7, 8};
+        int nMissing[3];
+        for (int s = 0; s < 3; s++) {
+            nMissing[s] = 0;
+            for (int v : kValues)
+                if (total[s * 9 + v] == 0) nMissing[s]++;
+        }
+        bool bPossible = false;
+        for (int s = 0; s < 3; s++)
+            for (int o = s + 1; o < 3; o++)
+                if (nMissing[s] + nMissing[o] <= 1) bPossible = true;
+        if (bPossible)
+            for (int i = 0; i < MAX_HAND_INDEX; i++)
+                tryTile(i, [](const CGameLogic& l, const BYTE* f, const tagMeld* m, BYTE n) {
+                    return l.IsThreeSuitDragons(f, m, n);
+                });
+    }
+    return waits;
+}
