@@ -3,7 +3,6 @@
 // wildcards: built, special-shaped and random ones, and odd counts.
 #include <gtest/gtest.h>
 #include "HandTestUtil.h"
-#include <algorithm>
 #include <sstream>
 
 using namespace tiletest;
@@ -45,71 +44,6 @@ UINT64 Mask(std::initializer_list<BYTE> tiles) {
     for (BYTE t : tiles) m |= 1ULL << CGameLogic::TileToIndex(t);
     return m;
 }
-
-// Hands shaped like the special hands (one tile short), some tiles then
-// turned into wildcards or swapped for others.
-class SpecialMaker {
-public:
-    explicit SpecialMaker(HandMaker& maker) : m(maker) {}
-
-    Hand Make(BYTE wild, int wilds) {
-        std::vector<int> tiles;
-        int order[3] = {0, 1, 2};
-        for (int j = 2; j > 0; j--) std::swap(order[j], order[m.Next(j + 1)]);
-        switch (m.Next(5)) {
-        case 0:  // knitted: the patterns and the honours, fourteen of sixteen
-            for (int s = 0; s < 3; s++)
-                for (int t = 0; t < 3; t++) tiles.push_back(s * 9 + order[s] + 3 * t);
-            for (int i = 27; i < 34; i++) tiles.push_back(i);
-            while (tiles.size() > 14) tiles.erase(tiles.begin() + m.Next((int)tiles.size()));
-            break;
-        case 1: {  // orphans
-            static const int kOrphans[13] = {0, 8, 9, 17, 18, 26, 27, 28, 29, 30, 31, 32, 33};
-            tiles.assign(kOrphans, kOrphans + 13);
-            tiles.push_back(kOrphans[m.Next(13)]);
-            break;
-        }
-        case 2:  // seven pairs
-            while (tiles.size() < 14) {
-                int i = m.Next(34);
-                if (std::count(tiles.begin(), tiles.end(), i) <= 2) tiles.push_back(i), tiles.push_back(i);
-            }
-            break;
-        case 3: {  // knitted straight with a meld and a pair
-            for (int s = 0; s < 3; s++)
-                for (int t = 0; t < 3; t++) tiles.push_back(s * 9 + order[s] + 3 * t);
-            int i = m.Next(34);
-            if (i < 27 && i % 9 < 7 && m.Next(2)) tiles.push_back(i), tiles.push_back(i + 1), tiles.push_back(i + 2);
-            else tiles.push_back(i), tiles.push_back(i), tiles.push_back(i);
-            int p = m.Next(34);
-            tiles.push_back(p), tiles.push_back(p);
-            break;
-        }
-        default: {  // three-suit double dragons
-            static const int kEnds[6] = {0, 1, 2, 6, 7, 8};
-            int five = m.Next(3);
-            for (int s = 0; s < 3; s++) {
-                if (s == five) {
-                    tiles.push_back(s * 9 + 4), tiles.push_back(s * 9 + 4);
-                    continue;
-                }
-                for (int v : kEnds) tiles.push_back(s * 9 + v);
-            }
-            break;
-        }
-        }
-        // Wildcards in place of some tiles, now and then a tile swapped.
-        for (int j = 0; j < wilds && wild < 34; j++) tiles[m.Next((int)tiles.size())] = wild;
-        if (m.Next(3) == 0) tiles[m.Next((int)tiles.size())] = m.Next(34);
-        tiles.erase(tiles.begin() + m.Next((int)tiles.size()));
-        Hand h;
-        for (int i : tiles) h.Counts[i]++;
-        return h;
-    }
-
-private:
-    HandMaker& m;
-};
 
 bool DealCounts(const Hand& h) {
     for (BYTE c : h.Counts)
@@ -187,6 +121,9 @@ TEST(WaitingTiles, KnownHands) {
         // Knitted tiles with one honour missing.
         {NO_WILD_INDEX, {0x01, 0x04, 0x07, 0x12, 0x15, 0x18, 0x23, 0x26, 0x29, 0x31, 0x32, 0x33, 0x35}, 0,
          {0x34, 0x36, 0x37}},
+        // Only the wildcard's own face completes the edge chow: the wildcard
+        // tile wins as itself.
+        {2, {0x01, 0x02, 0x11, 0x12, 0x13, 0x21, 0x22, 0x23, 0x31, 0x31, 0x31, 0x35, 0x35}, 0, {0x03}},
         // A single tile with four melds; one wildcard with four melds waits on all.
         {NO_WILD_INDEX, {0x25}, 4, {0x25}},
         {33, {0x37}, 4, {}, true},
@@ -219,14 +156,16 @@ TEST(WaitingTiles, KnownHands) {
 // three per declared meld, and TestListen against it on 14-tile hands.
 TEST(WaitingTiles, AgreeWithSearchOnSeededHands) {
     HandMaker maker(4242);
-    SpecialMaker special(maker);
+    ShapeMaker shapes(maker);
     CGameLogic logic;
     int nWaiting[5] = {}, nHands[5] = {};
-    for (int n = 0; n < 6000; n++) {
+    for (int n = 0; n < 8000; n++) {
         const int wilds = n % 5;
         BYTE wild = wilds == 0 && maker.Next(4) == 0 ? NO_WILD_INDEX : (BYTE)maker.Next(34);
         ASSERT_TRUE(logic.SetWildIndex(wild));
-        Hand h = n % 3 == 2 ? special.Make(wild, wilds) : maker.Make(wild, n % 3 == 0 ? maker.Next(5) : 0, wilds, 0);
+        Hand h = n % 4 == 3   ? shapes.Regular(wild, wilds)
+                 : n % 4 == 2 ? shapes.Special(wild, wilds, true)
+                              : maker.Make(wild, n % 4 == 0 ? maker.Next(5) : 0, wilds, 0);
         if (!DealCounts(h)) continue;
         UINT64 expected = WaitsBySearch(logic, h);
         ASSERT_EQ(Tiles(expected), Tiles(logic.WaitMask(h.Counts, h.Melds, h.MeldCount))) << Describe(h, wild);
