@@ -35,85 +35,120 @@ struct tagOutcomes {
     UINT64 Faces[5][2];
 };
 
-// Splits the held tiles of one group (nine suit tiles, or the seven honours
-// without chows) into at most nMelds melds and one pair using at most nWilds
-// wildcards. Groups that take the lowest held tile are tried in option order
-// (never a lower option after a higher one), so each split is met once.
-class CGroupWalk {
-public:
-    CGroupWalk(BYTE* counts, int nSize, int nBase, bool bChows, int nMelds, int nWilds, tagOutcomes& out)
-        : m_Counts(counts), m_Size(nSize), m_Base(nBase), m_Chows(bChows), m_Melds(nMelds), m_Wilds(nWilds),
-          m_Out(out) {}
+// The splits of one group's held tiles (nine suit tiles, or the seven honours
+// without chows) from a state on: for dk more melds and dp more pairs
+// (entry dk * 2 + dp), whether the rest splits so and the faces (bits 0-8,
+// by value) its wildcard places stand for; bit 15 marks a split found.
+struct tagRest {
+    WORD Entry[10];
+};
+const WORD kFound = 0x8000;
 
-    void Walk(int nFrom, int nLastLow, int nMinOption, int k, int p, int w, UINT64 faces) {
+// Takes the lowest held tile into a pung, the pair or a chow in every way,
+// with wildcards for the places no held tile fills, at most nWilds of them in
+// all; the rest of each state is remembered by its counts.
+class CGroupSplits {
+public:
+    CGroupSplits(BYTE* counts, int nSize, bool bChows, int nMelds, int nWilds)
+        : m_Counts(counts), m_Size(nSize), m_Chows(bChows), m_Melds(nMelds), m_Wilds(nWilds), m_Key(0), m_Held(0) {
+        for (int v = 0, f = 1; v < nSize; v++, f *= 5) {
+            m_Power[v] = f;
+            m_Key += counts[v] * f;
+            m_Held += counts[v];
+        }
+        memset(m_Keys, 0, sizeof(m_Keys));
+    }
+
+    void Solve(int nFrom, tagRest& out) {
+        memset(&out, 0, sizeof(out));
         int x = nFrom;
         while (x < m_Size && m_Counts[x] == 0) x++;
         if (x == m_Size) {
-            m_Out.Has[k][p] = true;
-            m_Out.Faces[k][p] |= faces;
+            out.Entry[0] = kFound;
             return;
         }
-        const int nMin = x == nLastLow ? nMinOption : 0;
-        const UINT64 self = Bit(m_Base + x);
-        int nOption = 0;
-        // Pungs with 3, 2 or 1 held tiles.
-        for (int j = 3; j >= 1; j--, nOption++) {
-            if (nOption < nMin || j > m_Counts[x] || k >= m_Melds || w + 3 - j > m_Wilds) continue;
-            m_Counts[x] = (BYTE)(m_Counts[x] - j);
-            Walk(x, x, nOption, k + 1, p, w + 3 - j, j < 3 ? faces | self : faces);
-            m_Counts[x] = (BYTE)(m_Counts[x] + j);
+        DWORD slot = ((DWORD)m_Key * 2654435761u) >> 24;
+        for (int probe = 0; probe < 4; probe++, slot = (slot + 1) & 255) {
+            if (m_Keys[slot] == (DWORD)m_Key + 1) {
+                out = m_Rests[slot];
+                return;
+            }
+            if (m_Keys[slot] == 0) break;
         }
-        // The pair with 2 or 1 held tiles.
-        for (int j = 2; j >= 1; j--, nOption++) {
-            if (nOption < nMin || p != 0 || j > m_Counts[x] || w + 2 - j > m_Wilds) continue;
-            m_Counts[x] = (BYTE)(m_Counts[x] - j);
-            Walk(x, x, nOption, k, 1, w + 2 - j, j < 2 ? faces | self : faces);
-            m_Counts[x] = (BYTE)(m_Counts[x] + j);
-        }
-        if (!m_Chows || k >= m_Melds) return;
+
+        // Pungs with 3, 2 or 1 held tiles, the pair with 2 or 1.
+        for (int j = 1; j <= 3 && j <= m_Counts[x]; j++) Option(x, j, -1, -1, 3 - j, 1, 0, j < 3 ? 1 << x : 0, out);
+        for (int j = 1; j <= 2 && j <= m_Counts[x]; j++) Option(x, j, -1, -1, 2 - j, 0, 1, j < 2 ? 1 << x : 0, out);
         // Chows whose lowest held tile is x: the places below x are
         // wildcards, each place above it a held tile or a wildcard.
-        for (int nStart = x - 2; nStart <= x; nStart++) {
-            if (nStart < 0 || nStart > 6) {
-                nOption += 4;
-                continue;
-            }
-            for (int nChoice = 0; nChoice < 4; nChoice++, nOption++) {
-                if (nOption < nMin) continue;
-                int nNeed = x - nStart;
-                UINT64 chowFaces = faces;
-                for (int v = nStart; v < x; v++) chowFaces |= Bit(m_Base + v);
-                bool bOk = true;
-                int nTaken[3] = {-1, -1, -1};
-                for (int v = x + 1, b = 0; v < nStart + 3; v++, b++) {
-                    if (nChoice & (1 << b)) {
-                        if (m_Counts[v] == 0) bOk = false;
-                        nTaken[b] = v;
-                    } else {
-                        nNeed++;
-                        chowFaces |= Bit(m_Base + v);
+        if (m_Chows) {
+            for (int nStart = x < 2 ? 0 : x - 2; nStart <= x && nStart <= 6; nStart++) {
+                const int nBelow = x - nStart, nAbove = 2 - nBelow;
+                WORD below = 0;
+                for (int v = nStart; v < x; v++) below |= (WORD)(1 << v);
+                for (int nChoice = 0; nChoice < (1 << nAbove); nChoice++) {
+                    int nWild = nBelow;
+                    WORD faces = below;
+                    int a = -1, b = -1;
+                    bool bOk = true;
+                    for (int i = 0; i < nAbove; i++) {
+                        int v = x + 1 + i;
+                        if (nChoice & (1 << i)) {
+                            if (m_Counts[v] == 0) bOk = false;
+                            (a < 0 ? a : b) = v;
+                        } else {
+                            nWild++;
+                            faces |= (WORD)(1 << v);
+                        }
                     }
+                    if (bOk && nWild <= m_Wilds) Option(x, 1, a, b, nWild, 1, 0, faces, out);
                 }
-                // Choices past the window's end are the same chow once.
-                if (nChoice >> (nStart + 2 - x) != 0) bOk = false;
-                if (!bOk || w + nNeed > m_Wilds) continue;
-                m_Counts[x]--;
-                for (int v : nTaken)
-                    if (v >= 0) m_Counts[v]--;
-                Walk(x, x, nOption, k + 1, p, w + nNeed, chowFaces);
-                m_Counts[x]++;
-                for (int v : nTaken)
-                    if (v >= 0) m_Counts[v]++;
             }
+        }
+
+        for (int probe = 0; probe < 4; probe++, slot = (slot + 1) & 255) {
+            if (m_Keys[slot] != 0) continue;
+            m_Keys[slot] = (DWORD)m_Key + 1;
+            m_Rests[slot] = out;
+            break;
         }
     }
 
 private:
+    // Takes j tiles of x and one each of a and b (when not -1), then adds the
+    // rest's splits with dk melds, dp pairs and the given wildcard faces.
+    void Option(int x, int j, int a, int b, int nWild, int dk, int dp, WORD faces, tagRest& out) {
+        if (nWild > m_Wilds) return;
+        Take(x, j), Take(a, 1), Take(b, 1);
+        const int nHeld = m_Held;
+        tagRest rest;
+        Solve(x, rest);
+        Take(x, -j), Take(a, -1), Take(b, -1);
+        for (int k = 0; k + dk <= m_Melds; k++)
+            for (int p = 0; p + dp <= 1; p++) {
+                WORD e = rest.Entry[k * 2 + p];
+                if (!(e & kFound)) continue;
+                // The wildcards this split uses in all.
+                int nUsed = 3 * (k + dk) + 2 * (p + dp) - (nHeld + j + (a >= 0) + (b >= 0));
+                if (nUsed > m_Wilds) continue;
+                out.Entry[(k + dk) * 2 + p + dp] |= (WORD)(e | faces | kFound);
+            }
+    }
+    void Take(int v, int n) {
+        if (v < 0) return;
+        m_Counts[v] = (BYTE)(m_Counts[v] - n);
+        m_Key -= n * m_Power[v];
+        m_Held -= n;
+    }
+
     BYTE* m_Counts;
-    int m_Size, m_Base;
+    int m_Size;
     bool m_Chows;
     int m_Melds, m_Wilds;
-    tagOutcomes& m_Out;
+    int m_Power[9];
+    int m_Key, m_Held;
+    DWORD m_Keys[256];
+    tagRest m_Rests[256];
 };
 
 }  // namespace
@@ -142,8 +177,15 @@ UINT64 CGameLogic::SplitWaits(const BYTE cbCounts[MAX_INDEX]) const {
     int nMinK[4][2];
     for (int g = 0; g < 4; g++) {
         const int nBase = g * 9;
-        CGroupWalk walk(real + nBase, g < 3 ? 9 : 7, nBase, g < 3, nNeed, nWild + 1, out[g]);
-        walk.Walk(0, -1, 0, 0, 0, 0, 0);
+        CGroupSplits splits(real + nBase, g < 3 ? 9 : 7, g < 3, nNeed, nWild + 1);
+        tagRest rest;
+        splits.Solve(0, rest);
+        for (int k = 0; k <= nNeed; k++)
+            for (int p = 0; p < 2; p++) {
+                WORD e = rest.Entry[k * 2 + p];
+                out[g].Has[k][p] = (e & kFound) != 0;
+                out[g].Faces[k][p] = (UINT64)(e & 0x1FF) << nBase;
+            }
         for (int p = 0; p < 2; p++) {
             nMinK[g][p] = 99;
             for (int k = 4; k >= 0; k--)
@@ -286,12 +328,23 @@ UINT64 CGameLogic::SpecialWaits(const BYTE cbCounts[MAX_INDEX], const tagMeld me
             for (int o = s + 1; o < 3; o++)
                 if (nShown[s] & nShown[o]) bKnit = false;
         }
+        // Then the wildcard tile, a new honour, or a new suit tile of the
+        // pattern its suit shows (or of a pattern no suit shows) completes it.
         if (bKnit) {
             for (int i = 0; i < MAX_HAND_INDEX; i++) {
-                if (i != WildIndex && cbCounts[i] != 0) continue;
-                tryTile(i, [](const CGameLogic& l, const BYTE* f, const tagMeld*, BYTE) {
-                    return l.IsKnitted(f, 0, false);
-                });
+                if (i == WildIndex) {
+                    waits |= Bit(i);
+                    continue;
+                }
+                if (cbCounts[i] != 0) continue;
+                if (i >= 27) {
+                    waits |= Bit(i);
+                    continue;
+                }
+                const int s = i / 9, nPattern = 1 << (i % 9 % 3);
+                bool bFree = nShown[s] == nPattern;
+                if (nShown[s] == 0) bFree = !((nShown[0] | nShown[1] | nShown[2]) & nPattern);
+                if (bFree) waits |= Bit(i);
             }
         }
     }
@@ -299,7 +352,12 @@ UINT64 CGameLogic::SpecialWaits(const BYTE cbCounts[MAX_INDEX], const tagMeld me
     // The knitted straight: a held set of its nine tiles (or all but one)
     // and the rest's splits.
     if (cbMeldCount <= 1) {
+        int nHeld[3][3];
+        for (int s = 0; s < 3; s++)
+            for (int p = 0; p < 3; p++)
+                nHeld[s][p] = (cbCounts[s * 9 + p] != 0) + (cbCounts[s * 9 + p + 3] != 0) + (cbCounts[s * 9 + p + 6] != 0);
         for (const BYTE* perm : kKnitOrders) {
+            if (nHeld[0][perm[0]] + nHeld[1][perm[1]] + nHeld[2][perm[2]] < 8) continue;
             BYTE rest[MAX_INDEX];
             memcpy(rest, cbCounts, MAX_INDEX);
             int nMissing = 0, nMissed = -1;
