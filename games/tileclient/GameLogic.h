@@ -124,6 +124,7 @@ private:
     // hands' waits.
     bool FitsOnePass(const BYTE cbCounts[MAX_INDEX]) const;
     UINT64 SplitWaits(const BYTE cbCounts[MAX_INDEX]) const;
+    UINT64 WaitsOf(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, bool bAny) const;
     UINT64 SpecialWaits(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount) const;
     BYTE ListenBy(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, bool bSearch) const;
 

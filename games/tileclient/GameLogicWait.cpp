@@ -56,7 +56,9 @@ public:
             m_Key += counts[v] * f;
             m_Held += counts[v];
         }
-        memset(m_Keys, 0, sizeof(m_Keys));
+        // Without wildcards to spare the states hardly repeat.
+        m_Remember = nWilds > 1;
+        if (m_Remember) memset(m_Keys, 0, sizeof(m_Keys));
     }
 
     void Solve(int nFrom, tagRest& out) {
@@ -67,8 +69,8 @@ public:
             out.Entry[0] = kFound;
             return;
         }
-        DWORD slot = ((DWORD)m_Key * 2654435761u) >> 24;
-        for (int probe = 0; probe < 4; probe++, slot = (slot + 1) & 255) {
+        DWORD slot = ((DWORD)m_Key * 2654435761u) >> (32 - kSlotBits);
+        for (int probe = 0; probe < 4 && m_Remember; probe++, slot = (slot + 1) & (kSlots - 1)) {
             if (m_Keys[slot] == (DWORD)m_Key + 1) {
                 out = m_Rests[slot];
                 return;
@@ -106,7 +108,7 @@ public:
             }
         }
 
-        for (int probe = 0; probe < 4; probe++, slot = (slot + 1) & 255) {
+        for (int probe = 0; probe < 4 && m_Remember; probe++, slot = (slot + 1) & (kSlots - 1)) {
             if (m_Keys[slot] != 0) continue;
             m_Keys[slot] = (DWORD)m_Key + 1;
             m_Rests[slot] = out;
@@ -147,8 +149,10 @@ private:
     int m_Melds, m_Wilds;
     int m_Power[9];
     int m_Key, m_Held;
-    DWORD m_Keys[256];
-    tagRest m_Rests[256];
+    enum { kSlotBits = 7, kSlots = 1 << kSlotBits };
+    bool m_Remember;
+    DWORD m_Keys[kSlots];
+    tagRest m_Rests[kSlots];
 };
 
 }  // namespace
@@ -175,7 +179,10 @@ UINT64 CGameLogic::SplitWaits(const BYTE cbCounts[MAX_INDEX]) const {
     tagOutcomes out[4];
     memset(out, 0, sizeof(out));
     int nMinK[4][2];
-    for (int g = 0; g < 4; g++) {
+    bool bSplits = true;
+    // The honours first: lone honours end the search soonest.
+    static const int kOrder[4] = {3, 0, 1, 2};
+    for (int g : kOrder) {
         const int nBase = g * 9;
         CGroupSplits splits(real + nBase, g < 3 ? 9 : 7, g < 3, nNeed, nWild + 1);
         tagRest rest;
@@ -190,6 +197,10 @@ UINT64 CGameLogic::SplitWaits(const BYTE cbCounts[MAX_INDEX]) const {
             nMinK[g][p] = 99;
             for (int k = 4; k >= 0; k--)
                 if (out[g].Has[k][p]) nMinK[g][p] = k;
+        }
+        if (nMinK[g][0] == 99 && nMinK[g][1] == 99) {
+            bSplits = false;
+            break;
         }
     }
 
@@ -207,7 +218,7 @@ UINT64 CGameLogic::SplitWaits(const BYTE cbCounts[MAX_INDEX]) const {
     };
 
     UINT64 waits = 0;
-    for (int g = 0; g < 4; g++) {
+    for (int g = 0; g < 4 && bSplits; g++) {
         int nNoPair, nOnePair;
         others(g, nNoPair, nOnePair);
         for (int k = 0; k <= 4; k++)
@@ -219,8 +230,8 @@ UINT64 CGameLogic::SplitWaits(const BYTE cbCounts[MAX_INDEX]) const {
     }
     // A meld or the pair of wildcards alone stands for any tile.
     int nNoPair, nOnePair;
-    others(-1, nNoPair, nOnePair);
-    if (nNoPair <= nNeed || nOnePair < nNeed) waits = kAllTiles;
+    if (bSplits) others(-1, nNoPair, nOnePair);
+    if (bSplits && (nNoPair <= nNeed || nOnePair < nNeed)) waits = kAllTiles;
 
     // The wildcard tile wins when any tile does; five wildcards are left to
     // the search.
@@ -240,6 +251,11 @@ UINT64 CGameLogic::SplitWaits(const BYTE cbCounts[MAX_INDEX]) const {
 }
 
 UINT64 CGameLogic::WaitMask(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount) const {
+    return WaitsOf(cbCounts, melds, cbMeldCount, false);
+}
+
+// With bAny the first waits found answer.
+UINT64 CGameLogic::WaitsOf(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, bool bAny) const {
     if (cbMeldCount > 4) {
         AssertCode(false, SOURCE_NAME, __LINE__);
         return 0;
@@ -248,11 +264,14 @@ UINT64 CGameLogic::WaitMask(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[
     if (!FitsOnePass(cbCounts)) {
         // Counts no deal gives: the tiles one by one.
         for (BYTE i = 0; i < MAX_HAND_INDEX; i++)
-            if (CanWin(cbCounts, melds, cbMeldCount, IndexToTile(i)) != 0) waits |= Bit(i);
+            if (CanWin(cbCounts, melds, cbMeldCount, IndexToTile(i)) != 0) {
+                waits |= Bit(i);
+                if (bAny) break;
+            }
         return waits;
     }
     waits = SplitWaits(cbCounts);
-    if (waits == kAllTiles) return waits;
+    if (waits == kAllTiles || (bAny && waits != 0)) return waits;
     return waits | SpecialWaits(cbCounts, melds, cbMeldCount);
 }
 

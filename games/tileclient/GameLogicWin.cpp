@@ -209,7 +209,7 @@ BYTE CGameLogic::ListenBy(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[],
     int nSum = 0;
     for (int i = 0; i < MAX_INDEX; i++) nSum += work[i];
     auto waits = [&]() {
-        if (!bSearch) return WaitMask(work, melds, cbMeldCount) != 0;
+        if (!bSearch) return WaitsOf(work, melds, cbMeldCount, true) != 0;
         CFanMask fans;
         for (BYTE i = 0; i < MAX_HAND_INDEX; i++)
             if (SearchWin(work, melds, cbMeldCount, IndexToTile(i), fans) != 0) return true;
