@@ -56,9 +56,7 @@ public:
             m_Key += counts[v] * f;
             m_Held += counts[v];
         }
-        // Without wildcards to spare the states hardly repeat.
-        m_Remember = nWilds > 1;
-        if (m_Remember) memset(m_Keys, 0, sizeof(m_Keys));
+        memset(m_Keys, 0, sizeof(m_Keys));
     }
 
     void Solve(int nFrom, tagRest& out) {
@@ -70,7 +68,7 @@ public:
             return;
         }
         DWORD slot = ((DWORD)m_Key * 2654435761u) >> (32 - kSlotBits);
-        for (int probe = 0; probe < 4 && m_Remember; probe++, slot = (slot + 1) & (kSlots - 1)) {
+        for (int probe = 0; probe < 4; probe++, slot = (slot + 1) & (kSlots - 1)) {
             if (m_Keys[slot] == (DWORD)m_Key + 1) {
                 out = m_Rests[slot];
                 return;
@@ -108,7 +106,7 @@ public:
             }
         }
 
-        for (int probe = 0; probe < 4 && m_Remember; probe++, slot = (slot + 1) & (kSlots - 1)) {
+        for (int probe = 0; probe < 4; probe++, slot = (slot + 1) & (kSlots - 1)) {
             if (m_Keys[slot] != 0) continue;
             m_Keys[slot] = (DWORD)m_Key + 1;
             m_Rests[slot] = out;
@@ -126,15 +124,22 @@ private:
         tagRest rest;
         Solve(x, rest);
         Take(x, -j), Take(a, -1), Take(b, -1);
-        for (int k = 0; k + dk <= m_Melds; k++)
-            for (int p = 0; p + dp <= 1; p++) {
+        // The rest's splits place its nHeld tiles with at most m_Wilds
+        // wildcards: 3k + 2p lies from nHeld to nHeld + m_Wilds.
+        const int nTaken = j + (a >= 0) + (b >= 0);
+        for (int p = 0; p + dp <= 1; p++) {
+            int kLow = (nHeld - 2 * p + 2) / 3, kHigh = (nHeld + m_Wilds - 2 * p) / 3;
+            if (kLow < 0) kLow = 0;
+            if (kHigh > m_Melds - dk) kHigh = m_Melds - dk;
+            for (int k = kLow; k <= kHigh; k++) {
                 WORD e = rest.Entry[k * 2 + p];
                 if (!(e & kFound)) continue;
                 // The wildcards this split uses in all.
-                int nUsed = 3 * (k + dk) + 2 * (p + dp) - (nHeld + j + (a >= 0) + (b >= 0));
+                int nUsed = 3 * (k + dk) + 2 * (p + dp) - (nHeld + nTaken);
                 if (nUsed > m_Wilds) continue;
                 out.Entry[(k + dk) * 2 + p + dp] |= (WORD)(e | faces | kFound);
             }
+        }
     }
     void Take(int v, int n) {
         if (v < 0) return;
@@ -149,8 +154,7 @@ private:
     int m_Melds, m_Wilds;
     int m_Power[9];
     int m_Key, m_Held;
-    enum { kSlotBits = 7, kSlots = 1 << kSlotBits };
-    bool m_Remember;
+    enum { kSlotBits = 6, kSlots = 1 << kSlotBits };
     DWORD m_Keys[kSlots];
     tagRest m_Rests[kSlots];
 };
@@ -254,7 +258,7 @@ UINT64 CGameLogic::WaitMask(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[
     return WaitsOf(cbCounts, melds, cbMeldCount, false);
 }
 
-// With bAny the first waits found answer.
+// With bAny only whether the hand waits counts: any waits found answer.
 UINT64 CGameLogic::WaitsOf(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, bool bAny) const {
     if (cbMeldCount > 4) {
         AssertCode(false, SOURCE_NAME, __LINE__);
@@ -270,8 +274,25 @@ UINT64 CGameLogic::WaitsOf(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[]
             }
         return waits;
     }
-    waits = SplitWaits(cbCounts);
-    if (waits == kAllTiles || (bAny && waits != 0)) return waits;
+    const int nWild = HasWild() ? cbCounts[WildIndex] : 0;
+    if (bAny && nWild < 4) {
+        // Some tile completes the split exactly when one wildcard more does:
+        // one search of the hand with it (a round without wildcards lends
+        // the index of a tile the hand lacks).
+        CGameLogic probe(*this);
+        BYTE full[MAX_INDEX];
+        memcpy(full, cbCounts, MAX_INDEX);
+        if (!HasWild()) {
+            BYTE cbFree = 0;
+            while (full[cbFree] != 0) cbFree++;
+            probe.WildIndex = cbFree;
+        }
+        full[probe.WildIndex]++;
+        if (probe.CanSplit(full)) return kAllTiles;
+    } else {
+        waits = SplitWaits(cbCounts);
+        if (waits == kAllTiles || (bAny && waits != 0)) return waits;
+    }
     return waits | SpecialWaits(cbCounts, melds, cbMeldCount);
 }
 

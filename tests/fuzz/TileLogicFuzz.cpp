@@ -3,7 +3,8 @@
 // wildcard, the win and listen tests and fan sets. Counts and results sit at
 // the end of guarded pages; invalid tiles must be refused and change nothing;
 // on a hand a deal can give (few wildcards, so the exhaustive search stays
-// cheap) the pruned verdicts must equal the exhaustive search's.
+// cheap) the pruned verdicts must equal the exhaustive search's; the waiting
+// tiles must be CanWin's verdicts on every tile.
 // An input is: wildcard index, meld count, the tile won on, an operation
 // byte, four meld records and the tiles.
 #include "FuzzHarness.h"
@@ -229,6 +230,15 @@ public:
         if ((cbWin != 0) != (cbTested != 0) || (cbTested == 0) != Fans.IsEmpty()) zqfuzz::Fail("CanWin %u, TestWin %u", cbWin, cbTested);
         if ((cbMeldCount > 4 || !RefValid(m.Tile)) && (cbWin || cbTested || (cbMeldCount > 4 && cbListen)))
             zqfuzz::Fail("a win with arguments out of range");
+
+        // The waiting tiles read off the splits are CanWin's verdicts tile by tile.
+        if (cbMeldCount <= 4) {
+            UINT64 Waits = m_Logic.WaitMask(pcbCounts, pMelds, cbMeldCount);
+            for (BYTE i = 0; i < MAX_HAND_INDEX; i++) {
+                bool bWins = m_Logic.CanWin(pcbCounts, pMelds, cbMeldCount, CGameLogic::IndexToTile(i)) != 0;
+                if (bWins != (((Waits >> i) & 1) != 0)) zqfuzz::Fail("tile index %u: CanWin %d, waiting %d", i, bWins, !bWins);
+            }
+        }
 
         // A hand a deal can give: the exhaustive search's verdicts.
         int nWilds = 0;

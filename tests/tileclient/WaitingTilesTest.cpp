@@ -169,6 +169,8 @@ TEST(WaitingTiles, AgreeWithSearchOnSeededHands) {
         if (!DealCounts(h)) continue;
         UINT64 expected = WaitsBySearch(logic, h);
         ASSERT_EQ(Tiles(expected), Tiles(logic.WaitMask(h.Counts, h.Melds, h.MeldCount))) << Describe(h, wild);
+        BYTE cbListen = (h.Sum() - 2) % 3 != 0 ? (expected != 0 ? ACT_LISTEN : 0) : ListenBySearch(logic, h);
+        ASSERT_EQ(cbListen, logic.TestListen(h.Counts, h.Melds, h.MeldCount)) << Describe(h, wild);
         nHands[wilds]++, nWaiting[wilds] += expected != 0;
     }
     for (int w = 0; w < 5; w++) {
