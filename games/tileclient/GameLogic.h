@@ -87,8 +87,9 @@ public:
 
     // Analysis. SplitHand, SearchWin and SearchListen are the exhaustive
     // search; TestWin answers its verdict through the pruned search and runs
-    // the exhaustive one only on a winning hand, for the fans; CanWin and
-    // TestListen give the same verdicts without fans.
+    // the exhaustive one only on a winning hand, for the fans; CanWin gives
+    // the same verdict without fans, and TestListen the listen verdict
+    // through the one-pass waits below.
     bool SplitHand(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount,
                    CHandSplitArray& splits) const;
     BYTE TestWin(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, BYTE cbTile,
