@@ -159,6 +159,57 @@ private:
     tagRest m_Rests[kSlots];
 };
 
+// Whether the held tiles (the wildcards apart) split into at most nMelds
+// melds and one pair with at most nWilds wildcards in the places they leave:
+// 1 yes, 0 no, -1 when the search grew past its step limit. Held tiles go
+// first, so a waiting hand is usually found in a few steps.
+class CFirstSplit {
+public:
+    CFirstSplit(BYTE* counts, int nMelds, int nWilds) : m_Counts(counts), m_Melds(nMelds), m_Wilds(nWilds), m_Steps(0) {}
+
+    int Run(int nFrom, int k, int p, int w) {
+        if (++m_Steps > kMaxSteps) return -1;
+        int x = nFrom;
+        while (x < MAX_HAND_INDEX && m_Counts[x] == 0) x++;
+        if (x == MAX_HAND_INDEX) return 1;
+        const int c = m_Counts[x];
+        const bool bChow = x < 27 && x % 9 < 7, bSecond = x < 27 && x % 9 < 8;
+        const int c1 = bSecond ? m_Counts[x + 1] : 0, c2 = bChow ? m_Counts[x + 2] : 0;
+        int r;
+        // Melds and the pair of held tiles, then those a wildcard completes,
+        // then those two wildcards complete.
+        if (k < m_Melds && c >= 3 && (r = Try(x, 3, -1, -1, k + 1, p, w)) != 0) return r;
+        if (k < m_Melds && bChow && c1 && c2 && (r = Try(x, 1, x + 1, x + 2, k + 1, p, w)) != 0) return r;
+        if (p == 0 && c >= 2 && (r = Try(x, 2, -1, -1, k, 1, w)) != 0) return r;
+        if (w + 1 <= m_Wilds) {
+            if (p == 0 && (r = Try(x, 1, -1, -1, k, 1, w + 1)) != 0) return r;
+            if (k < m_Melds) {
+                if (c >= 2 && (r = Try(x, 2, -1, -1, k + 1, p, w + 1)) != 0) return r;
+                if (bSecond && c1 && (r = Try(x, 1, x + 1, -1, k + 1, p, w + 1)) != 0) return r;
+                if (bChow && c2 && (r = Try(x, 1, x + 2, -1, k + 1, p, w + 1)) != 0) return r;
+            }
+        }
+        if (w + 2 <= m_Wilds && k < m_Melds && (r = Try(x, 1, -1, -1, k + 1, p, w + 2)) != 0) return r;
+        return 0;
+    }
+
+private:
+    enum { kMaxSteps = 96 };
+    int Try(int x, int j, int a, int b, int k, int p, int w) {
+        m_Counts[x] = (BYTE)(m_Counts[x] - j);
+        if (a >= 0) m_Counts[a]--;
+        if (b >= 0) m_Counts[b]--;
+        int r = Run(x, k, p, w);
+        m_Counts[x] = (BYTE)(m_Counts[x] + j);
+        if (a >= 0) m_Counts[a]++;
+        if (b >= 0) m_Counts[b]++;
+        return r;
+    }
+
+    BYTE* m_Counts;
+    int m_Melds, m_Wilds, m_Steps;
+};
+
 }  // namespace
 
 bool CGameLogic::FitsOnePass(const BYTE cbCounts[MAX_INDEX]) const {
@@ -277,8 +328,17 @@ UINT64 CGameLogic::WaitsOf(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[]
     const int nWild = HasWild() ? cbCounts[WildIndex] : 0;
     if (bAny && nWild < 4) {
         // Some tile completes the split exactly when one wildcard more does:
-        // one search of the hand with it (a round without wildcards lends
-        // the index of a tile the hand lacks).
+        // a first split of the held tiles with it, or else one search of the
+        // hand with it (a round without wildcards lends the index of a tile
+        // the hand lacks).
+        BYTE real[MAX_HAND_INDEX];
+        memcpy(real, cbCounts, MAX_HAND_INDEX);
+        if (HasWild()) real[WildIndex] = 0;
+        int nSum = 0;
+        for (int i = 0; i < MAX_HAND_INDEX; i++) nSum += cbCounts[i];
+        CFirstSplit first(real, (nSum - 1) / 3, nWild + 1);
+        const int nFirst = first.Run(0, 0, 0, 0);
+        if (nFirst > 0) return kAllTiles;
         CGameLogic probe(*this);
         BYTE full[MAX_INDEX];
         memcpy(full, cbCounts, MAX_INDEX);
@@ -288,7 +348,7 @@ UINT64 CGameLogic::WaitsOf(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[]
             probe.WildIndex = cbFree;
         }
         full[probe.WildIndex]++;
-        if (probe.CanSplit(full)) return kAllTiles;
+        if (nFirst < 0 && probe.CanSplit(full)) return kAllTiles;
     } else {
         waits = SplitWaits(cbCounts);
         if (waits == kAllTiles || (bAny && waits != 0)) return waits;
