@@ -325,20 +325,25 @@ UINT64 CGameLogic::WaitsOf(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[]
             }
         return waits;
     }
+    // Some tile completes the split exactly when one wildcard more does: a
+    // first split of the held tiles with it answers most hands at once (1
+    // yes, 0 no, -1 not known). The hand with five wildcards is left to the
+    // walk.
     const int nWild = HasWild() ? cbCounts[WildIndex] : 0;
-    if (bAny && nWild < 4) {
-        // Some tile completes the split exactly when one wildcard more does:
-        // a first split of the held tiles with it, or else one search of the
-        // hand with it (a round without wildcards lends the index of a tile
-        // the hand lacks).
+    int nFirst = -1;
+    if (nWild < 4) {
         BYTE real[MAX_HAND_INDEX];
         memcpy(real, cbCounts, MAX_HAND_INDEX);
         if (HasWild()) real[WildIndex] = 0;
         int nSum = 0;
         for (int i = 0; i < MAX_HAND_INDEX; i++) nSum += cbCounts[i];
         CFirstSplit first(real, (nSum - 1) / 3, nWild + 1);
-        const int nFirst = first.Run(0, 0, 0, 0);
-        if (nFirst > 0) return kAllTiles;
+        nFirst = first.Run(0, 0, 0, 0);
+    }
+    if (bAny && nFirst > 0) return kAllTiles;
+    if (bAny && nFirst < 0 && nWild < 4) {
+        // One search of the hand with a wildcard more (a round without
+        // wildcards lends the index of a tile the hand lacks).
         CGameLogic probe(*this);
         BYTE full[MAX_INDEX];
         memcpy(full, cbCounts, MAX_INDEX);
@@ -348,8 +353,8 @@ UINT64 CGameLogic::WaitsOf(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[]
             probe.WildIndex = cbFree;
         }
         full[probe.WildIndex]++;
-        if (nFirst < 0 && probe.CanSplit(full)) return kAllTiles;
-    } else {
+        if (probe.CanSplit(full)) return kAllTiles;
+    } else if (nFirst != 0) {
         waits = SplitWaits(cbCounts);
         if (waits == kAllTiles || (bAny && waits != 0)) return waits;
     }
