@@ -56,10 +56,16 @@ public:
             m_Key += counts[v] * f;
             m_Held += counts[v];
         }
-        memset(m_Keys, 0, sizeof(m_Keys));
+        // With wildcards to spare the states repeat and are remembered;
+        // without, the groups that take one tile are taken in option order
+        // (never a lower option after a higher one), so each split is met once.
+        m_Remember = nWilds > 1;
+        if (m_Remember) memset(m_Keys, 0, sizeof(m_Keys));
     }
 
-    void Solve(int nFrom, tagRest& out) {
+    // nLast and nMin: the lowest tile and the option of the group taken last;
+    // nBudget: the wildcards the rest may use.
+    void Solve(int nFrom, int nLast, int nMin, int nBudget, tagRest& out) {
         memset(&out, 0, sizeof(out));
         int x = nFrom;
         while (x < m_Size && m_Counts[x] == 0) x++;
@@ -67,9 +73,11 @@ public:
             out.Entry[0] = kFound;
             return;
         }
-        DWORD slot = ((DWORD)m_Key * 2654435761u) >> (32 - kSlotBits);
-        for (int probe = 0; probe < 4; probe++, slot = (slot + 1) & (kSlots - 1)) {
-            if (m_Keys[slot] == (DWORD)m_Key + 1) {
+        const int nMinHere = m_Remember || x != nLast ? 0 : nMin;
+        const DWORD dwKey = (DWORD)(m_Key * 8 + nBudget + 1);
+        DWORD slot = (dwKey * 2654435761u) >> (32 - kSlotBits);
+        for (int probe = 0; probe < 4 && m_Remember; probe++, slot = (slot + 1) & (kSlots - 1)) {
+            if (m_Keys[slot] == dwKey) {
                 out = m_Rests[slot];
                 return;
             }
@@ -77,8 +85,10 @@ public:
         }
 
         // Pungs with 3, 2 or 1 held tiles, the pair with 2 or 1.
-        for (int j = 1; j <= 3 && j <= m_Counts[x]; j++) Option(x, j, -1, -1, 3 - j, 1, 0, j < 3 ? 1 << x : 0, out);
-        for (int j = 1; j <= 2 && j <= m_Counts[x]; j++) Option(x, j, -1, -1, 2 - j, 0, 1, j < 2 ? 1 << x : 0, out);
+        for (int j = 1; j <= 3 && j <= m_Counts[x]; j++)
+            Option(j - 1, nMinHere, nBudget, x, j, -1, -1, 3 - j, 1, 0, j < 3 ? 1 << x : 0, out);
+        for (int j = 1; j <= 2 && j <= m_Counts[x]; j++)
+            Option(2 + j, nMinHere, nBudget, x, j, -1, -1, 2 - j, 0, 1, j < 2 ? 1 << x : 0, out);
         // Chows whose lowest held tile is x: the places below x are
         // wildcards, each place above it a held tile or a wildcard.
         if (m_Chows) {
@@ -101,14 +111,16 @@ public:
                             faces |= (WORD)(1 << v);
                         }
                     }
-                    if (bOk && nWild <= m_Wilds) Option(x, 1, a, b, nWild, 1, 0, faces, out);
+                    if (bOk && nWild <= nBudget)
+                        Option(5 + (nStart - x + 2) * 4 + nChoice, nMinHere, nBudget, x, 1, a, b, nWild, 1, 0,
+                               faces, out);
                 }
             }
         }
 
-        for (int probe = 0; probe < 4; probe++, slot = (slot + 1) & (kSlots - 1)) {
+        for (int probe = 0; probe < 4 && m_Remember; probe++, slot = (slot + 1) & (kSlots - 1)) {
             if (m_Keys[slot] != 0) continue;
-            m_Keys[slot] = (DWORD)m_Key + 1;
+            m_Keys[slot] = dwKey;
             m_Rests[slot] = out;
             break;
         }
@@ -117,26 +129,26 @@ public:
 private:
     // Takes j tiles of x and one each of a and b (when not -1), then adds the
     // rest's splits with dk melds, dp pairs and the given wildcard faces.
-    void Option(int x, int j, int a, int b, int nWild, int dk, int dp, WORD faces, tagRest& out) {
-        if (nWild > m_Wilds) return;
+    void Option(int nOption, int nMin, int nBudget, int x, int j, int a, int b, int nWild, int dk, int dp,
+                WORD faces, tagRest& out) {
+        if (nOption < nMin || nWild > nBudget) return;
+        // Remembered states keep the whole budget, so that they repeat.
+        const int nLeft = m_Remember ? nBudget : nBudget - nWild;
+        const int nTaken = j + (a >= 0) + (b >= 0);
         Take(x, j), Take(a, 1), Take(b, 1);
         const int nHeld = m_Held;
         tagRest rest;
-        Solve(x, rest);
+        Solve(x, x, nOption, nLeft, rest);
         Take(x, -j), Take(a, -1), Take(b, -1);
-        // The rest's splits place its nHeld tiles with at most m_Wilds
-        // wildcards: 3k + 2p lies from nHeld to nHeld + m_Wilds.
-        const int nTaken = j + (a >= 0) + (b >= 0);
+        // The rest's splits place its nHeld tiles with at most nLeft
+        // wildcards: 3k + 2p lies from nHeld to nHeld + nLeft.
         for (int p = 0; p + dp <= 1; p++) {
-            int kLow = (nHeld - 2 * p + 2) / 3, kHigh = (nHeld + m_Wilds - 2 * p) / 3;
+            int kLow = (nHeld - 2 * p + 2) / 3, kHigh = (nHeld + nLeft - 2 * p) / 3;
             if (kLow < 0) kLow = 0;
             if (kHigh > m_Melds - dk) kHigh = m_Melds - dk;
             for (int k = kLow; k <= kHigh; k++) {
                 WORD e = rest.Entry[k * 2 + p];
-                if (!(e & kFound)) continue;
-                // The wildcards this split uses in all.
-                int nUsed = 3 * (k + dk) + 2 * (p + dp) - (nHeld + nTaken);
-                if (nUsed > m_Wilds) continue;
+                if (!(e & kFound) || 3 * (k + dk) + 2 * (p + dp) - (nHeld + nTaken) > nBudget) continue;
                 out.Entry[(k + dk) * 2 + p + dp] |= (WORD)(e | faces | kFound);
             }
         }
@@ -155,6 +167,7 @@ private:
     int m_Power[9];
     int m_Key, m_Held;
     enum { kSlotBits = 6, kSlots = 1 << kSlotBits };
+    bool m_Remember;
     DWORD m_Keys[kSlots];
     tagRest m_Rests[kSlots];
 };
@@ -241,7 +254,7 @@ UINT64 CGameLogic::SplitWaits(const BYTE cbCounts[MAX_INDEX]) const {
         const int nBase = g * 9;
         CGroupSplits splits(real + nBase, g < 3 ? 9 : 7, g < 3, nNeed, nWild + 1);
         tagRest rest;
-        splits.Solve(0, rest);
+        splits.Solve(0, -1, 0, nWild + 1, rest);
         for (int k = 0; k <= nNeed; k++)
             for (int p = 0; p < 2; p++) {
                 WORD e = rest.Entry[k * 2 + p];
@@ -327,11 +340,13 @@ UINT64 CGameLogic::WaitsOf(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[]
     }
     // Some tile completes the split exactly when one wildcard more does: a
     // first split of the held tiles with it answers most hands at once (1
-    // yes, 0 no, -1 not known). The hand with five wildcards is left to the
-    // walk.
+    // yes, 0 no, -1 not known). With five wildcards a split leaves a place
+    // for some tile other than the wildcard's (each of five groups holds one
+    // wildcard, the pair's standing for its held tile), so the answer holds
+    // even where the search's candidate list is full.
     const int nWild = HasWild() ? cbCounts[WildIndex] : 0;
-    int nFirst = -1;
-    if (nWild < 4) {
+    int nFirst;
+    {
         BYTE real[MAX_HAND_INDEX];
         memcpy(real, cbCounts, MAX_HAND_INDEX);
         if (HasWild()) real[WildIndex] = 0;
