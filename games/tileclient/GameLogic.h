@@ -98,8 +98,9 @@ public:
 
     // Analysis. SplitHand, SearchWin and SearchListen are the exhaustive
     // search; TestWin answers its verdict through the pruned search and runs
-    // the exhaustive one only on a winning hand, for the fans; CanWin and
-    // TestListen give the same verdicts without fans.
+    // the exhaustive one only on a winning hand, for the fans; CanWin gives
+    // the same verdict without fans, and TestListen the listen verdict
+    // through the one-pass waits below.
     bool SplitHand(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount,
                    CHandSplitArray& splits) const;
     BYTE TestWin(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, BYTE cbTile,
@@ -110,6 +111,14 @@ public:
     BYTE SearchWin(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, BYTE cbTile,
                    CFanMask& fans) const;
     BYTE SearchListen(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount) const;
+
+    // The tiles on which a hand of 3k+1 concealed tiles wins (CanWin's verdict
+    // for every tile index 0-33), found in one pass over its splits: bit i of
+    // WaitMask is the tile of index i; WaitingTiles lists the tiles in index
+    // order and returns their number.
+    UINT64 WaitMask(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount) const;
+    BYTE WaitingTiles(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount,
+                      BYTE cbTiles[MAX_HAND_INDEX]) const;
 
 private:
     struct tagCandidate {
@@ -122,6 +131,13 @@ private:
     bool HasWild() const { return WildIndex < MAX_HAND_INDEX; }
     int BuildCandidates(const BYTE cbCounts[MAX_INDEX], tagCandidate candidates[MAX_CANDIDATES]) const;
     bool CheckWinArguments(BYTE cbMeldCount, BYTE cbTile) const;
+    // The one-pass waits: counts of a hand a deal can give (at most four of a
+    // kind, no flowers, 3k+1 tiles up to 13); the split's waits; the special
+    // hands' waits.
+    bool FitsOnePass(const BYTE cbCounts[MAX_INDEX]) const;
+    UINT64 SplitWaits(const BYTE cbCounts[MAX_INDEX]) const;
+    UINT64 WaitsOf(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, bool bAny) const;
+    UINT64 SpecialWaits(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount) const;
     BYTE ListenBy(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, bool bSearch) const;
 
     // Special hands on the full counts (the tile included); each sets its fan.
@@ -129,6 +145,11 @@ private:
     bool IsLinkedSevenPairs(const BYTE full[MAX_INDEX], BYTE cbMeldCount, BYTE cbTile) const;
     bool IsThirteenOrphans(const BYTE full[MAX_INDEX], BYTE cbMeldCount) const;
     bool IsKnitted(const BYTE full[MAX_INDEX], BYTE cbMeldCount, bool bAllHonours) const;
+    // The indices of the thirteen orphans.
+    static const BYTE kOrphans[13];
+    // The knitted straight's patterns (values 1-4-7, 2-5-8, 3-6-9 as 0, 1, 2)
+    // for the suits 0, 1, 2: each pattern in a different suit.
+    static const BYTE kKnitOrders[6][3];
     bool IsKnittedStraight(const BYTE full[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, bool bSearch) const;
     bool IsThreeSuitDragons(const BYTE full[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount) const;
     bool SpecialHands(const BYTE full[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, BYTE cbTile,

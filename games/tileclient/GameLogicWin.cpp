@@ -5,9 +5,7 @@
 
 #define SOURCE_NAME L".\\GameLogic"
 
-namespace {
-const BYTE kOrphans[13] = {0, 8, 9, 17, 18, 26, 27, 28, 29, 30, 31, 32, 33};
-}
+const BYTE CGameLogic::kOrphans[13] = {0, 8, 9, 17, 18, 26, 27, 28, 29, 30, 31, 32, 33};
 
 bool CGameLogic::CheckWinArguments(BYTE cbMeldCount, BYTE cbTile) const {
     if (cbTile == 0 || !IsTileValid(cbTile) || cbMeldCount > 4) {
@@ -83,46 +81,18 @@ bool CGameLogic::IsKnitted(const BYTE full[MAX_INDEX], BYTE cbMeldCount, bool bA
     return nTotal == 14 || (HasWild() && nTotal + full[WildIndex] == 14);
 }
 
+const BYTE CGameLogic::kKnitOrders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+
+// The three patterns held in three different suits take the place of three
+// declared melds; the rest of the hand must split with them.
 bool CGameLogic::IsKnittedStraight(const BYTE full[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount,
                                    bool bSearch) const {
     if (cbMeldCount > 1) return false;
-    BYTE work[MAX_INDEX];
-    memcpy(work, full, MAX_INDEX);
-    bool bMarked[3][3] = {};
-    int nMarks[3] = {};
-    auto move = [&](int s, int p, int delta) {
-        for (int t = 0; t < 3; t++) work[s * 9 + p + 3 * t] = (BYTE)(work[s * 9 + p + 3 * t] + delta);
+    auto held = [&](int s, int p) {
+        return full[s * 9 + p] != 0 && full[s * 9 + p + 3] != 0 && full[s * 9 + p + 6] != 0;
     };
-    for (int s = 0; s < 3; s++) {
-        for (int p = 0; p < 3; p++) {
-            if (full[s * 9 + p] == 0 || full[s * 9 + p + 3] == 0 || full[s * 9 + p + 6] == 0) continue;
-            if (nMarks[s] == 2) return false;
-            bMarked[s][p] = true;
-            nMarks[s]++;
-            move(s, p, -1);
-        }
-        if (nMarks[s] == 0) return false;
-    }
-    if (nMarks[0] == 1 && nMarks[1] == 1 && nMarks[2] == 1) {
-        for (int p = 0; p < 2; p++)
-            if (bMarked[0][p] + bMarked[1][p] + bMarked[2][p] > 1) return false;
-    } else {
-        for (int s = 0; s < 3; s++) {
-            if (nMarks[s] < 2) continue;
-            for (int p = 0; p < 3; p++) {
-                if (!bMarked[s][p]) continue;
-                int nOthers = 0;
-                for (int o = 0; o < 3; o++)
-                    if (o != s && bMarked[o][p]) nOthers++;
-                if (nOthers == 2) return false;
-                if (nOthers == 1) {
-                    bMarked[s][p] = false;
-                    nMarks[s]--;
-                    move(s, p, +1);
-                }
-            }
-        }
-    }
+    for (int s = 0; s < 3; s++)
+        if (held(s, 0) && held(s, 1) && held(s, 2)) return false;
     tagMeld withStraight[4];
     memset(withStraight, 0, sizeof(withStraight));
     for (BYTE k = 0; k < cbMeldCount; k++) withStraight[k] = melds[k];
@@ -132,9 +102,20 @@ bool CGameLogic::IsKnittedStraight(const BYTE full[MAX_INDEX], const tagMeld mel
         withStraight[k].Exposed = 1;
         withStraight[k].Tiles[0] = 0x01, withStraight[k].Tiles[1] = 0x02, withStraight[k].Tiles[2] = 0x03;
     }
-    if (!bSearch) return CanSplit(work);
-    CHandSplitArray splits;
-    return SplitHand(work, withStraight, (BYTE)(cbMeldCount + 3), splits);
+    for (const BYTE* order : kKnitOrders) {
+        if (!held(0, order[0]) || !held(1, order[1]) || !held(2, order[2])) continue;
+        BYTE work[MAX_INDEX];
+        memcpy(work, full, MAX_INDEX);
+        for (int s = 0; s < 3; s++)
+            for (int t = 0; t < 3; t++) work[s * 9 + order[s] + 3 * t]--;
+        if (!bSearch) {
+            if (CanSplit(work)) return true;
+            continue;
+        }
+        CHandSplitArray splits;
+        if (SplitHand(work, withStraight, (BYTE)(cbMeldCount + 3), splits)) return true;
+    }
+    return false;
 }
 
 bool CGameLogic::IsThreeSuitDragons(const BYTE full[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount) const {
@@ -215,6 +196,9 @@ BYTE CGameLogic::TestWin(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], 
     return SearchWin(cbCounts, melds, cbMeldCount, cbTile, fans);
 }
 
+// A hand of 3k+1 tiles waits on some tile; one of 3k+2 keeps a waiting hand
+// after some discard (flowers never discarded). The search tries the tiles one
+// by one; otherwise the one-pass waits answer.
 BYTE CGameLogic::ListenBy(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, bool bSearch) const {
     if (!AreMeldsValid(melds, cbMeldCount)) return 0;
     BYTE work[MAX_INDEX];
@@ -222,12 +206,10 @@ BYTE CGameLogic::ListenBy(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[],
     int nSum = 0;
     for (int i = 0; i < MAX_INDEX; i++) nSum += work[i];
     auto waits = [&]() {
+        if (!bSearch) return WaitsOf(work, melds, cbMeldCount, true) != 0;
         CFanMask fans;
-        for (BYTE i = 0; i < MAX_HAND_INDEX; i++) {
-            BYTE cbTile = IndexToTile(i);
-            if ((bSearch ? SearchWin(work, melds, cbMeldCount, cbTile, fans) : CanWin(work, melds, cbMeldCount, cbTile)) != 0)
-                return true;
-        }
+        for (BYTE i = 0; i < MAX_HAND_INDEX; i++)
+            if (SearchWin(work, melds, cbMeldCount, IndexToTile(i), fans) != 0) return true;
         return false;
     };
     if ((nSum - 2) % 3 != 0) return waits() ? ACT_LISTEN : 0;

@@ -3,8 +3,9 @@
 // wildcard, the win and listen tests and fan sets. Counts and results sit at
 // the end of guarded pages; invalid tiles must be refused and change nothing;
 // on a hand a deal can give (few wildcards, so the exhaustive search stays
-// cheap) the pruned verdicts must equal the exhaustive search's. Each input
-// gets new rules (the wildcard as after construction).
+// cheap) the pruned verdicts must equal the exhaustive search's; the waiting
+// tiles must be CanWin's verdicts on every tile. Each input gets new rules
+// (the wildcard as after construction).
 // Declared melds a deal cannot give must answer no win and no wait.
 // An input is: wildcard index, meld count, the tile won on, an operation
 // byte, four meld records and the tiles.
@@ -248,6 +249,15 @@ public:
         for (int k = 0; k < 4; k++)
             if (CGameLogic::IsMeldValid(m.Melds[k]) != MeldValid(m.Melds[k]))
                 zqfuzz::Fail("meld %02x:%02x taken %d", m.Melds[k].MeldKind, m.Melds[k].CentreTile, !MeldValid(m.Melds[k]));
+
+        // The waiting tiles read off the splits are CanWin's verdicts tile by tile.
+        if (cbMeldCount <= 4) {
+            UINT64 Waits = Logic.WaitMask(pcbCounts, pMelds, cbMeldCount);
+            for (BYTE i = 0; i < MAX_HAND_INDEX; i++) {
+                bool bWins = Logic.CanWin(pcbCounts, pMelds, cbMeldCount, CGameLogic::IndexToTile(i)) != 0;
+                if (bWins != (((Waits >> i) & 1) != 0)) zqfuzz::Fail("tile index %u: CanWin %d, waiting %d", i, bWins, !bWins);
+            }
+        }
 
         // A hand a deal can give: the exhaustive search's verdicts.
         int nWilds = 0;

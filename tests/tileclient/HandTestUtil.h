@@ -1,6 +1,7 @@
 // Hands for the rules tests: tile lists, counts and declared melds.
 #pragma once
 #include "games/tileclient/GameLogic.h"
+#include <algorithm>
 #include <initializer_list>
 #include <random>
 #include <string.h>
@@ -122,6 +123,98 @@ public:
 
 private:
     std::mt19937 m_Rand;
+};
+
+// Winning shapes one tile short: four melds and a pair, or the special hands;
+// `wilds` of their tiles turned into wildcards (index wild), and with
+// bSwap now and then one tile swapped for another.
+class ShapeMaker {
+public:
+    explicit ShapeMaker(HandMaker& maker) : m(maker) {}
+
+    Hand Regular(BYTE wild, int wilds) {
+        std::vector<int> tiles;
+        int held[34] = {};
+        while (tiles.size() < 12) {
+            int i = m.Next(34);
+            bool bChow = i < 27 && i % 9 < 7 && m.Next(2);
+            int need[3] = {i, bChow ? i + 1 : i, bChow ? i + 2 : i};
+            int n[34] = {};
+            bool bOk = true;
+            for (int j : need) bOk = bOk && held[j] + ++n[j] <= 4;
+            if (!bOk) continue;
+            for (int j : need) tiles.push_back(j), held[j]++;
+        }
+        for (;;) {
+            int p = m.Next(34);
+            if (held[p] <= 2) {
+                tiles.push_back(p), tiles.push_back(p);
+                break;
+            }
+        }
+        return Finish(tiles, wild, wilds, false);
+    }
+
+    Hand Special(BYTE wild, int wilds, bool bSwap) {
+        std::vector<int> tiles;
+        int order[3] = {0, 1, 2};
+        for (int j = 2; j > 0; j--) std::swap(order[j], order[m.Next(j + 1)]);
+        switch (m.Next(bSwap ? 5 : 4)) {
+        case 0:  // knitted: the patterns and the honours, fourteen of sixteen
+            for (int s = 0; s < 3; s++)
+                for (int t = 0; t < 3; t++) tiles.push_back(s * 9 + order[s] + 3 * t);
+            for (int i = 27; i < 34; i++) tiles.push_back(i);
+            while (tiles.size() > 14) tiles.erase(tiles.begin() + m.Next((int)tiles.size()));
+            break;
+        case 1: {  // orphans
+            static const int kOrphans[13] = {0, 8, 9, 17, 18, 26, 27, 28, 29, 30, 31, 32, 33};
+            tiles.assign(kOrphans, kOrphans + 13);
+            tiles.push_back(kOrphans[m.Next(13)]);
+            break;
+        }
+        case 2:  // seven pairs
+            while (tiles.size() < 14) {
+                int i = m.Next(34);
+                if (std::count(tiles.begin(), tiles.end(), i) <= 2) tiles.push_back(i), tiles.push_back(i);
+            }
+            break;
+        case 3: {  // knitted straight with a meld and a pair
+            for (int s = 0; s < 3; s++)
+                for (int t = 0; t < 3; t++) tiles.push_back(s * 9 + order[s] + 3 * t);
+            int i = m.Next(34);
+            if (i < 27 && i % 9 < 7 && m.Next(2)) tiles.push_back(i), tiles.push_back(i + 1), tiles.push_back(i + 2);
+            else tiles.push_back(i), tiles.push_back(i), tiles.push_back(i);
+            int p = m.Next(34);
+            tiles.push_back(p), tiles.push_back(p);
+            break;
+        }
+        default: {  // three-suit double dragons
+            static const int kEnds[6] = {0, 1, 2, 6, 7, 8};
+            int five = m.Next(3);
+            for (int s = 0; s < 3; s++) {
+                if (s == five) {
+                    tiles.push_back(s * 9 + 4), tiles.push_back(s * 9 + 4);
+                    continue;
+                }
+                for (int v : kEnds) tiles.push_back(s * 9 + v);
+            }
+            break;
+        }
+        }
+        return Finish(tiles, wild, wilds, bSwap);
+    }
+
+private:
+    Hand Finish(std::vector<int>& tiles, BYTE wild, int wilds, bool bSwap) {
+        for (int j = 0; j < wilds && wild < 34; j++) tiles[m.Next((int)tiles.size())] = wild;
+        if (bSwap && m.Next(3) == 0) tiles[m.Next((int)tiles.size())] = m.Next(34);
+        tiles.erase(tiles.begin() + m.Next((int)tiles.size()));
+        Hand h;
+        for (int i : tiles) h.Counts[i]++;
+        return h;
+    }
+
+    HandMaker& m;
 };
 
 std::string Describe(const Hand& h, BYTE wild);
