@@ -324,10 +324,8 @@ UINT64 CGameLogic::WaitMask(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[
 
 // With bAny only whether the hand waits counts: any waits found answer.
 UINT64 CGameLogic::WaitsOf(const BYTE cbCounts[MAX_INDEX], const tagMeld melds[], BYTE cbMeldCount, bool bAny) const {
-    if (cbMeldCount > 4) {
-        AssertCode(false, SOURCE_NAME, __LINE__);
-        return 0;
-    }
+    // Declared melds come from the server: the verdicts' own check.
+    if (!AreMeldsValid(melds, cbMeldCount)) return 0;
     UINT64 waits = 0;
     if (!FitsOnePass(cbCounts)) {
         // Counts no deal gives: the tiles one by one.

@@ -564,7 +564,8 @@ TEST(DeclaredMelds, RefusedAtEveryVerdict) {
         EXPECT_EQ(cbWin, logic.TestWin(h.Counts, &m, 1, 0x35, fans)) << std::hex << (int)c.Kind << ":" << (int)c.Centre;
         EXPECT_EQ(c.Valid, !fans.IsEmpty());
         EXPECT_EQ(c.Valid ? ACT_LISTEN : 0, logic.TestListen(h.Counts, &m, 1));
-        ExpectReports(c.Valid ? 0 : 4, "one report per refusal");
+        EXPECT_EQ(c.Valid, logic.WaitMask(h.Counts, &m, 1) != 0);
+        ExpectReports(c.Valid ? 0 : 5, "one report per refusal");
     }
     // The second of two melds bad, and a fifth meld.
     tagMeld melds[5] = {};
