@@ -370,7 +370,9 @@ bool CWEBSocket::ReadOnce() {
         return wRequestID == m_wRequestID;
     }
 
-    char szBuffer[WEB_READ_BUFFER];
+    // One large receive, handed on in pieces of at most WEB_READ_BUFFER bytes;
+    // nothing of it is kept once this call returns.
+    char szBuffer[WEB_RECEIVE_BUFFER];
     int nRead = recv(m_hSocket, szBuffer, sizeof(szBuffer), 0);
     if (nRead == SOCKET_ERROR) {
         if (WSAGetLastError() == WSAEWOULDBLOCK) return false;
@@ -379,13 +381,19 @@ bool CWEBSocket::ReadOnce() {
     }
     if (nRead == 0) return false;
     const WORD wRequestID = m_wRequestID;
-    if (m_pIWEBSocketSink != nullptr) m_pIWEBSocketSink->OnSocketDataMain(szBuffer, (WORD)nRead);
+    for (int nDone = 0; nDone < nRead && m_pIWEBSocketSink != nullptr;) {
+        const int nPiece = nRead - nDone < WEB_READ_BUFFER ? nRead - nDone : WEB_READ_BUFFER;
+        m_pIWEBSocketSink->OnSocketDataMain(szBuffer + nDone, (WORD)nPiece);
+        // A handler that closed the socket or sent a new request ends the delivery.
+        if (wRequestID != m_wRequestID) return false;
+        nDone += nPiece;
+    }
     return wRequestID == m_wRequestID;
 }
 
 LRESULT CWEBSocket::OnSocketNotifyRead(WPARAM wParam, LPARAM lParam) {
-    // Several reads of at most 4096 bytes each while data is waiting, so a
-    // fast sender costs one notification per WEB_READS_PER_NOTIFY reads.
+    // Several receives while data is waiting, so a fast sender costs one
+    // notification per WEB_READS_PER_NOTIFY receives.
     for (int nRead = 0; nRead < WEB_READS_PER_NOTIFY && ReadOnce(); nRead++) {
     }
     return 1;

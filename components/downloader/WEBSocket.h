@@ -14,7 +14,10 @@
 
 // The head buffer; one byte of it stays free for a terminator.
 #define WEB_HEAD_BUFFER 1024
+// The most body bytes the sink gets per call.
 #define WEB_READ_BUFFER 4096
+// One receive of body bytes.
+#define WEB_RECEIVE_BUFFER 65536
 // Reads one read notification makes at most while data is waiting.
 #define WEB_READS_PER_NOTIFY 16
 

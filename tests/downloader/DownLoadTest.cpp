@@ -166,6 +166,20 @@ TEST(DownLoad, ScriptedServers) {
          {"status 0", "error 0"},
          "",
          {Request("/far")}},
+        // A control character in the place would end up in the next request
+        // line: refused, no second connection.
+        {L"DlLocationBareLineFeed",
+         {{kRecvHead, Send("HTTP/1.1 302 Found\r\nLocation: /a\nX-Injected: 1\r\n\r\n"), kExpectClose}},
+         "/lf",
+         {"status 0", "error 0"},
+         "",
+         {Request("/lf")}},
+        {L"DlLocationTab",
+         {{kRecvHead, Send("HTTP/1.1 302 Found\r\nLocation: /a\tb\r\n\r\n"), kExpectClose}},
+         "/tab",
+         {"status 0", "error 0"},
+         "",
+         {Request("/tab")}},
         {L"DlNoLength",
          {{kRecvHead, Send("HTTP/1.0 200 OK\r\n\r\n"), Fill(3000), kClose}},
          "/n.bin",
@@ -353,6 +367,22 @@ TEST(WEBSocket, SinkCallsAndAnEmptyReadNotification) {
     EXPECT_EQ(nullptr, Socket.GetSafeHwnd()) << "the window goes with the connection";
     EXPECT_TRUE(Server.WaitDone());
     EXPECT_EQ("ping", Text(Server.RawBytes(1)));
+}
+
+TEST(DownLoad, ALargeBodyReachesTheSinkInPiecesOfAtMost4096Bytes) {
+    // Sent in one go, so each receive finds far more than one piece waiting.
+    const size_t nSize = 300000;
+    CScriptedServer Server;
+    ASSERT_TRUE(Server.Start(Scenario({{kRecvHead, Send(Header200(nSize)), Fill(nSize), kExpectClose}}), L"DlPieces",
+                             "httpscript.py"));
+    CDownLoad DownLoad;
+    CRecordingOwner Owner;
+    ASSERT_TRUE(RunDownLoad(DownLoad, Owner, Url(Server.GetPort(), "/big")));
+    EXPECT_EQ((Events{"status 0", "status 1", "head 300000  /big", "status 2"}), Owner.m_Events);
+    EXPECT_TRUE(FillBytes(nSize) == Owner.m_Body);
+    EXPECT_LE(Owner.m_wLargestData, 4096);
+    EXPECT_GE(Owner.m_nDataCalls, (nSize + 4095) / 4096);
+    EXPECT_TRUE(Server.WaitDone());
 }
 
 TEST(DownLoad, CloseDuringTransferAndStartWhileBusy) {
