@@ -397,11 +397,13 @@ std::vector<std::string> LoadTimeImports(const std::string& strImage) {
     return Names;
 }
 
-TEST(HallPatcherProgram, LoadsOnlyKnownSystemDllsAndRunsAsInvoker) {
-    // Windows takes these from the system folder whatever lies in the
-    // program folder; every other DLL is loaded later from the system folder.
-    const std::vector<std::string> kKnown = {"advapi32.dll", "gdi32.dll", "gdiplus.dll", "kernel32.dll", "msvcrt.dll",
-                                             "ole32.dll",    "oleaut32.dll", "shell32.dll", "user32.dll"};
+TEST(HallPatcherProgram, ImportsNoDllOfTheProgramFolderAndRunsAsInvoker) {
+    // System DLLs only: the unzip code is linked in, so no file the update
+    // replaces is loaded at start.
+    const std::vector<std::string> kKnown = {"advapi32.dll", "comctl32.dll", "crypt32.dll", "gdi32.dll",
+                                             "gdiplus.dll",  "kernel32.dll", "msimg32.dll", "msvcrt.dll",
+                                             "ole32.dll",    "oleaut32.dll", "shell32.dll", "user32.dll",
+                                             "wininet.dll",  "wintrust.dll"};
     const std::wstring strPatcher = zqtest::BinDir() + L"HallPatcher.exe";
     std::vector<std::string> Imports = LoadTimeImports(ReadBytes(strPatcher));
     ASSERT_FALSE(Imports.empty());
