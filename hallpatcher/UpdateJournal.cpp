@@ -246,20 +246,18 @@ bool CUpdateJournal::Commit(std::vector<tagSwapEntry> Entries) {
     m_bForeign = false;
     tagJournal Journal;
     if (Exists(m_strJournal)) {
-        // An unfinished earlier swap is settled first; left-overs of one
-        // that could not be removed yet are carried on.
+        // A journal not ours is set aside untouched; an unfinished swap is
+        // Replay's to settle before anything is staged, so none is begun
+        // over it; left-overs of a finished one are carried on.
         tagJournal Earlier;
-        bool bLoaded = Load(Earlier);
-        if (!bLoaded || Earlier.State != STATE_CLEAN) {
-            bool bForeign = !bLoaded;
-            Replay();
-            m_bForeign = m_bForeign || bForeign;
-            if (Exists(m_strJournal) && !(Load(Earlier) && Earlier.State == STATE_CLEAN)) {
-                for (const tagSwapEntry& Entry : Entries) ::DeleteFileW(Entry.strStage.c_str());
-                return false;
-            }
+        if (!Load(Earlier)) {
+            if (!SetAside()) return false;
+        } else if (Earlier.State != STATE_CLEAN) {
+            for (const tagSwapEntry& Entry : Entries) ::DeleteFileW(Entry.strStage.c_str());
+            return false;
+        } else {
+            Journal.Trash = Earlier.Trash;
         }
-        if (Exists(m_strJournal)) Journal.Trash = Earlier.Trash;
     }
     m_nStep = 0;
     m_bStopped = false;

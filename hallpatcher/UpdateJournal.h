@@ -29,8 +29,9 @@ public:
 
     // Swaps the staged files in, then writes their versions. False after a
     // failed rename: everything was put back as it was and the staged files
-    // removed. A journal left by an earlier swap is settled first; false
-    // when that cannot be done (nothing of the new swap is touched then).
+    // removed. A journal not ours is set aside first; an earlier swap still
+    // unsettled (Replay's to settle before anything is staged) makes it
+    // false at once, the staged files removed.
     bool Commit(std::vector<tagSwapEntry> Entries);
     // Finishes or undoes a swap a kill cut off and removes old files left
     // over; true when no journal is left. A journal in another form than

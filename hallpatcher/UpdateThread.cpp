@@ -305,6 +305,13 @@ void CUpdateThread::DropPending() {
 }
 
 void CUpdateThread::CommitPending() {
+    // A swap left unsettled since the start is settled before anything is
+    // staged over it; Commit refuses (and it is reported) when that fails.
+    CUpdateJournal Earlier(m_szProgramFolder, m_Policy, m_szOwnFileName);
+    if (!Earlier.Replay() && Earlier.FoundForeignJournal()) {
+        Refused(L"damaged journal, set aside", Earlier.GetJournalPath().c_str());
+        PostStatus(0, kInstallFailed);
+    }
     std::vector<tagSwapEntry> Entries;
     bool bStaged = true;
     for (const tagPendingFile& Pending : m_PendingFileArray) {

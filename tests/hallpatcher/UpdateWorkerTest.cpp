@@ -292,6 +292,21 @@ TEST(UpdateWorker, TwoEntriesForOneTargetInstallOnlyTheFirst) {
     EXPECT_EQ(-1, LocalVersion(Fixture.strFolder, L"Sub\\Game.dll"));
 }
 
+TEST(UpdateWorker, ADamagedJournalIsReportedAndSetAsideBeforeTheInstall) {
+    CWorkerFixture Fixture(L"patcher_worker_damaged_journal", L"[Version]\r\nGame.dll=1\r\n");
+    WriteBytes(Fixture.strFolder + L"Game.dll", "old");
+    WriteBytes(Fixture.strFolder + L"LobbyConfig\\UpdateJournal.dat", "not a journal");
+    std::string strList = "[FileName]\r\n0=Game.dll\r\n" + ListEntry("Game.dll", 2);
+    CUpdateSite Site;
+    ASSERT_TRUE(Site.Start({ListRoute(strList), FixtureRoute("/u/Game.dll", "good.exe")}, L"patcher_worker_damaged_site"));
+    ASSERT_TRUE(Fixture.Run(Site.ListUrl()));
+    EXPECT_TRUE(Has(g_Statuses, L"上次更新未能完成，程序文件安装失败！"));
+    EXPECT_EQ("not a journal", ReadBytes(Fixture.strFolder + L"LobbyConfig\\UpdateJournal.dat.bad"));
+    // Settled so, the new install goes ahead.
+    EXPECT_TRUE(SignedBytes() == Fixture.Content(L"Game.dll"));
+    EXPECT_EQ(2, LocalVersion(Fixture.strFolder, L"Game.dll"));
+}
+
 TEST(UpdateWorker, MisbehavingServerFailsTheFile) {
     std::string strUtf16Html = std::string("<\0h\0t\0m\0l\0>\0\0\0", 14) + std::string("b\0o\0d\0y\0", 8);
     std::string strUtf16DocType;
