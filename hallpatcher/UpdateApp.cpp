@@ -4,10 +4,26 @@
 #include "framework/FwGdiPlus.h"
 #include "hallpatcher/LobbyRestart.h"
 #include "hallpatcher/UpdateDlg.h"
+#include <delayimp.h>
+#include <string.h>
 
 namespace {
-// A DLL loaded by name at run time comes from the system folder only, never
-// from the program folder the update writes to.
+// A delay-loaded DLL comes from the system folder only, never from the
+// program folder the update writes to.
+FARPROC WINAPI LoadFromSystemFolder(unsigned uNotify, PDelayLoadInfo pInfo) {
+    if (uNotify != dliNotePreLoadLibrary || pInfo == nullptr || pInfo->szDll == nullptr ||
+        strpbrk(pInfo->szDll, "\\/:") != nullptr)
+        return nullptr;
+    char szPath[MAX_PATH];
+    UINT cch = ::GetSystemDirectoryA(szPath, MAX_PATH);
+    if (cch == 0 || cch + 2 + strlen(pInfo->szDll) >= MAX_PATH) return nullptr;
+    strcat(szPath, "\\");
+    strcat(szPath, pInfo->szDll);
+    return reinterpret_cast<FARPROC>(::LoadLibraryExA(szPath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+}
+
+// Any other load by name (the fallback of a failed delay load included)
+// searches the system folder only.
 void LimitLibrarySearch() {
     typedef BOOL(WINAPI * PFN_SETDEFAULTDLLDIRECTORIES)(DWORD);
     HMODULE hKernel = ::GetModuleHandleW(L"kernel32.dll");
@@ -57,6 +73,11 @@ public:
 };
 
 CUpdateApp theApp;
+
+extern "C" {
+PfnDliHook __pfnDliNotifyHook2 = LoadFromSystemFolder;
+PfnDliHook __pfnDliFailureHook2 = nullptr;
+}
 
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow) {
     LimitLibrarySearch();

@@ -365,6 +365,23 @@ TEST(HallPatcherProgram, RestartsTheLobbyWithTheHandOver) {
     }
 }
 
+TEST(HallPatcherProgram, ChecksAndInstallsAProgramFileWithItsDelayLoadedSystemDlls) {
+    // The signature check runs in the program itself, on CRYPT32 and
+    // WINTRUST loaded at their first call.
+    CUpdateSite Site;
+    ASSERT_TRUE(Site.Start({ListRoute("[FileName]\r\n0=Game.dll\r\n1=Room.dll\r\n" + ListEntry("Game.dll", 2) +
+                                      ListEntry("Room.dll", 2)),
+                            FixtureRoute("/u/Game.dll", "good.exe"), FixtureRoute("/u/Room.dll", "good2.exe")},
+                           L"patcher_program_dll_site"));
+    std::wstring strFolder = InstallPatcher(L"patcher_program_dll", Site.ListUrl());
+    WriteBytes(strFolder + L"Game.dll", "old");
+    EXPECT_TRUE(RunPumping(L"\"" + strFolder + L"HallPatcher.exe\"", strFolder, 90000));
+    EXPECT_EQ(L"NoUpdate", LobbyCommandLine(strFolder, 20000));
+    EXPECT_EQ(ReadBytes(zqtest::TestDir() + L"signing\\good.exe"), ReadBytes(strFolder + L"Game.dll"));
+    EXPECT_EQ(ReadBytes(zqtest::TestDir() + L"signing\\good2.exe"), ReadBytes(strFolder + L"Room.dll"));
+    EXPECT_EQ(2, LocalVersion(strFolder, L"Game.dll"));
+}
+
 // The names of the DLLs a PE file imports at load (its import directory).
 std::vector<std::string> LoadTimeImports(const std::string& strImage) {
     std::vector<std::string> Names;
@@ -397,13 +414,11 @@ std::vector<std::string> LoadTimeImports(const std::string& strImage) {
     return Names;
 }
 
-TEST(HallPatcherProgram, ImportsNoDllOfTheProgramFolderAndRunsAsInvoker) {
-    // System DLLs only: the unzip code is linked in, so no file the update
-    // replaces is loaded at start.
-    const std::vector<std::string> kKnown = {"advapi32.dll", "comctl32.dll", "crypt32.dll", "gdi32.dll",
-                                             "gdiplus.dll",  "kernel32.dll", "msimg32.dll", "msvcrt.dll",
-                                             "ole32.dll",    "oleaut32.dll", "shell32.dll", "user32.dll",
-                                             "wininet.dll",  "wintrust.dll"};
+TEST(HallPatcherProgram, LoadsOnlyKnownSystemDllsAndRunsAsInvoker) {
+    // Windows takes these from the system folder whatever lies in the
+    // program folder; every other DLL is loaded later from the system folder.
+    const std::vector<std::string> kKnown = {"advapi32.dll", "gdi32.dll", "gdiplus.dll", "kernel32.dll", "msvcrt.dll",
+                                             "ole32.dll",    "oleaut32.dll", "shell32.dll", "user32.dll"};
     const std::wstring strPatcher = zqtest::BinDir() + L"HallPatcher.exe";
     std::vector<std::string> Imports = LoadTimeImports(ReadBytes(strPatcher));
     ASSERT_FALSE(Imports.empty());
