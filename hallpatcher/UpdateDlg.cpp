@@ -42,7 +42,6 @@ void LoadPatcherSettings(LPCWSTR pszProgramFolder, tagPatcherSettings& Settings)
     ReadSetting(szFile, L"Update", L"ListURL", L"http://127.0.0.1/VIDaza/UpdateFiles/VersionInfo.rar",
                 Settings.szListUrl, 2048);
     ReadSetting(szFile, L"Update", L"DownloadPage", L"http://127.0.0.1/Download.aspx", Settings.szDownloadPage, 1024);
-    ReadSetting(szFile, L"Download", L"Publisher", L"Korvel", Settings.szPublisher, 128);
 }
 
 CUpdateDlg::PFN_SHELLEXECUTE CUpdateDlg::SetShellExecute(PFN_SHELLEXECUTE pfnShellExecute) {
@@ -123,7 +122,6 @@ BOOL CUpdateDlg::OnInitDialog() {
         SetTimer(IDT_CLOSE, 1000, nullptr);
     } else {
         m_UpdateThread.SetProgramFolder(m_szProgramFolder);
-        m_UpdateThread.SetPublisher(m_Settings.szPublisher);
         m_UpdateThread.StartUpdate(m_hWnd, m_Settings.szListUrl);
     }
 

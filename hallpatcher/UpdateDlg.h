@@ -11,7 +11,6 @@
 struct tagPatcherSettings {
     WCHAR szListUrl[2048];      // [Update] ListURL
     WCHAR szDownloadPage[1024]; // [Update] DownloadPage
-    WCHAR szPublisher[128];     // [Download] Publisher
 };
 void LoadPatcherSettings(LPCWSTR pszProgramFolder, tagPatcherSettings& Settings);
 

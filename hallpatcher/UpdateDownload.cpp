@@ -185,7 +185,7 @@ bool CUpdateDownload::OpenRequest(const CString& strObject, bool bSecure) {
 }
 
 bool CUpdateDownload::BeginDownload(LPCWSTR pszUrl, LPCWSTR pszTargetFolder, LPCWSTR pszFileName, DWORD dwRemaining,
-                                    BYTE cbReport, BYTE cbInstallNow) {
+                                    BYTE cbReport, BYTE cbInstallNow, LPCWSTR pszLocalName) {
     m_dwReceived = 0;
     m_dwLength = 0;
     m_LocalFile.Abort();
@@ -221,7 +221,12 @@ bool CUpdateDownload::BeginDownload(LPCWSTR pszUrl, LPCWSTR pszTargetFolder, LPC
         }
     }
     WCHAR szLocalName[MAX_PATH];
-    wcscpy(szLocalName, m_szFileName);
+    if (pszLocalName == nullptr) pszLocalName = m_szFileName;
+    if (wcslen(pszLocalName) >= MAX_PATH) {
+        PostError(DownLoadResult_Path);
+        return false;
+    }
+    wcscpy(szLocalName, pszLocalName);
     if (HasExtension(ObjectPath(strObject), L"rar")) {
         WCHAR* pszDot = wcschr(szLocalName, L'.');
         if (pszDot != nullptr) *pszDot = 0;
@@ -315,14 +320,29 @@ bool CUpdateDownload::InstallNow() {
         PostError(DownLoadResult_Install);
         return false;
     }
-    // The target is replaced in one step, never deleted first.
+    // The target is replaced in one step, never deleted first: the file is
+    // staged beside it (the work folder may lie on another volume, where a
+    // move is a copy), then renamed over it.
+    WCHAR szStage[MAX_PATH];
+    if (!JoinPath(szStage, MAX_PATH, m_szTargetFolder, m_szFileName) ||
+        wcslen(szStage) + 4 >= MAX_PATH) {
+        PostError(DownLoadResult_Install);
+        return false;
+    }
+    wcscat(szStage, L".new");
     if (HasExtension(m_szLocalFile, L"rar")) {
-        if (!Unpack(m_szLocalFile, szTarget)) {
+        if (!Unpack(m_szLocalFile, szStage)) {
+            ::DeleteFileW(szStage);
             PostError(DownLoadResult_Install);
             return false;
         }
-    } else if (!::MoveFileExW(m_szLocalFile, szTarget,
-                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)) {
+    } else if (!::CopyFileW(m_szLocalFile, szStage, FALSE)) {
+        ::DeleteFileW(szStage);
+        PostError(DownLoadResult_File);
+        return false;
+    }
+    if (!::MoveFileExW(szStage, szTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ::DeleteFileW(szStage);
         PostError(DownLoadResult_File);
         return false;
     }

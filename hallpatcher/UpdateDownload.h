@@ -28,8 +28,9 @@ public:
     // ".exe" in the work folder.
     void SetUpdaterName(LPCWSTR pszFileName);
 
+    // pszLocalName: the name in the work folder (null: the file name).
     bool BeginDownload(LPCWSTR pszUrl, LPCWSTR pszTargetFolder, LPCWSTR pszFileName, DWORD dwRemaining, BYTE cbReport,
-                       BYTE cbInstallNow);
+                       BYTE cbInstallNow, LPCWSTR pszLocalName = nullptr);
     bool ReadData();
     bool FinishDownload();
     bool ResetDownload();

@@ -25,13 +25,34 @@ std::vector<std::wstring> Fields(const std::wstring& strLine) {
     }
     return Result;
 }
+
+// The backup names of a target: target + ".old", ".old1" ... ".old9".
+std::wstring BackupName(const std::wstring& strTarget, int n) {
+    return strTarget + L".old" + (n > 0 ? std::to_wstring(n) : std::wstring());
+}
+
+// The target a backup name belongs to, or empty.
+std::wstring BackupTarget(const std::wstring& strBackup) {
+    size_t at = strBackup.rfind(L".old");
+    if (at == std::wstring::npos || at == 0) return std::wstring();
+    std::wstring strTarget = strBackup.substr(0, at);
+    for (int n = 0; n < 10; n++)
+        if (BackupName(strTarget, n) == strBackup) return strTarget;
+    return std::wstring();
+}
+
+bool IsBackupOf(const std::wstring& strTarget, const std::wstring& strBackup) {
+    return !strBackup.empty() && BackupTarget(strBackup) == strTarget;
+}
 }  // namespace
 
-CUpdateJournal::CUpdateJournal(LPCWSTR pszProgramFolder)
-    : m_strFolder(pszProgramFolder ? pszProgramFolder : L""), m_nStep(0), m_bStopped(false) {
-    m_strJournal = m_strFolder + L"LobbyConfig\\UpdateJournal.dat";
+CUpdateJournal::CUpdateJournal(LPCWSTR pszProgramFolder, const tagSignaturePolicy& Policy, LPCWSTR pszOwnFileName)
+    : m_strFolder(pszProgramFolder ? pszProgramFolder : L""), m_strOwnFileName(pszOwnFileName ? pszOwnFileName : L""),
+      m_Policy(Policy), m_nStep(0), m_bStopped(false), m_bVerify(false), m_bForeign(false) {
+    m_strJournal = m_strFolder + UPDATE_JOURNAL_FILE;
     m_strVersionList = m_strFolder + L"LobbyConfig\\ClientVersionInfo.ini";
 }
+
 
 bool CUpdateJournal::Step(const wchar_t* pszWhat) {
     if (m_bStopped) return false;
@@ -42,6 +63,20 @@ bool CUpdateJournal::Step(const wchar_t* pszWhat) {
 
 bool CUpdateJournal::Inside(const std::wstring& strPath) const {
     return IsInsideFolder(m_strFolder.c_str(), strPath.c_str());
+}
+
+bool CUpdateJournal::IsTarget(const std::wstring& strPath) const {
+    if (strPath.size() <= m_strFolder.size() || _wcsnicmp(strPath.c_str(), m_strFolder.c_str(), m_strFolder.size()) != 0)
+        return false;
+    return IsSafeRelativePath(strPath.c_str() + m_strFolder.size(), 255) && Inside(strPath) &&
+           IsOwnName(strPath.c_str()) && !IsUpdaterFile(m_strFolder.c_str(), m_strOwnFileName.c_str(), strPath.c_str());
+}
+
+bool CUpdateJournal::SetAside() {
+    m_bForeign = true;
+    const std::wstring strBad = m_strJournal + L".bad";
+    return ::MoveFileExW(m_strJournal.c_str(), strBad.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+           FALSE;
 }
 
 bool CUpdateJournal::Load(tagJournal& Journal) const {
@@ -85,10 +120,14 @@ bool CUpdateJournal::Load(tagJournal& Journal) const {
             Entry.strTarget = Parts[4];
             Entry.strStage = Parts[5];
             Entry.strBackup = Parts[6];
-            if (!Inside(Entry.strTarget) || !Inside(Entry.strStage) || !Inside(Entry.strBackup)) return false;
+            // Only the names a swap of ours gives: the stage and the old
+            // file beside the target.
+            if (!IsTarget(Entry.strTarget) || Entry.strStage != StageName(Entry.strTarget) ||
+                !IsBackupOf(Entry.strTarget, Entry.strBackup))
+                return false;
             Journal.Entries.push_back(Entry);
         } else if (Parts[0] == L"trash" && Parts.size() == 2) {
-            if (!Inside(Parts[1])) return false;
+            if (!IsTarget(BackupTarget(Parts[1]))) return false;
             Journal.Trash.push_back(Parts[1]);
         } else {
             return false;
@@ -123,8 +162,7 @@ bool CUpdateJournal::Save(const tagJournal& Journal) const {
 
 std::wstring CUpdateJournal::ChooseBackup(const std::wstring& strTarget, std::vector<std::wstring>& Trash) const {
     for (int n = 0; n < 10; n++) {
-        std::wstring strBackup = strTarget + L".old";
-        if (n > 0) strBackup += std::to_wstring(n);
+        std::wstring strBackup = BackupName(strTarget, n);
         if (!Exists(strBackup)) return strBackup;
         if (::DeleteFileW(strBackup.c_str())) return strBackup;
         // Still in use from an earlier swap: it stays listed for removal.
@@ -138,6 +176,9 @@ std::wstring CUpdateJournal::ChooseBackup(const std::wstring& strTarget, std::ve
 bool CUpdateJournal::Forward(const tagJournal& Journal) {
     for (const tagSwapEntry& Entry : Journal.Entries) {
         if (Exists(Entry.strStage)) {
+            // What goes in at a later start is checked again: the stage
+            // has lain in the folder meanwhile.
+            if (m_bVerify && !VerifyFileSignature(Entry.strStage.c_str(), m_Policy)) return false;
             if (Exists(Entry.strTarget)) {
                 if (Exists(Entry.strBackup)) return false;
                 if (!Step(L"aside") || !Rename(Entry.strTarget, Entry.strBackup)) return false;
@@ -155,8 +196,10 @@ bool CUpdateJournal::Undo(const tagJournal& Journal) {
     for (size_t k = Journal.Entries.size(); k-- > 0;) {
         const tagSwapEntry& Entry = Journal.Entries[k];
         // The new file is in place when its stage is gone and the old one
-        // (if there was one) is still aside.
-        if (!Exists(Entry.strStage) && Exists(Entry.strTarget) && (!Entry.bHadOld || Exists(Entry.strBackup))) {
+        // (if there was one) is still aside; it went in checked, so a file
+        // there without the signature is not ours to take out.
+        if (!Exists(Entry.strStage) && Exists(Entry.strTarget) && (!Entry.bHadOld || Exists(Entry.strBackup)) &&
+            VerifyFileSignature(Entry.strTarget.c_str(), m_Policy)) {
             if (!Step(L"undo new") || !Rename(Entry.strTarget, Entry.strStage)) {
                 bOk = false;
                 continue;
@@ -200,21 +243,32 @@ bool CUpdateJournal::Clean(tagJournal& Journal) {
 }
 
 bool CUpdateJournal::Commit(std::vector<tagSwapEntry> Entries) {
-    m_nStep = 0;
-    m_bStopped = false;
+    m_bForeign = false;
     tagJournal Journal;
     if (Exists(m_strJournal)) {
-        // Left-overs of an earlier swap that could not be removed yet.
+        // A journal not ours is set aside untouched; an unfinished swap is
+        // Replay's to settle before anything is staged, so none is begun
+        // over it; left-overs of a finished one are carried on.
         tagJournal Earlier;
-        if (Load(Earlier) && Earlier.State == STATE_CLEAN) Journal.Trash = Earlier.Trash;
-        else return false;  // an unfinished swap is Replay's to settle first
+        if (!Load(Earlier)) {
+            if (!SetAside()) return false;
+        } else if (Earlier.State != STATE_CLEAN) {
+            for (const tagSwapEntry& Entry : Entries) ::DeleteFileW(Entry.strStage.c_str());
+            return false;
+        } else {
+            Journal.Trash = Earlier.Trash;
+        }
     }
+    m_nStep = 0;
+    m_bStopped = false;
+    m_bVerify = false;
     bool bOk = true;
     for (tagSwapEntry& Entry : Entries) {
         Entry.strBackup = ChooseBackup(Entry.strTarget, Journal.Trash);
         Entry.bHadOld = Exists(Entry.strTarget);
-        bOk = bOk && !Entry.strBackup.empty() && Inside(Entry.strTarget) && Inside(Entry.strStage) &&
-              Exists(Entry.strStage) && IsSafeRelativePath(Entry.strKey.c_str(), 255);
+        bOk = bOk && !Entry.strBackup.empty() && IsTarget(Entry.strTarget) &&
+              Entry.strStage == StageName(Entry.strTarget) && Exists(Entry.strStage) &&
+              IsSafeRelativePath(Entry.strKey.c_str(), 255);
     }
     Journal.State = STATE_SWAP;
     Journal.Entries = Entries;
@@ -240,9 +294,15 @@ bool CUpdateJournal::Commit(std::vector<tagSwapEntry> Entries) {
 bool CUpdateJournal::Replay() {
     m_nStep = 0;
     m_bStopped = false;
+    m_bVerify = true;
+    m_bForeign = false;
     if (!Exists(m_strJournal)) return true;
     tagJournal Journal;
-    if (!Load(Journal)) return false;  // not ours or damaged: touch nothing
+    if (!Load(Journal)) {
+        // Not ours or damaged: nothing it names is touched.
+        SetAside();
+        return false;
+    }
     if (Journal.State == STATE_SWAP) {
         if (Forward(Journal)) {
             if (!WriteVersions(Journal)) return false;

@@ -17,9 +17,91 @@ bool IsSafeComponent(LPCWSTR p, size_t cch) {
     if (p[cch - 1] == L'.' || p[cch - 1] == L' ') return false;
     for (size_t k = 0; k < cch; k++)
         if (IsRefused(p[k])) return false;
+    return !IsDeviceName(p, cch);
+}
+
+std::wstring Lower(std::wstring Text) {
+    for (WCHAR& ch : Text) ch = (WCHAR)towlower(ch);
+    return Text;
+}
+
+bool FullPath(LPCWSTR pszPath, std::wstring& strOut) {
+    WCHAR szPath[MAX_PATH * 2];
+    DWORD cch = ::GetFullPathNameW(pszPath, MAX_PATH * 2, szPath, nullptr);
+    if (cch == 0 || cch >= MAX_PATH * 2) return false;
+    strOut.assign(szPath, cch);
     return true;
 }
 }  // namespace
+
+bool IsDeviceName(LPCWSTR pszComponent, size_t cch) {
+    if (pszComponent == nullptr) return false;
+    // The device part: up to the first dot, trailing blanks dropped.
+    size_t n = 0;
+    while (n < cch && pszComponent[n] != L'.') n++;
+    while (n > 0 && pszComponent[n - 1] == L' ') n--;
+    std::wstring Base = Lower(std::wstring(pszComponent, n));
+    static const wchar_t* const kNames[] = {L"con", L"prn", L"aux", L"nul", L"conin$", L"conout$"};
+    for (const wchar_t* pszName : kNames)
+        if (Base == pszName) return true;
+    if (Base.size() == 4 && (Base.compare(0, 3, L"com") == 0 || Base.compare(0, 3, L"lpt") == 0)) {
+        WCHAR ch = Base[3];
+        return (ch >= L'0' && ch <= L'9') || ch == 0x00B9 || ch == 0x00B2 || ch == 0x00B3;
+    }
+    return false;
+}
+
+bool CanonicalPath(LPCWSTR pszPath, std::wstring& strOut) {
+    if (pszPath == nullptr || pszPath[0] == 0) return false;
+    std::wstring Full;
+    if (!FullPath(pszPath, Full)) return false;
+    // The longest part that exists takes its long form; the rest (not there
+    // yet) stays as written.
+    std::wstring Tail;
+    while (true) {
+        WCHAR szLong[MAX_PATH * 2];
+        DWORD cch = ::GetLongPathNameW(Full.c_str(), szLong, MAX_PATH * 2);
+        if (cch > 0 && cch < MAX_PATH * 2) {
+            strOut.assign(szLong, cch);
+            if (!Tail.empty() && strOut.back() != L'\\') strOut += L'\\';
+            strOut += Tail;
+            return true;
+        }
+        size_t at = Full.find_last_of(L'\\');
+        if (at == std::wstring::npos) return false;
+        if (at + 1 == Full.size()) {
+            if (Full.size() <= 3) return false;  // not even the root is there
+            Full.pop_back();
+            continue;
+        }
+        Tail = Full.substr(at + 1) + (Tail.empty() ? L"" : L"\\" + Tail);
+        Full.erase(at + 1);
+    }
+}
+
+bool IsOwnName(LPCWSTR pszPath) {
+    std::wstring Full, Canonical;
+    return pszPath != nullptr && FullPath(pszPath, Full) && CanonicalPath(pszPath, Canonical) &&
+           _wcsicmp(Full.c_str(), Canonical.c_str()) == 0;
+}
+
+bool IsSamePath(LPCWSTR pszFirst, LPCWSTR pszSecond) {
+    std::wstring First, Second;
+    return CanonicalPath(pszFirst, First) && CanonicalPath(pszSecond, Second) &&
+           _wcsicmp(First.c_str(), Second.c_str()) == 0;
+}
+
+bool IsUpdaterFile(LPCWSTR pszFolder, LPCWSTR pszOwnFileName, LPCWSTR pszPath) {
+    if (pszFolder == nullptr || pszPath == nullptr) return false;
+    LPCWSTR const kFiles[] = {UPDATE_JOURNAL_FILE, UPDATE_JOURNAL_PART, UPDATE_SETTINGS_FILE, pszOwnFileName};
+    for (LPCWSTR pszFile : kFiles) {
+        WCHAR szFile[MAX_PATH * 2];
+        if (pszFile != nullptr && pszFile[0] != 0 && JoinPath(szFile, MAX_PATH * 2, pszFolder, pszFile) &&
+            IsSamePath(szFile, pszPath))
+            return true;
+    }
+    return false;
+}
 
 bool IsSafeRelativePath(LPCWSTR pszPath, size_t cchMax) {
     if (pszPath == nullptr) return false;
@@ -55,12 +137,20 @@ bool CleanLocalFolder(LPCWSTR pszLocalPath, size_t cchMax, WCHAR* pszOut, size_t
 
 bool IsInsideFolder(LPCWSTR pszFolder, LPCWSTR pszPath) {
     if (pszFolder == nullptr || pszPath == nullptr) return false;
-    WCHAR szFolder[MAX_PATH * 2], szPath[MAX_PATH * 2];
-    DWORD cchFolder = ::GetFullPathNameW(pszFolder, MAX_PATH * 2, szFolder, nullptr);
-    DWORD cchPath = ::GetFullPathNameW(pszPath, MAX_PATH * 2, szPath, nullptr);
-    if (cchFolder == 0 || cchFolder >= MAX_PATH * 2 || cchPath == 0 || cchPath >= MAX_PATH * 2) return false;
-    if (szFolder[cchFolder - 1] != L'\\') return false;
-    return cchPath > cchFolder && _wcsnicmp(szFolder, szPath, cchFolder) == 0;
+    size_t cchGiven = wcslen(pszFolder);
+    if (cchGiven == 0 || pszFolder[cchGiven - 1] != L'\\') return false;
+    std::wstring Folder, Path;
+    if (!CanonicalPath(pszFolder, Folder) || !CanonicalPath(pszPath, Path)) return false;
+    if (Folder.back() != L'\\') Folder += L'\\';
+    if (Path.size() <= Folder.size() || _wcsnicmp(Folder.c_str(), Path.c_str(), Folder.size()) != 0) return false;
+    // No component below the folder names a device.
+    for (size_t start = Folder.size(), k = start; k <= Path.size(); k++) {
+        if (k == Path.size() || Path[k] == L'\\') {
+            if (IsDeviceName(Path.c_str() + start, k - start)) return false;
+            start = k + 1;
+        }
+    }
+    return true;
 }
 
 bool JoinPath(WCHAR* pszOut, size_t cchOut, LPCWSTR pszFolder, LPCWSTR pszName) {

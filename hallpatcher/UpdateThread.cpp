@@ -32,6 +32,9 @@ bool ReadValue(LPCWSTR pszSection, LPCWSTR pszKey, LPCWSTR pszFile, WCHAR* pszOu
     return true;
 }
 
+const WCHAR kInstallFailed[] = L"上次更新未能完成，程序文件安装失败！";
+const WCHAR kCommitFailed[] = L"程序文件安装失败！";
+
 void Refused(LPCWSTR pszWhat, LPCWSTR pszValue) {
     WCHAR szLine[600];
     _snwprintf(szLine, 600, L"HallPatcher: refused %s \"%.500s\"\n", pszWhat, pszValue);
@@ -78,7 +81,7 @@ std::vector<std::wstring> ReadFileNameKeys(const WCHAR* pszSection, size_t cchSe
 CUpdateThread::CUpdateThread()
     : m_hWndDialog(nullptr), m_cbUpdaterChanged(0), m_cbCommitting(0), m_bCancelled(false) {
     m_szStatus[0] = m_szProgramFolder[0] = m_szNewUpdaterPath[0] = m_szListUrl[0] = m_szOwnFileName[0] = 0;
-    wcscpy(m_szPublisher, L"Korvel");
+    m_Policy = ReadSignaturePolicy();
     ::InitializeCriticalSection(&m_CancelLock);
 }
 
@@ -87,9 +90,9 @@ CUpdateThread::~CUpdateThread() {
     ::DeleteCriticalSection(&m_CancelLock);
 }
 
-void CUpdateThread::SetPublisher(LPCWSTR pszPublisher) {
-    m_szPublisher[0] = 0;
-    if (pszPublisher != nullptr && wcslen(pszPublisher) < 128) wcscpy(m_szPublisher, pszPublisher);
+void CUpdateThread::SetPublisher(LPCWSTR pszSubject) {
+    m_Policy.szSubject[0] = 0;
+    if (pszSubject != nullptr && wcslen(pszSubject) < 512) wcscpy(m_Policy.szSubject, pszSubject);
 }
 
 void CUpdateThread::SetProgramFolder(LPCWSTR pszFolder) {
@@ -157,7 +160,12 @@ bool CUpdateThread::StartUpdate(HWND hWndDialog, LPCWSTR pszListUrl) {
         m_szListUrl[2047] = 0;
     }
     // An install a kill cut off is finished or undone before anything else.
-    CUpdateJournal(m_szProgramFolder).Replay();
+    CUpdateJournal Journal(m_szProgramFolder, m_Policy, m_szOwnFileName);
+    if (!Journal.Replay()) {
+        Refused(Journal.FoundForeignJournal() ? L"damaged journal, set aside" : L"journal not settled",
+                Journal.GetJournalPath().c_str());
+        PostStatus(0, kInstallFailed);
+    }
     return StartThead();
 }
 
@@ -168,6 +176,7 @@ bool CUpdateThread::ParseVersionList(LPCWSTR pszListFile, LPCWSTR pszLocalListFi
     DWORD cchSection = ::GetPrivateProfileSectionW(L"FileName", Section.data(), kMaxSection, pszListFile);
     std::vector<std::wstring> Names = ReadFileNameKeys(Section.data(), cchSection);
 
+    std::vector<std::wstring> Targets;
     for (const std::wstring& Name : Names) {
         LPCWSTR pszPath = Name.c_str();
         // A name is a path inside the program folder and an ini key.
@@ -206,9 +215,26 @@ bool CUpdateThread::ParseVersionList(LPCWSTR pszListFile, LPCWSTR pszLocalListFi
             Refused(L"target", pszPath);
             continue;
         }
+        // Every rule holds for the file the name really reaches: no short
+        // name standing for another, none of the updater's own files (its
+        // new program under its own name goes to the work folder only), no
+        // target two entries share.
+        bool bOwn = IsOwnFile(pszName);
+        bool bShared = false;
+        for (const std::wstring& Earlier : Targets) bShared = bShared || IsSamePath(Earlier.c_str(), szTarget);
+        if (!IsOwnName(szTarget) || bShared ||
+            (!bOwn && IsUpdaterFile(m_szProgramFolder, m_szOwnFileName, szTarget))) {
+            Refused(L"target", pszPath);
+            continue;
+        }
+        Targets.push_back(szTarget);
         wcscpy(File.szRelativePath, pszPath);
         wcscpy(File.szFileName, pszName);
-        if (IsOwnFile(File.szFileName)) m_cbUpdaterChanged = 1;
+        // The work folder holds each entry under a name of its own.
+        wcscpy(File.szDownloadName, pszPath);
+        for (WCHAR* p = File.szDownloadName; *p; p++)
+            if (*p == L'\\') *p = L'#';
+        if (bOwn) m_cbUpdaterChanged = 1;
         m_UpdateFileArray.push_back(File);
     }
     ::DeleteFileW(pszListFile);
@@ -279,6 +305,13 @@ void CUpdateThread::DropPending() {
 }
 
 void CUpdateThread::CommitPending() {
+    // A swap left unsettled since the start is settled before anything is
+    // staged over it; Commit refuses (and it is reported) when that fails.
+    CUpdateJournal Earlier(m_szProgramFolder, m_Policy, m_szOwnFileName);
+    if (!Earlier.Replay() && Earlier.FoundForeignJournal()) {
+        Refused(L"damaged journal, set aside", Earlier.GetJournalPath().c_str());
+        PostStatus(0, kInstallFailed);
+    }
     std::vector<tagSwapEntry> Entries;
     bool bStaged = true;
     for (const tagPendingFile& Pending : m_PendingFileArray) {
@@ -308,7 +341,7 @@ void CUpdateThread::CommitPending() {
         } else {
             bOk = ::CopyFileW(Pending.szDownloadFile, Entry.strStage.c_str(), FALSE) != FALSE;
         }
-        bOk = bOk && VerifyFileSignature(Entry.strStage.c_str(), m_szPublisher);
+        bOk = bOk && VerifyFileSignature(Entry.strStage.c_str(), m_Policy);
         if (!bOk) {
             WCHAR szText[2048];
             _snwprintf(szText, 2048, L"下载 %s 失败,错误号：%d", Pending.szFileName, (int)DownLoadResult_Install);
@@ -322,7 +355,11 @@ void CUpdateThread::CommitPending() {
         for (const tagSwapEntry& Entry : Entries) ::DeleteFileW(Entry.strStage.c_str());
         return;
     }
-    CUpdateJournal(m_szProgramFolder).Commit(Entries);
+    CUpdateJournal Journal(m_szProgramFolder, m_Policy, m_szOwnFileName);
+    if (!Journal.Commit(Entries)) {
+        if (Journal.FoundForeignJournal()) Refused(L"damaged journal, set aside", Journal.GetJournalPath().c_str());
+        PostStatus(0, Journal.FoundForeignJournal() ? kInstallFailed : kCommitFailed);
+    }
 }
 
 bool CUpdateThread::OnThreadRunEvent() {
@@ -343,7 +380,7 @@ bool CUpdateThread::OnThreadRunEvent() {
         bool bOwn = IsOwnFile(File.szFileName);
         BYTE cbInstallNow = !(bOwn || LowerContains(File.szFileName, L".dll") || LowerContains(File.szFileName, L".exe"));
         bool bOk = m_Download.BeginDownload(File.szDownloadURL, File.szTargetFolder, File.szFileName,
-                                            (DWORD)m_UpdateFileArray.size(), 1, cbInstallNow) &&
+                                            (DWORD)m_UpdateFileArray.size(), 1, cbInstallNow, File.szDownloadName) &&
                    m_Download.ReadData() && m_Download.FinishDownload();
         m_Download.ResetDownload();
         if (bOk) {

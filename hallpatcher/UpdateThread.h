@@ -4,6 +4,7 @@
 #pragma once
 #include "shared/baselib/ServiceThread.h"
 #include "hallpatcher/UpdateDownload.h"
+#include "hall/frame/FileSignature.h"
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct tagUpdateFile {
     WCHAR szFileName[260];
     WCHAR szTargetFolder[260];
     WCHAR szDownloadURL[260];
+    WCHAR szDownloadName[260];   // its own name in the work folder
 };
 
 struct tagPendingFile {
@@ -51,9 +53,10 @@ public:
     const std::vector<tagUpdateFile>& GetUpdateList() const { return m_UpdateFileArray; }
     const WCHAR* GetProgramFolder() const { return m_szProgramFolder; }
 
-    // Settings: the expected publisher of program files; for tests the
-    // program folder, the own file name and the work folder.
-    void SetPublisher(LPCWSTR pszPublisher);
+    // Settings: the signer program files must have (built in, see
+    // ReadSignaturePolicy); for tests the signer's subject, the program
+    // folder, the own file name and the work folder.
+    void SetPublisher(LPCWSTR pszSubject);
     void SetProgramFolder(LPCWSTR pszFolder);
     void SetOwnFileName(LPCWSTR pszName);
     void SetWorkFolder(LPCWSTR pszFolder) { m_Download.SetWorkFolder(pszFolder); }
@@ -86,7 +89,7 @@ private:
     volatile BYTE m_cbUpdaterChanged;
     volatile BYTE m_cbCommitting;
 
-    WCHAR m_szPublisher[128];
+    tagSignaturePolicy m_Policy;
     CRITICAL_SECTION m_CancelLock;  // the cancel against the start of the install
     volatile bool m_bCancelled;
 };

@@ -203,6 +203,14 @@ void CDownLoad::FollowRedirect(const BYTE* pcbHead, WORD wHeadSize) {
         FailDownLoad(0);  // nowhere to go
         return;
     }
+    // A control character (a bare LF above all) would go into the next
+    // request's lines as it stands.
+    for (WORD i = 0; i < wValue; i++) {
+        if (pcbValue[i] < 0x20 || pcbValue[i] == 0x7F) {
+            FailDownLoad(0);
+            return;
+        }
+    }
     char szValue[kLocationMax + 1];
     memcpy(szValue, pcbValue, wValue);
     szValue[wValue] = 0;

@@ -47,6 +47,14 @@ int ToAnsi(const wchar_t* pszText, char* pszBuffer, int cbSize) {
 
 }  // namespace
 
+DWORD CWEBSocket::s_dwHandshakeWait = PROXY_HANDSHAKE_WAIT_MS;
+
+DWORD CWEBSocket::SetHandshakeWait(DWORD dwMilliseconds) {
+    DWORD dwBefore = s_dwHandshakeWait;
+    s_dwHandshakeWait = dwMilliseconds;
+    return dwBefore;
+}
+
 BEGIN_MESSAGE_MAP(CWEBSocket, CWnd)
     ON_MESSAGE(WM_WEB_SOCKET_NOTIFY, OnSocketNotify)
 END_MESSAGE_MAP()
@@ -54,7 +62,7 @@ END_MESSAGE_MAP()
 CWEBSocket::CWEBSocket()
     : m_wRequestID(1), m_cbHeadComplete(0), m_cbSocketStatus(0), m_wHeadSize(0), m_cbSendPending(0),
       m_dwPendingSize(0), m_dwBufferSize(0), m_pcbDataBuffer(nullptr), m_hSocket(INVALID_SOCKET),
-      m_pIWEBSocketSink(nullptr), m_cbProxyType(PROXY_NONE) {
+      m_pIWEBSocketSink(nullptr), m_cbProxyType(PROXY_NONE), m_dwHandshakeEnd(0) {
     memset(m_szHeadBuffer, 0, sizeof(m_szHeadBuffer));
     memset(&m_ProxyServer, 0, sizeof(m_ProxyServer));
 }
@@ -124,8 +132,15 @@ BYTE CWEBSocket::ConnectServer(const wchar_t* pszServer, WORD wPort) {
             return 0;
         }
 
-        if (ConnectProxyServer() != 0) throw L"代理服务器连接失败";
-        if (!RequestProxyConnect(dwServerIP, wPort)) throw L"代理服务器拒绝连接";
+        // A handler run during the handshake may close the socket or start
+        // another connection: the socket is then no longer this call's.
+        const SOCKET hHandshake = m_hSocket;
+        const bool bLinked = ConnectProxyServer() == 0;
+        if (m_hSocket != hHandshake) return 2;
+        if (!bLinked) throw L"代理服务器连接失败";
+        const bool bGranted = RequestProxyConnect(dwServerIP, wPort);
+        if (m_hSocket != hHandshake) return 2;
+        if (!bGranted) throw L"代理服务器拒绝连接";
         WSASetLastError(0);
         m_cbSocketStatus = 2;
         PostMessage(WM_WEB_SOCKET_NOTIFY, 0, WSAMAKESELECTREPLY(FD_CONNECT, 0));
@@ -139,10 +154,52 @@ BYTE CWEBSocket::ConnectServer(const wchar_t* pszServer, WORD wPort) {
     return 2;
 }
 
+bool CWEBSocket::WaitSocket(bool bWrite) {
+    const SOCKET hSocket = m_hSocket;
+    while (true) {
+        const DWORD dwNow = GetTickCount();
+        if ((LONG)(m_dwHandshakeEnd - dwNow) <= 0) return false;
+        DWORD dwLeft = m_dwHandshakeEnd - dwNow;
+        fd_set Ready, Failed;
+        FD_ZERO(&Ready);
+        FD_ZERO(&Failed);
+        FD_SET(hSocket, &Ready);
+        FD_SET(hSocket, &Failed);
+        timeval Wait = {0, 0};
+        int n = select(0, bWrite ? nullptr : &Ready, bWrite ? &Ready : nullptr, &Failed, &Wait);
+        if (n == SOCKET_ERROR || FD_ISSET(hSocket, &Failed)) return false;
+        if (n > 0) return true;
+        // Nothing yet: the thread's messages meanwhile, until the socket
+        // stirs or a message comes.
+        WSAEVENT hEvent = WSACreateEvent();
+        if (hEvent == WSA_INVALID_EVENT) return false;
+        WSAEventSelect(hSocket, hEvent, (bWrite ? FD_WRITE | FD_CONNECT : FD_READ) | FD_CLOSE);
+        MsgWaitForMultipleObjects(1, &hEvent, FALSE, dwLeft < 50 ? dwLeft : 50, QS_ALLINPUT);
+        WSAEventSelect(hSocket, hEvent, 0);
+        WSACloseEvent(hEvent);
+        u_long ulOn = 1;
+        ioctlsocket(hSocket, FIONBIO, &ulOn);
+        MSG Msg;
+        while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (Msg.message == WM_QUIT) {
+                PostQuitMessage((int)Msg.wParam);  // for the loop that owns it
+                return false;
+            }
+            TranslateMessage(&Msg);
+            DispatchMessageW(&Msg);
+            if (m_hSocket != hSocket) return false;  // a handler closed or reused the socket
+        }
+    }
+}
+
 bool CWEBSocket::SendAll(const void* pData, int nSize) {
     const char* pcbData = static_cast<const char*>(pData);
     for (int nSent = 0; nSent < nSize;) {
         int n = send(m_hSocket, pcbData + nSent, nSize - nSent, 0);
+        if (n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) {
+            if (!WaitSocket(true)) return false;
+            continue;
+        }
         if (n <= 0) return false;
         nSent += n;
     }
@@ -167,6 +224,10 @@ int CWEBSocket::ReceiveReply(int nReplyKind, BYTE cbMethod) {
         // The reply may come in several pieces: read exactly what is missing.
         while (wSize < wNeed) {
             int n = recv(m_hSocket, reinterpret_cast<char*>(cbReply) + wSize, wNeed - wSize, 0);
+            if (n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) {
+                if (!WaitSocket(false)) return CProxyReply::ReplyBad;
+                continue;
+            }
             if (n <= 0) return CProxyReply::ReplyBad;
             wSize = (WORD)(wSize + n);
         }
@@ -178,15 +239,21 @@ BYTE CWEBSocket::ConnectProxyServer() {
     if (m_cbProxyType == PROXY_NONE) return 2;
     const DWORD dwProxyIP = ResolveHost(m_ProxyServer.szProxyServer);
     if (dwProxyIP == INADDR_NONE) return 3;
-    // A silent proxy must not hold the thread for ever.
-    DWORD dwWait = PROXY_REPLY_WAIT_MS;
-    setsockopt(m_hSocket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&dwWait), sizeof(dwWait));
-    setsockopt(m_hSocket, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&dwWait), sizeof(dwWait));
+    // The whole handshake has one deadline; a proxy that drips its reply
+    // cannot stretch it, and the thread's messages go on meanwhile.
+    m_dwHandshakeEnd = GetTickCount() + s_dwHandshakeWait;
+    u_long ulOn = 1;
+    if (ioctlsocket(m_hSocket, FIONBIO, &ulOn) == SOCKET_ERROR) return 3;
     sockaddr_in Address = {};
     Address.sin_family = AF_INET;
     Address.sin_port = htons(m_ProxyServer.wProxyPort);
     Address.sin_addr.s_addr = dwProxyIP;
-    if (connect(m_hSocket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == SOCKET_ERROR) return 3;
+    if (connect(m_hSocket, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) == SOCKET_ERROR) {
+        if (WSAGetLastError() != WSAEWOULDBLOCK || !WaitSocket(true)) return 3;
+        int nError = 0, cbError = sizeof(nError);
+        if (getsockopt(m_hSocket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&nError), &cbError) != 0 || nError != 0)
+            return 3;
+    }
     if (m_cbProxyType != PROXY_SOCKS5) return 0;
 
     const bool bAuthenticate = m_ProxyServer.szUserName[0] != 0;
@@ -370,7 +437,9 @@ bool CWEBSocket::ReadOnce() {
         return wRequestID == m_wRequestID;
     }
 
-    char szBuffer[WEB_READ_BUFFER];
+    // One large receive, handed on in pieces of at most WEB_READ_BUFFER bytes;
+    // nothing of it is kept once this call returns.
+    char szBuffer[WEB_RECEIVE_BUFFER];
     int nRead = recv(m_hSocket, szBuffer, sizeof(szBuffer), 0);
     if (nRead == SOCKET_ERROR) {
         if (WSAGetLastError() == WSAEWOULDBLOCK) return false;
@@ -379,13 +448,19 @@ bool CWEBSocket::ReadOnce() {
     }
     if (nRead == 0) return false;
     const WORD wRequestID = m_wRequestID;
-    if (m_pIWEBSocketSink != nullptr) m_pIWEBSocketSink->OnSocketDataMain(szBuffer, (WORD)nRead);
+    for (int nDone = 0; nDone < nRead && m_pIWEBSocketSink != nullptr;) {
+        const int nPiece = nRead - nDone < WEB_READ_BUFFER ? nRead - nDone : WEB_READ_BUFFER;
+        m_pIWEBSocketSink->OnSocketDataMain(szBuffer + nDone, (WORD)nPiece);
+        // A handler that closed the socket or sent a new request ends the delivery.
+        if (wRequestID != m_wRequestID) return false;
+        nDone += nPiece;
+    }
     return wRequestID == m_wRequestID;
 }
 
 LRESULT CWEBSocket::OnSocketNotifyRead(WPARAM wParam, LPARAM lParam) {
-    // Several reads of at most 4096 bytes each while data is waiting, so a
-    // fast sender costs one notification per WEB_READS_PER_NOTIFY reads.
+    // Several receives while data is waiting, so a fast sender costs one
+    // notification per WEB_READS_PER_NOTIFY receives.
     for (int nRead = 0; nRead < WEB_READS_PER_NOTIFY && ReadOnce(); nRead++) {
     }
     return 1;

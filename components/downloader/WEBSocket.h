@@ -1,6 +1,8 @@
 // CWEBSocket: the TCP socket of a download. It reports through window
-// messages (WM_USER + 100) to a hidden window of its own and makes the SOCKS4,
-// SOCKS5 and HTTP CONNECT handshakes with blocking calls.
+// messages (WM_USER + 100) to a hidden window of its own. ConnectServer makes
+// the SOCKS4, SOCKS5 and HTTP CONNECT handshakes before it returns, on a
+// non-blocking socket under one deadline, dispatching the thread's messages
+// while it waits, so a slow proxy never freezes the window it runs under.
 #pragma once
 #include "framework/framework.h"
 #include "ZQUnknown.h"
@@ -14,7 +16,10 @@
 
 // The head buffer; one byte of it stays free for a terminator.
 #define WEB_HEAD_BUFFER 1024
+// The most body bytes the sink gets per call.
 #define WEB_READ_BUFFER 4096
+// One receive of body bytes.
+#define WEB_RECEIVE_BUFFER 65536
 // Reads one read notification makes at most while data is waiting.
 #define WEB_READS_PER_NOTIFY 16
 
@@ -24,8 +29,8 @@
 #define PROXY_SOCKS5 2
 #define PROXY_HTTP 3
 
-// How long a proxy handshake waits for each reply.
-#define PROXY_REPLY_WAIT_MS 30000
+// How long a whole proxy handshake may take, connect included.
+#define PROXY_HANDSHAKE_WAIT_MS 30000
 
 struct tagProxyServer {
     WORD wProxyPort;
@@ -64,6 +69,8 @@ public:
     WORD SendRequestData(void* pData, WORD wDataSize);
     // Reason 0 closes without telling the sink.
     void CloseSocket(BYTE cbShutReason);
+    // The deadline of a proxy handshake (tests shorten it); returns the one before.
+    static DWORD SetHandshakeWait(DWORD dwMilliseconds);
 
 protected:
     void AmortizeBuffer(void* pData, WORD wDataSize);
@@ -100,9 +107,16 @@ private:
     // One receive and its delivery; false when nothing was there (or the
     // socket closed or was taken over by a handler).
     bool ReadOnce();
-    // Whole sends and exact receives on the blocking handshake socket.
+    // Whole sends and exact receives on the handshake socket before the
+    // deadline; false as well when a handler dispatched meanwhile closed
+    // the socket.
     bool SendAll(const void* pData, int nSize);
+    // Waits until the socket can be written (or read), dispatching messages.
+    bool WaitSocket(bool bWrite);
     // Reads one proxy reply (nReplyKind: a ReplyKind of WEBSocket.cpp) until
     // its check says it is complete; the CProxyReply result.
     int ReceiveReply(int nReplyKind, BYTE cbMethod);
+
+    DWORD m_dwHandshakeEnd;   // tick count the handshake must end by
+    static DWORD s_dwHandshakeWait;
 };

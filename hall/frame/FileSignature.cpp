@@ -72,7 +72,7 @@ public:
         if (m_hProv) ::CryptReleaseContext(m_hProv, 0);
     }
     bool Begin(ALG_ID algId) {
-        if (algId != CALG_SHA1 && algId != CALG_SHA_256) return false;
+        if (algId != CALG_SHA_256) return false;  // SHA-1 digests can be forged
         if (!::CryptAcquireContextW(&m_hProv, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT)) return false;
         return ::CryptCreateHash(m_hProv, algId, 0, 0, &m_hHash) != FALSE;
     }
@@ -134,7 +134,7 @@ bool CheckContentDigest(HCRYPTMSG hMsg, const std::vector<BYTE>& content) {
 }
 
 // The signer's chain ends at a trusted root and is valid for code signing now.
-bool CheckChain(PCCERT_CONTEXT pSigner, HCERTSTORE hMsgStore) {
+bool CheckChain(PCCERT_CONTEXT pSigner, HCERTSTORE hMsgStore, bool bCheckRevocation) {
     CERT_CHAIN_PARA Para = {};
     Para.cbSize = sizeof(Para);
     LPSTR pszUsage = const_cast<LPSTR>(szOID_PKIX_KP_CODE_SIGNING);
@@ -142,13 +142,16 @@ bool CheckChain(PCCERT_CONTEXT pSigner, HCERTSTORE hMsgStore) {
     Para.RequestedUsage.Usage.cUsageIdentifier = 1;
     Para.RequestedUsage.Usage.rgpszUsageIdentifier = &pszUsage;
     PCCERT_CHAIN_CONTEXT pChain = nullptr;
-    if (!::CertGetCertificateChain(nullptr, pSigner, nullptr, hMsgStore, &Para, 0, nullptr, &pChain)) return false;
-    const DWORD dwIgnored = CERT_TRUST_REVOCATION_STATUS_UNKNOWN | CERT_TRUST_IS_OFFLINE_REVOCATION;
+    const DWORD dwFlags = bCheckRevocation ? CERT_CHAIN_REVOCATION_CHECK_CHAIN_EXCLUDE_ROOT : 0;
+    if (!::CertGetCertificateChain(nullptr, pSigner, nullptr, hMsgStore, &Para, dwFlags, nullptr, &pChain))
+        return false;
+    const DWORD dwIgnored =
+        bCheckRevocation ? 0 : CERT_TRUST_REVOCATION_STATUS_UNKNOWN | CERT_TRUST_IS_OFFLINE_REVOCATION;
     bool bTrusted = (pChain->TrustStatus.dwErrorStatus & ~dwIgnored) == 0;
     if (bTrusted) {
         CERT_CHAIN_POLICY_PARA PolicyPara = {};
         PolicyPara.cbSize = sizeof(PolicyPara);
-        PolicyPara.dwFlags = CERT_CHAIN_POLICY_IGNORE_ALL_REV_UNKNOWN_FLAGS;
+        PolicyPara.dwFlags = bCheckRevocation ? 0 : CERT_CHAIN_POLICY_IGNORE_ALL_REV_UNKNOWN_FLAGS;
         CERT_CHAIN_POLICY_STATUS Status = {};
         Status.cbSize = sizeof(Status);
         bTrusted = ::CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_BASE, pChain, &PolicyPara, &Status) &&
@@ -198,11 +201,22 @@ bool ParseSignedImage(const BYTE* pcbImage, size_t cbImage, tagSignedImage& Imag
     size_t cbEntry = ReadDword(pcbImage + cbTable);
     WORD wRevision = ReadWord(pcbImage + cbTable + 4), wType = ReadWord(pcbImage + cbTable + 6);
     if (cbEntry < 8 || cbEntry > cbTableSize || wRevision != 0x0200 || wType != 0x0002) return false;
+    // One entry, and after its signed data nothing but zero padding: bytes
+    // there would ride along unsigned.
+    BYTE tag = 0;
+    const BYTE *pContent = nullptr, *pNext = nullptr;
+    size_t cbContent = 0;
+    const BYTE* pEntryEnd = pcbImage + cbTable + cbEntry;
+    if (!ReadElement(pcbImage + cbTable + 8, pEntryEnd, tag, pContent, cbContent, pNext) || tag != 0x30) return false;
+    const BYTE* pImageEnd = pcbImage + cbImage;
+    if (pImageEnd - pNext >= 8) return false;
+    for (const BYTE* p = pNext; p < pImageEnd; p++)
+        if (*p != 0) return false;
     Image.cbChecksumOffset = cbOptional + 64;
     Image.cbSecurityEntry = cbSecurity;
     Image.cbCertificateTable = cbTable;
     Image.pcbSignature = pcbImage + cbTable + 8;
-    Image.cbSignature = cbEntry - 8;
+    Image.cbSignature = (size_t)(pNext - Image.pcbSignature);
     return true;
 }
 
@@ -247,7 +261,61 @@ bool ParseIndirectDataDigest(const BYTE* pcbData, size_t cbData, char* pszAlgori
     return true;
 }
 
-bool VerifyImageSignature(const BYTE* pcbImage, size_t cbImage, const wchar_t* pszPublisher) {
+namespace {
+// A name in the one text form CryptoAPI gives it back in.
+bool NameText(const CERT_NAME_BLOB& Name, std::vector<wchar_t>& Text) {
+    const DWORD dwType = CERT_X500_NAME_STR | CERT_NAME_STR_NO_PLUS_FLAG;
+    DWORD cch = ::CertNameToStrW(X509_ASN_ENCODING, const_cast<CERT_NAME_BLOB*>(&Name), dwType, nullptr, 0);
+    if (cch <= 1) return false;
+    Text.resize(cch);
+    return ::CertNameToStrW(X509_ASN_ENCODING, const_cast<CERT_NAME_BLOB*>(&Name), dwType, Text.data(), cch) == cch;
+}
+}  // namespace
+
+bool SubjectMatches(const BYTE* pcbName, size_t cbName, const wchar_t* pszSubject) {
+    if (pcbName == nullptr || cbName == 0 || cbName > 0xFFFF || pszSubject == nullptr || pszSubject[0] == 0)
+        return false;
+    // The expected subject is encoded and read back, so both sides are
+    // compared in one form, whatever string types the certificate uses.
+    DWORD cbExpected = 0;
+    const DWORD dwStrType = CERT_X500_NAME_STR | CERT_NAME_STR_NO_PLUS_FLAG;
+    if (!::CertStrToNameW(X509_ASN_ENCODING, pszSubject, dwStrType, nullptr, nullptr, &cbExpected, nullptr) ||
+        cbExpected == 0)
+        return false;
+    std::vector<BYTE> expected(cbExpected);
+    if (!::CertStrToNameW(X509_ASN_ENCODING, pszSubject, dwStrType, nullptr, expected.data(), &cbExpected, nullptr))
+        return false;
+    CERT_NAME_BLOB Expected = {cbExpected, expected.data()};
+    CERT_NAME_BLOB Actual = {(DWORD)cbName, const_cast<BYTE*>(pcbName)};
+    std::vector<wchar_t> ExpectedText, ActualText;
+    return NameText(Expected, ExpectedText) && NameText(Actual, ActualText) &&
+           wcscmp(ExpectedText.data(), ActualText.data()) == 0;
+}
+
+tagSignaturePolicy ReadSignaturePolicy() {
+    tagSignaturePolicy Policy = {};
+    wcscpy(Policy.szSubject, SIGNATURE_DEFAULT_SUBJECT);
+    HKEY hKey = nullptr;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, SIGNATURE_POLICY_KEY, 0, KEY_READ, &hKey) != ERROR_SUCCESS) return Policy;
+    wchar_t szSubject[512];
+    DWORD dwType = 0, cbSize = sizeof(szSubject) - sizeof(wchar_t);
+    if (::RegQueryValueExW(hKey, L"Subject", nullptr, &dwType, reinterpret_cast<BYTE*>(szSubject), &cbSize) ==
+            ERROR_SUCCESS &&
+        dwType == REG_SZ && cbSize >= sizeof(wchar_t)) {
+        szSubject[cbSize / sizeof(wchar_t)] = 0;
+        if (szSubject[0] != 0) wcscpy(Policy.szSubject, szSubject);
+    }
+    DWORD dwValue = 0;
+    cbSize = sizeof(dwValue);
+    if (::RegQueryValueExW(hKey, L"CheckRevocation", nullptr, &dwType, reinterpret_cast<BYTE*>(&dwValue), &cbSize) ==
+            ERROR_SUCCESS &&
+        dwType == REG_DWORD)
+        Policy.bCheckRevocation = dwValue != 0;
+    ::RegCloseKey(hKey);
+    return Policy;
+}
+
+bool VerifyImageSignature(const BYTE* pcbImage, size_t cbImage, const wchar_t* pszPublisher, bool bCheckRevocation) {
     if (pszPublisher == nullptr || pszPublisher[0] == 0) return false;
     tagSignedImage Image;
     if (!ParseSignedImage(pcbImage, cbImage, Image) || Image.cbSignature > 0x7FFFFFFF) return false;
@@ -277,10 +345,9 @@ bool VerifyImageSignature(const BYTE* pcbImage, size_t cbImage, const wchar_t* p
         if (!::CryptMsgControl(hMsg, 0, CMSG_CTRL_VERIFY_SIGNATURE, pSigner->pCertInfo)) break;
         if (!CheckContentDigest(hMsg, content)) break;
         if (!CheckImageDigest(pcbImage, Image, content)) break;
-        wchar_t szName[256];
-        if (::CertGetNameStringW(pSigner, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0, nullptr, szName, 256) <= 1) break;
-        if (wcscmp(szName, pszPublisher) != 0) break;
-        if (!CheckChain(pSigner, hStore)) break;
+        const CERT_NAME_BLOB& Subject = pSigner->pCertInfo->Subject;
+        if (!SubjectMatches(Subject.pbData, Subject.cbData, pszPublisher)) break;
+        if (!CheckChain(pSigner, hStore, bCheckRevocation)) break;
         bResult = true;
     } while (false);
     if (pSigner != nullptr) ::CertFreeCertificateContext(pSigner);
@@ -289,7 +356,7 @@ bool VerifyImageSignature(const BYTE* pcbImage, size_t cbImage, const wchar_t* p
     return bResult;
 }
 
-LONG PlatformTrust(const wchar_t* pszFile, bool& bUnavailable) {
+LONG PlatformTrust(const wchar_t* pszFile, bool& bUnavailable, bool bCheckRevocation) {
     bUnavailable = false;
     WINTRUST_FILE_INFO File = {};
     File.cbStruct = sizeof(File);
@@ -297,7 +364,7 @@ LONG PlatformTrust(const wchar_t* pszFile, bool& bUnavailable) {
     WINTRUST_DATA Data = {};
     Data.cbStruct = sizeof(Data);
     Data.dwUIChoice = WTD_UI_NONE;
-    Data.fdwRevocationChecks = WTD_REVOKE_NONE;
+    Data.fdwRevocationChecks = bCheckRevocation ? WTD_REVOKE_WHOLECHAIN : WTD_REVOKE_NONE;
     Data.dwUnionChoice = WTD_CHOICE_FILE;
     Data.pFile = &File;
     Data.dwStateAction = WTD_STATEACTION_VERIFY;
@@ -317,12 +384,16 @@ LONG PlatformTrust(const wchar_t* pszFile, bool& bUnavailable) {
     return lResult;
 }
 
-bool VerifyFileSignature(const wchar_t* pszFile, const wchar_t* pszPublisher) {
+bool VerifyFileSignature(const wchar_t* pszFile, const tagSignaturePolicy& Policy) {
+    return VerifyFileSignature(pszFile, Policy.szSubject, Policy.bCheckRevocation);
+}
+
+bool VerifyFileSignature(const wchar_t* pszFile, const wchar_t* pszPublisher, bool bCheckRevocation) {
     if (pszFile == nullptr) return false;
     // The platform's check where it can judge the file; the CryptoAPI check
     // (which also names the signer) always.
     bool bUnavailable = false;
-    if (PlatformTrust(pszFile, bUnavailable) != 0 && !bUnavailable) return false;
+    if (PlatformTrust(pszFile, bUnavailable, bCheckRevocation) != 0 && !bUnavailable) return false;
     // Read with writers shut out, so the file checked is the file read.
     HANDLE hFile = ::CreateFileW(pszFile, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -333,7 +404,7 @@ bool VerifyFileSignature(const wchar_t* pszFile, const wchar_t* pszPublisher) {
         std::vector<BYTE> image((size_t)Size.QuadPart);
         DWORD cbRead = 0;
         if (::ReadFile(hFile, image.data(), (DWORD)image.size(), &cbRead, nullptr) && cbRead == image.size())
-            bResult = VerifyImageSignature(image.data(), image.size(), pszPublisher);
+            bResult = VerifyImageSignature(image.data(), image.size(), pszPublisher, bCheckRevocation);
     }
     ::CloseHandle(hFile);
     return bResult;

@@ -41,7 +41,6 @@ const tagSettingItem g_SettingItems[] = {
     SETTING(L"InfoServer", L"InfoHost", L"127.0.0.1", szInfoHost),
     SETTING(L"InfoServer", L"AvatarHost", L"127.0.0.1", szAvatarHost),
     SETTING(L"RichEdit", L"LinkPrefixes", L"http://127.0.0.1/", szLinkPrefixes),
-    SETTING(L"Download", L"Publisher", L"Korvel", szPublisher),
     SETTING(L"About", L"SiteAddress", L"http://127.0.0.1/", szAboutSite),
     SETTING(L"About", L"LinkText", L"访问Korvel官方网站", szAboutLinkText),
     SETTING(L"WebSite", L"WebHost", L"http://127.0.0.1", szWebHost),

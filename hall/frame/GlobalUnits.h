@@ -59,7 +59,6 @@ struct tagLobbySettings {
     WCHAR szInfoHost[64];                         // [InfoServer] InfoHost
     WCHAR szAvatarHost[64];                       // [InfoServer] AvatarHost
     WCHAR szLinkPrefixes[256];                    // [RichEdit] LinkPrefixes, ";"-separated
-    WCHAR szPublisher[128];                       // [Download] Publisher
     WCHAR szAboutSite[128];                       // [About] SiteAddress (the about box's link)
     WCHAR szAboutLinkText[64];                    // [About] LinkText
     WCHAR szWebHost[128];                         // [WebSite] WebHost (the plaza's own pages)

@@ -79,7 +79,7 @@ BOOL CLobbyApp::InitInstance() {
         if (commandLine.IsEmpty()) {
             if (!PassVersionGate(pszFolder)) return FALSE;
         } else {
-            ApplyCommandLine(commandLine, pszFolder, g_GlobalUnits.GetSettings().szPublisher);
+            ApplyCommandLine(commandLine, pszFolder, ReadSignaturePolicy());
         }
     } catch (...) {
         AfxMessageBox(L"大厅启动失败，您可以重新下载安装程序以解决此问题！", MB_ICONINFORMATION);

@@ -79,13 +79,31 @@ bool DecodePasswordToken(const wchar_t* pszToken, wchar_t* pszPassword, size_t c
     return bResult;
 }
 
-bool InstallUpdater(const wchar_t* pszNewFile, const wchar_t* pszUpdaterPath) {
+bool InstallUpdater(const wchar_t* pszNewFile, const wchar_t* pszUpdaterPath, const tagSignaturePolicy& Policy) {
     if (pszNewFile == nullptr || pszUpdaterPath == nullptr) return false;
-    return ::MoveFileExW(pszNewFile, pszUpdaterPath,
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH) != FALSE;
+    // The download may lie on another volume: a move from there is a copy
+    // and a delete, not one step. The copy beside the target is the file
+    // checked and the file renamed in.
+    wchar_t szStage[MAX_PATH];
+    int n = _snwprintf(szStage, MAX_PATH, L"%s.new", pszUpdaterPath);
+    if (n < 0 || n >= MAX_PATH) return false;
+    bool bOk = ::CopyFileW(pszNewFile, szStage, FALSE) && VerifyFileSignature(szStage, Policy) &&
+               ::MoveFileExW(szStage, pszUpdaterPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!bOk) {
+        ::DeleteFileW(szStage);
+        return false;
+    }
+    ::DeleteFileW(pszNewFile);
+    return true;
 }
 
-void ApplyCommandLine(const CString& commandLine, const wchar_t* pszProgramFolder, const wchar_t* pszPublisher) {
+void ApplyCommandLine(const CString& commandLine, const wchar_t* pszProgramFolder, const wchar_t* pszSubject) {
+    tagSignaturePolicy Policy = {};
+    if (pszSubject != nullptr) lstrcpynW(Policy.szSubject, pszSubject, (int)(sizeof(Policy.szSubject) / sizeof(wchar_t)));
+    ApplyCommandLine(commandLine, pszProgramFolder, Policy);
+}
+
+void ApplyCommandLine(const CString& commandLine, const wchar_t* pszProgramFolder, const tagSignaturePolicy& Policy) {
     CString account, passwordToken, updateToken;
     ParseCommandLine(commandLine, account, passwordToken, updateToken);
     if (!account.IsEmpty() && !passwordToken.IsEmpty()) {
@@ -105,9 +123,8 @@ void ApplyCommandLine(const CString& commandLine, const wchar_t* pszProgramFolde
     if (lowered.Find(L"noupdate") >= 0 || lowered.IsEmpty() || pszProgramFolder == nullptr) return;
     DWORD dwAttributes = ::GetFileAttributesW(lowered);
     if (dwAttributes == INVALID_FILE_ATTRIBUTES || (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return;
-    if (!VerifyFileSignature(lowered, pszPublisher)) return;
     wchar_t szUpdater[MAX_PATH];
     int n = _snwprintf(szUpdater, MAX_PATH, L"%sHallPatcher.exe", pszProgramFolder);
     if (n < 0 || n >= MAX_PATH) return;
-    InstallUpdater(lowered, szUpdater);
+    InstallUpdater(lowered, szUpdater, Policy);
 }

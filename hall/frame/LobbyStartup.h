@@ -3,6 +3,7 @@
 // installation of a newly downloaded updater.
 #pragma once
 #include "framework/framework.h"
+#include "hall/frame/FileSignature.h"
 
 // Fills the three tokens from "/accountstoken:<a> /passwordtoken:<p>
 // /UpdateToken:<u>" (keys case-sensitive, in this order, blank-separated).
@@ -17,11 +18,16 @@ bool EncodePasswordToken(const wchar_t* pszPassword, CString& token);
 // (either case), too long, or not protected for this user.
 bool DecodePasswordToken(const wchar_t* pszToken, wchar_t* pszPassword, size_t cchPassword);
 
-// Puts a new updater in place of the installed one in one step: the old file
-// stays until the new one has replaced it. False when nothing was replaced.
-bool InstallUpdater(const wchar_t* pszNewFile, const wchar_t* pszUpdaterPath);
+// Puts a new updater in place of the installed one: it is copied beside the
+// target first (pszUpdaterPath + ".new"), that copy's signature is checked,
+// and the copy is renamed over the target in one step; the old file stays
+// until the new one has replaced it. The download is removed afterwards.
+// False when nothing was replaced.
+bool InstallUpdater(const wchar_t* pszNewFile, const wchar_t* pszUpdaterPath, const tagSignaturePolicy& Policy);
 
 // The command-line part of the start-up: the account and password of a
 // command-line logon into g_SystemOption, and a new updater (checked for its
 // publisher's signature) into pszProgramFolder's "HallPatcher.exe".
-void ApplyCommandLine(const CString& commandLine, const wchar_t* pszProgramFolder, const wchar_t* pszPublisher);
+void ApplyCommandLine(const CString& commandLine, const wchar_t* pszProgramFolder, const tagSignaturePolicy& Policy);
+// The same with the signer's subject alone (no revocation check).
+void ApplyCommandLine(const CString& commandLine, const wchar_t* pszProgramFolder, const wchar_t* pszSubject);

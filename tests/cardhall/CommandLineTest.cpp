@@ -134,7 +134,7 @@ TEST_F(CommandLineLogon, TokensFillTheCommandLineMembers) {
     CString line;
     line.Format(L"/accountstoken:abc /passwordtoken:%s /UpdateToken:NoUpdate", (const wchar_t*)token);
     line.MakeLower();
-    ApplyCommandLine(line, m_Folder.c_str(), L"Korvel");
+    ApplyCommandLine(line, m_Folder.c_str(), L"CN=Korvel");
     EXPECT_TRUE(g_SystemOption.m_bCommandLineLogon);
     EXPECT_STREQ(L"abc", g_SystemOption.m_szCommandLineAccounts);
     EXPECT_STREQ(L"Secret99", g_SystemOption.m_szCommandLinePassword);
@@ -154,7 +154,7 @@ TEST_F(CommandLineLogon, NoLogonWithoutAUsableToken) {
     };
     for (const std::wstring& line : lines) {
         SCOPED_TRACE(U8(line));
-        ApplyCommandLine(line.c_str(), m_Folder.c_str(), L"Korvel");
+        ApplyCommandLine(line.c_str(), m_Folder.c_str(), L"CN=Korvel");
         EXPECT_FALSE(g_SystemOption.m_bCommandLineLogon);
         EXPECT_STREQ(L"", g_SystemOption.m_szCommandLineAccounts);
         EXPECT_STREQ(L"", g_SystemOption.m_szCommandLinePassword);
@@ -165,29 +165,9 @@ TEST_F(CommandLineLogon, AnUnsignedUpdaterIsNotInstalled) {
     std::wstring download = m_Folder + L"download.exe";
     Write(download, "MZ not signed");
     ApplyCommandLine((L"/accountstoken:abc /passwordtoken:00 /UpdateToken:" + download).c_str(), m_Folder.c_str(),
-                     L"Korvel");
+                     L"CN=Korvel");
     EXPECT_EQ("old updater", Read(m_Updater));
     EXPECT_EQ("MZ not signed", Read(download));
-}
-
-TEST_F(CommandLineLogon, InstallUpdaterReplacesInOneStepAndKeepsTheOldOnFailure) {
-    std::wstring download = m_Folder + L"new.exe";
-    Write(download, "new updater");
-    ASSERT_TRUE(InstallUpdater(download.c_str(), m_Updater.c_str()));
-    EXPECT_EQ("new updater", Read(m_Updater));
-    EXPECT_EQ("<missing>", Read(download));
-
-    // A move that cannot happen (the new file is missing, or the installed
-    // one is held open without sharing) leaves the installed updater.
-    EXPECT_FALSE(InstallUpdater((m_Folder + L"gone.exe").c_str(), m_Updater.c_str()));
-    EXPECT_EQ("new updater", Read(m_Updater));
-    Write(download, "third");
-    HANDLE hHeld = CreateFileW(m_Updater.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
-    EXPECT_FALSE(InstallUpdater(download.c_str(), m_Updater.c_str()));
-    CloseHandle(hHeld);
-    EXPECT_EQ("new updater", Read(m_Updater));
-    EXPECT_EQ("third", Read(download));
 }
 
 }  // namespace

@@ -45,16 +45,25 @@ TEST_F(FileSignature, OnlyTheExpectedPublishersIntactFilePasses) {
         const wchar_t* publisher;
         bool passes;
     } cases[] = {
-        {L"good.exe", L"Korvel", true},
-        {L"good.exe", L"korvel", false},        // the name as the setting gives it
-        {L"good.exe", L"Korvel Test Root", false},  // the root is not the signer
+        {L"good.exe", L"CN=Korvel", true},
+        {L"good.exe", L"CN=korvel", false},          // the subject as the setting gives it
+        {L"good.exe", L"Korvel", false},             // a bare name is no subject
+        {L"good.exe", L"CN=Korvel, O=Korvel", false},  // every attribute counts
+        {L"good.exe", L"CN=Korvel Test Root", false},  // the root is not the signer
         {L"good.exe", L"", false},
-        {L"other.exe", L"Korvel", false},        // another publisher under the same root
-        {L"other.exe", L"Other Publisher", true},
-        {L"untrusted.exe", L"Korvel", false},    // right name, root nobody trusts
-        {L"tampered.exe", L"Korvel", false},     // changed after signing
-        {L"unsigned.exe", L"Korvel", false},
-        {L"missing.exe", L"Korvel", false},
+        {L"other.exe", L"CN=Korvel", false},         // another publisher under the same root
+        {L"other.exe", L"CN=Other Publisher", true},
+        {L"noname.exe", L"CN=Korvel", false},        // no CN, O=Korvel
+        {L"noname.exe", L"O=Korvel", true},
+        {L"foreignorg.exe", L"CN=Korvel", false},    // CN=Korvel of another organisation
+        {L"foreignorg.exe", L"CN=Korvel, O=Other Organisation", true},
+        {L"sha1.exe", L"CN=Korvel", false},          // SHA-1 digests
+        {L"expired.exe", L"CN=Korvel", false},       // validity over, no time stamp
+        {L"serverauth.exe", L"CN=Korvel", false},    // not for code signing
+        {L"untrusted.exe", L"CN=Korvel", false},     // right name, root nobody trusts
+        {L"tampered.exe", L"CN=Korvel", false},      // changed after signing
+        {L"unsigned.exe", L"CN=Korvel", false},
+        {L"missing.exe", L"CN=Korvel", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(U8(c.file) + " / " + U8(c.publisher));
@@ -84,13 +93,23 @@ TEST_F(FileSignature, MalformedImagesAreRefused) {
     tagSignedImage Image;
     ASSERT_TRUE(ParseSignedImage(good.data(), good.size(), Image));
     EXPECT_LE(Image.cbCertificateTable + 8 + Image.cbSignature, good.size());
-    EXPECT_TRUE(VerifyImageSignature(good.data(), good.size(), L"Korvel"));
+    EXPECT_TRUE(VerifyImageSignature(good.data(), good.size(), L"CN=Korvel"));
 
     DWORD pe = *reinterpret_cast<const DWORD*>(&good[0x3C]);
     size_t security = pe + 24 + 96 + 4 * 8;
     auto with = [&](size_t offset, DWORD value) {
         std::vector<BYTE> copy = good;
         memcpy(&copy[offset], &value, 4);
+        return copy;
+    };
+    // Bytes appended inside the table, after the entry: table size and
+    // entry length grown to cover them, or the table alone.
+    auto appended = [&](size_t cb, BYTE fill, bool bGrowEntry) {
+        std::vector<BYTE> copy = good;
+        copy.insert(copy.end(), cb, fill);
+        DWORD cbTable = (DWORD)(copy.size() - Image.cbCertificateTable);
+        memcpy(&copy[security + 4], &cbTable, 4);
+        if (bGrowEntry) memcpy(&copy[Image.cbCertificateTable], &cbTable, 4);
         return copy;
     };
     const struct {
@@ -105,6 +124,9 @@ TEST_F(FileSignature, MalformedImagesAreRefused) {
         {"entry longer than the table", with(Image.cbCertificateTable, 0x7FFFFFFF)},
         {"entry shorter than its header", with(Image.cbCertificateTable, 4)},
         {"cut in the signature", std::vector<BYTE>(good.begin(), good.end() - 16)},
+        {"bytes after the entry", appended(64, 0x41, false)},
+        {"bytes after the signature inside the entry", appended(64, 0x41, true)},
+        {"zeros past the padding", appended(64, 0, true)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,7 +135,7 @@ TEST_F(FileSignature, MalformedImagesAreRefused) {
         if (bParsed) {
             EXPECT_LE(Parsed.pcbSignature + Parsed.cbSignature, c.image.data() + c.image.size());
         }
-        EXPECT_FALSE(VerifyImageSignature(c.image.data(), c.image.size(), L"Korvel"));
+        EXPECT_FALSE(VerifyImageSignature(c.image.data(), c.image.size(), L"CN=Korvel"));
     }
     EXPECT_FALSE(ParseSignedImage(nullptr, 100, Image));
 }
@@ -170,26 +192,76 @@ protected:
 };
 
 TEST_F(UpdaterInstall, OnlyASignedDownloadReplacesTheUpdater) {
-    for (const wchar_t* bad : {L"tampered.exe", L"untrusted.exe", L"other.exe"}) {
+    const std::wstring stage = m_Updater + L".new";
+    for (const wchar_t* bad : {L"tampered.exe", L"untrusted.exe", L"other.exe", L"noname.exe", L"sha1.exe"}) {
         SCOPED_TRACE(U8(bad));
         std::wstring download = m_Folder + L"download_" + bad;
         ASSERT_TRUE(CopyFileW((SigningDir() + bad).c_str(), download.c_str(), FALSE));
-        ApplyCommandLine((L"/UpdateToken:" + download).c_str(), m_Folder.c_str(), L"Korvel");
+        ApplyCommandLine((L"/UpdateToken:" + download).c_str(), m_Folder.c_str(), L"CN=Korvel");
         EXPECT_TRUE(IsInstalled(L"unsigned.exe"));
         EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(download.c_str()));  // left where it is
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(stage.c_str())) << "the checked copy goes";
     }
     // "noupdate" anywhere in the value, in any case, installs nothing.
     std::wstring download = m_Folder + L"NoUpdate.exe";
     ASSERT_TRUE(CopyFileW((SigningDir() + L"good.exe").c_str(), download.c_str(), FALSE));
-    ApplyCommandLine((L"/UpdateToken:" + download).c_str(), m_Folder.c_str(), L"Korvel");
+    ApplyCommandLine((L"/UpdateToken:" + download).c_str(), m_Folder.c_str(), L"CN=Korvel");
     EXPECT_TRUE(IsInstalled(L"unsigned.exe"));
 
     download = m_Folder + L"fresh.exe";
     ASSERT_TRUE(CopyFileW((SigningDir() + L"good.exe").c_str(), download.c_str(), FALSE));
     ApplyCommandLine((L"/accountstoken:abc /passwordtoken:00 /UpdateToken:" + download).c_str(), m_Folder.c_str(),
-                     L"Korvel");
+                     L"CN=Korvel");
     EXPECT_TRUE(IsInstalled(L"good.exe"));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(download.c_str()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(stage.c_str()));
+}
+
+TEST_F(UpdaterInstall, TheCheckedCopyBesideTheTargetIsWhatGoesIn) {
+    tagSignaturePolicy Policy = {};
+    wcscpy(Policy.szSubject, L"CN=Korvel");
+    const std::wstring stage = m_Updater + L".new";
+    std::wstring download = m_Folder + L"new.exe";
+    ASSERT_TRUE(CopyFileW((SigningDir() + L"good.exe").c_str(), download.c_str(), FALSE));
+    // A file already lying at the stage name is replaced by the copy, not
+    // taken in unchecked.
+    ASSERT_TRUE(CopyFileW((SigningDir() + L"unsigned.exe").c_str(), stage.c_str(), FALSE));
+    ASSERT_TRUE(InstallUpdater(download.c_str(), m_Updater.c_str(), Policy));
+    EXPECT_TRUE(IsInstalled(L"good.exe"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(download.c_str()));
+
+    // A missing download or a held target leaves the installed updater and
+    // no copy beside it.
+    EXPECT_FALSE(InstallUpdater((m_Folder + L"gone.exe").c_str(), m_Updater.c_str(), Policy));
+    ASSERT_TRUE(CopyFileW((SigningDir() + L"good.exe").c_str(), download.c_str(), FALSE));
+    HANDLE hHeld = CreateFileW(m_Updater.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
+    EXPECT_FALSE(InstallUpdater(download.c_str(), m_Updater.c_str(), Policy));
+    CloseHandle(hHeld);
+    EXPECT_TRUE(IsInstalled(L"good.exe"));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(download.c_str()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(stage.c_str()));
+}
+
+TEST_F(FileSignature, ThePolicyIsBuiltInOrMachineWide) {
+    // Without the machine-wide value the built-in subject; the lobby's
+    // settings file plays no part.
+    HKEY hKey = nullptr;
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, SIGNATURE_POLICY_KEY);
+    tagSignaturePolicy Policy = ReadSignaturePolicy();
+    EXPECT_STREQ(SIGNATURE_DEFAULT_SUBJECT, Policy.szSubject);
+    EXPECT_FALSE(Policy.bCheckRevocation);
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, SIGNATURE_POLICY_KEY, 0, nullptr, 0, KEY_WRITE,
+                                             nullptr, &hKey, nullptr));
+    const wchar_t szSubject[] = L"CN=Other Publisher";
+    DWORD dwOn = 1;
+    RegSetValueExW(hKey, L"Subject", 0, REG_SZ, reinterpret_cast<const BYTE*>(szSubject), sizeof(szSubject));
+    RegSetValueExW(hKey, L"CheckRevocation", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwOn), sizeof(dwOn));
+    RegCloseKey(hKey);
+    Policy = ReadSignaturePolicy();
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, SIGNATURE_POLICY_KEY);
+    EXPECT_STREQ(L"CN=Other Publisher", Policy.szSubject);
+    EXPECT_TRUE(Policy.bCheckRevocation);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ public:
     std::vector<std::string> m_Events;
     std::vector<BYTE> m_Body;
     size_t m_nDataCalls = 0;
+    WORD m_wLargestData = 0;
     std::function<void()> m_OnData;
 
     bool Release() override { return true; }
@@ -32,6 +33,7 @@ public:
     }
     bool OnDownLoadData(void* pData, WORD wDataSize) override {
         m_nDataCalls++;
+        if (wDataSize > m_wLargestData) m_wLargestData = wDataSize;
         m_Body.insert(m_Body.end(), static_cast<BYTE*>(pData), static_cast<BYTE*>(pData) + wDataSize);
         if (m_OnData) m_OnData();
         return true;

@@ -166,6 +166,20 @@ TEST(DownLoad, ScriptedServers) {
          {"status 0", "error 0"},
          "",
          {Request("/far")}},
+        // A control character in the place would end up in the next request
+        // line: refused, no second connection.
+        {L"DlLocationBareLineFeed",
+         {{kRecvHead, Send("HTTP/1.1 302 Found\r\nLocation: /a\nX-Injected: 1\r\n\r\n"), kExpectClose}},
+         "/lf",
+         {"status 0", "error 0"},
+         "",
+         {Request("/lf")}},
+        {L"DlLocationTab",
+         {{kRecvHead, Send("HTTP/1.1 302 Found\r\nLocation: /a\tb\r\n\r\n"), kExpectClose}},
+         "/tab",
+         {"status 0", "error 0"},
+         "",
+         {Request("/tab")}},
         {L"DlNoLength",
          {{kRecvHead, Send("HTTP/1.0 200 OK\r\n\r\n"), Fill(3000), kClose}},
          "/n.bin",
@@ -355,6 +369,22 @@ TEST(WEBSocket, SinkCallsAndAnEmptyReadNotification) {
     EXPECT_EQ("ping", Text(Server.RawBytes(1)));
 }
 
+TEST(DownLoad, ALargeBodyReachesTheSinkInPiecesOfAtMost4096Bytes) {
+    // Sent in one go, so each receive finds far more than one piece waiting.
+    const size_t nSize = 300000;
+    CScriptedServer Server;
+    ASSERT_TRUE(Server.Start(Scenario({{kRecvHead, Send(Header200(nSize)), Fill(nSize), kExpectClose}}), L"DlPieces",
+                             "httpscript.py"));
+    CDownLoad DownLoad;
+    CRecordingOwner Owner;
+    ASSERT_TRUE(RunDownLoad(DownLoad, Owner, Url(Server.GetPort(), "/big")));
+    EXPECT_EQ((Events{"status 0", "status 1", "head 300000  /big", "status 2"}), Owner.m_Events);
+    EXPECT_TRUE(FillBytes(nSize) == Owner.m_Body);
+    EXPECT_LE(Owner.m_wLargestData, 4096);
+    EXPECT_GE(Owner.m_nDataCalls, (nSize + 4095) / 4096);
+    EXPECT_TRUE(Server.WaitDone());
+}
+
 TEST(DownLoad, CloseDuringTransferAndStartWhileBusy) {
     CScriptedServer Server;
     ASSERT_TRUE(Server.Start(Scenario({{kRecvHead, Send(Header200(100000)), Fill(5000), kExpectClose},
@@ -448,6 +478,57 @@ TEST(DownLoad, ScriptedProxies) {
         EXPECT_EQ(std::vector<std::string>(), Proxy.Errors()) << Proxy.LogText();
         EXPECT_EQ(c.Handshakes + (c.bGranted ? Request("/p.bin") : ""), Text(Proxy.RawBytes(1)));
     }
+}
+
+// A proxy that drips its CONNECT reply a byte at a time: the handshake's one
+// deadline ends it, and the thread's messages are handled meanwhile.
+bool g_bInHandshake = false;
+bool g_bHandledDuringHandshake = false;
+LRESULT CALLBACK NoteWindowProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam) {
+    if (uMessage == WM_APP) {
+        if (g_bInHandshake) g_bHandledDuringHandshake = true;
+        return 0;
+    }
+    return DefWindowProcW(hWnd, uMessage, wParam, lParam);
+}
+
+TEST(DownLoad, ADrippingProxyMeetsOneDeadlineAndTheWindowStaysAlive) {
+    const std::string Connect = "CONNECT 127.0.0.1:8080 HTTP/1.0\r\nUser-Agent: ZUDevirudi/0.1\r\n\r\n";
+    const std::string Reply = "HTTP/1.1 200 Connection established\r\n\r\n";
+    std::string Split = "[";
+    for (size_t k = 0; k < Reply.size(); k++) Split += k ? ",1" : "1";
+    Split += "]";
+    CScriptedServer Proxy;
+    ASSERT_TRUE(Proxy.Start(Scenario({{Recv(Connect.size()),
+                                       "{\"send\": " + Json(Reply) + ", \"split\": " + Split + ", \"pause_ms\": 100}",
+                                       kExpectClose}}),
+                            L"DlPxDrip", "httpscript.py"));
+    WNDCLASSW Class = {};
+    Class.lpfnWndProc = NoteWindowProc;
+    Class.hInstance = GetModuleHandleW(nullptr);
+    Class.lpszClassName = L"DlNoteWindow";
+    RegisterClassW(&Class);
+    HWND hNote = CreateWindowW(L"DlNoteWindow", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Class.hInstance, nullptr);
+    ASSERT_NE(nullptr, hNote);
+    const DWORD dwBefore = CWEBSocket::SetHandshakeWait(800);
+    CProxyDownLoad DownLoad;
+    ASSERT_TRUE(DownLoad.SetProxy(PROXY_HTTP, L"127.0.0.1", Proxy.GetPort()));
+    CRecordingOwner Owner;
+    PostMessageW(hNote, WM_APP, 0, 0);
+    g_bInHandshake = true;
+    g_bHandledDuringHandshake = false;
+    // The whole reply would come in about four seconds, each byte well
+    // within any wait for one byte.
+    bool bStarted = DownLoad.PerformDownLoad(L"http://127.0.0.1:8080/p.bin", &Owner);
+    g_bInHandshake = false;
+    CWEBSocket::SetHandshakeWait(dwBefore);
+    EXPECT_FALSE(bStarted);
+    EXPECT_TRUE(g_bHandledDuringHandshake);
+    zqtest::Pump(100);
+    EXPECT_EQ(Events{"error 0"}, Owner.m_Events);
+    DestroyWindow(hNote);
+    Proxy.WaitDone();
+    EXPECT_EQ(Connect, Text(Proxy.RawBytes(1)));
 }
 
 // ---- real servers and proxies (with_servers.py) ----

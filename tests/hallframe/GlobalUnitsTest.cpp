@@ -57,7 +57,6 @@ TEST_F(GlobalUnitsTest, SettingsDefaultToTheLocalDemoServers) {
     EXPECT_STREQ(L"127.0.0.1", Settings.szInfoHost);
     EXPECT_STREQ(L"127.0.0.1", Settings.szAvatarHost);
     EXPECT_STREQ(L"http://127.0.0.1/", Settings.szLinkPrefixes);
-    EXPECT_STREQ(L"Korvel", Settings.szPublisher);
 }
 
 TEST_F(GlobalUnitsTest, SettingsReadFromServerInfo) {
@@ -65,7 +64,6 @@ TEST_F(GlobalUnitsTest, SettingsReadFromServerInfo) {
     WriteConfig(L"ServerInfo.ini", L"WebSite", L"JumpHost", L"http://jump.example");
     WriteConfig(L"ServerInfo.ini", L"WebSite", L"SiteRoot", L"http://root.example/");
     WriteConfig(L"ServerInfo.ini", L"InfoServer", L"AvatarHost", L"faces.example");
-    WriteConfig(L"ServerInfo.ini", L"Download", L"Publisher", L"");  // empty keeps the default
     m_Units.LoadSettings();
     const tagLobbySettings& Settings = m_Units.GetSettings();
     EXPECT_STREQ(L"127.0.0.1", Settings.szLogonServer[0]);
@@ -73,7 +71,6 @@ TEST_F(GlobalUnitsTest, SettingsReadFromServerInfo) {
     EXPECT_STREQ(L"http://jump.example", Settings.szJumpHost);
     EXPECT_STREQ(L"http://root.example/", m_Units.GetWebSiteRoot());
     EXPECT_STREQ(L"faces.example", Settings.szAvatarHost);
-    EXPECT_STREQ(L"Korvel", Settings.szPublisher);
 }
 
 TEST_F(GlobalUnitsTest, LinkPrefixesReachTheRichEdits) {

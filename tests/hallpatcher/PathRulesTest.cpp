@@ -39,6 +39,21 @@ TEST(PathRules, RelativeFilePaths) {
         {L"x\"y", false},
         {L"x<y>", false},
         {L"a\tb", false},
+        // devices, wherever they stand and whatever follows them
+        {L"NUL", false},
+        {L"nul.txt", false},
+        {L"Skin\\COM1", false},
+        {L"CONIN$", false},
+        {L"conout$.log", false},
+        {L"LPT1.dll", false},
+        {L"COM\u00B9", false},
+        {L"lpt\u00B3.ini", false},
+        {L"AUX .ini", false},
+        {L"PRN\\x.ini", false},
+        {L"COM10", true},
+        {L"CONSOLE.ini", true},
+        {L"NULL.dll", true},
+        {L"x.NUL", true},
     };
     for (const auto& Case : kCases)
         EXPECT_EQ(Case.bAccepted, IsSafeRelativePath(Case.pszPath, 255)) << patchertest::Utf8(Case.pszPath);
@@ -115,6 +130,38 @@ TEST(PathRules, InsideFolderJoinAndExtensions) {
     }
     EXPECT_FALSE(HasExtension(L"C:\\Work.rar\\Library", L"rar"));
     EXPECT_FALSE(HasExtension(L"C:\\Work\\Library.rar.exe", L"rar"));
+}
+
+TEST(PathRules, ShortNamesAreSeenThrough) {
+    std::wstring strFolder = zqtest::ScratchDir(L"patcher_short_names");
+    CreateDirectoryW((strFolder + L"LobbyConfig").c_str(), nullptr);
+    for (const wchar_t* pszFile : {L"HallPatcher.exe", L"LobbyConfig\\ServerInfo.ini", L"LobbyConfig\\UpdateJournal.dat"})
+        ASSERT_TRUE(patchertest::WriteBytes(strFolder + pszFile, "x"));
+    auto Short = [&](const wchar_t* pszFile) {
+        WCHAR szShort[MAX_PATH] = L"";
+        GetShortPathNameW((strFolder + pszFile).c_str(), szShort, MAX_PATH);
+        return std::wstring(szShort);
+    };
+    const std::wstring strShortUpdater = Short(L"HallPatcher.exe");
+    const std::wstring strShortSettings = Short(L"LobbyConfig\\ServerInfo.ini");
+    ASSERT_NE(std::wstring::npos, strShortUpdater.find(L'~')) << patchertest::Utf8(strShortUpdater);
+
+    EXPECT_FALSE(IsOwnName(strShortUpdater.c_str()));
+    EXPECT_FALSE(IsOwnName(strShortSettings.c_str()));
+    EXPECT_TRUE(IsOwnName((strFolder + L"HallPatcher.exe").c_str()));
+    EXPECT_TRUE(IsOwnName((strFolder + L"Not~There.dll").c_str()));  // a new file is its own name
+    EXPECT_TRUE(IsSamePath(strShortUpdater.c_str(), (strFolder + L"hallpatcher.EXE").c_str()));
+    EXPECT_FALSE(IsSamePath(strShortUpdater.c_str(), (strFolder + L"HallPatcher.dll").c_str()));
+
+    const wchar_t* pszFolder = strFolder.c_str();
+    EXPECT_TRUE(IsUpdaterFile(pszFolder, L"HallPatcher.exe", strShortUpdater.c_str()));
+    EXPECT_TRUE(IsUpdaterFile(pszFolder, L"HallPatcher.exe", strShortSettings.c_str()));
+    EXPECT_TRUE(IsUpdaterFile(pszFolder, L"HallPatcher.exe", (strFolder + L"lobbyconfig\\updatejournal.dat").c_str()));
+    EXPECT_TRUE(IsUpdaterFile(pszFolder, L"HallPatcher.exe", (strFolder + L"LobbyConfig\\UpdateJournal.dat.part").c_str()));
+    EXPECT_FALSE(IsUpdaterFile(pszFolder, L"HallPatcher.exe", (strFolder + L"LobbyConfig\\Other.ini").c_str()));
+    EXPECT_FALSE(IsUpdaterFile(pszFolder, L"HallPatcher.exe", (strFolder + L"Sub\\HallPatcher.exe").c_str()));
+    // Inside the folder is judged on the long forms as well.
+    EXPECT_TRUE(IsInsideFolder(pszFolder, strShortSettings.c_str()));
 }
 
 TEST(PathRules, AnsiPaths) {

@@ -3,6 +3,7 @@
 // the shell seam, the cancel spot with its move loop through a seam), and
 // HallPatcher.exe as a program with a lobby stand-in as CardHall.exe.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "hallpatcher/UpdateDlg.h"
 #include "hallpatcher/UpdateJournal.h"
 #include "hallpatcher/UpdateMessages.h"
@@ -362,6 +363,76 @@ TEST(HallPatcherProgram, RestartsTheLobbyWithTheHandOver) {
             EXPECT_EQ(Case.strExpected, strLine) << Case.pszWhat;
         }
     }
+}
+
+TEST(HallPatcherProgram, ChecksAndInstallsAProgramFileWithItsDelayLoadedSystemDlls) {
+    // The signature check runs in the program itself, on CRYPT32 and
+    // WINTRUST loaded at their first call.
+    CUpdateSite Site;
+    ASSERT_TRUE(Site.Start({ListRoute("[FileName]\r\n0=Game.dll\r\n1=Room.dll\r\n" + ListEntry("Game.dll", 2) +
+                                      ListEntry("Room.dll", 2)),
+                            FixtureRoute("/u/Game.dll", "good.exe"), FixtureRoute("/u/Room.dll", "good2.exe")},
+                           L"patcher_program_dll_site"));
+    std::wstring strFolder = InstallPatcher(L"patcher_program_dll", Site.ListUrl());
+    WriteBytes(strFolder + L"Game.dll", "old");
+    EXPECT_TRUE(RunPumping(L"\"" + strFolder + L"HallPatcher.exe\"", strFolder, 90000));
+    EXPECT_EQ(L"NoUpdate", LobbyCommandLine(strFolder, 20000));
+    EXPECT_EQ(ReadBytes(zqtest::TestDir() + L"signing\\good.exe"), ReadBytes(strFolder + L"Game.dll"));
+    EXPECT_EQ(ReadBytes(zqtest::TestDir() + L"signing\\good2.exe"), ReadBytes(strFolder + L"Room.dll"));
+    EXPECT_EQ(2, LocalVersion(strFolder, L"Game.dll"));
+}
+
+// The names of the DLLs a PE file imports at load (its import directory).
+std::vector<std::string> LoadTimeImports(const std::string& strImage) {
+    std::vector<std::string> Names;
+    const BYTE* p = reinterpret_cast<const BYTE*>(strImage.data());
+    size_t cb = strImage.size();
+    auto Dword = [&](size_t at) { return at + 4 <= cb ? *reinterpret_cast<const DWORD*>(p + at) : 0; };
+    auto Word = [&](size_t at) { return at + 2 <= cb ? *reinterpret_cast<const WORD*>(p + at) : 0; };
+    size_t pe = Dword(0x3C);
+    if (pe + 24 > cb || memcmp(p + pe, "PE\0\0", 4) != 0) return Names;
+    size_t nSections = Word(pe + 6), cbOptional = Word(pe + 20), optional = pe + 24;
+    size_t sections = optional + cbOptional;
+    // RVA to file offset through the section table.
+    auto Offset = [&](DWORD rva) -> size_t {
+        for (size_t k = 0; k < nSections; k++) {
+            size_t at = sections + k * 40;
+            DWORD va = Dword(at + 12), size = Dword(at + 8), raw = Dword(at + 20);
+            if (rva >= va && rva < va + size) return raw + (rva - va);
+        }
+        return cb;
+    };
+    DWORD importRva = Dword(optional + 96 + 8);  // data directory 1
+    for (size_t at = Offset(importRva); at + 20 <= cb; at += 20) {
+        DWORD nameRva = Dword(at + 12);
+        if (nameRva == 0) break;
+        size_t name = Offset(nameRva);
+        std::string Name;
+        while (name < cb && p[name] != 0 && Name.size() < 64) Name += (char)tolower(p[name++]);
+        Names.push_back(Name);
+    }
+    return Names;
+}
+
+TEST(HallPatcherProgram, LoadsOnlyKnownSystemDllsAndRunsAsInvoker) {
+    // Windows takes these from the system folder whatever lies in the
+    // program folder; every other DLL is loaded later from the system folder.
+    const std::vector<std::string> kKnown = {"advapi32.dll", "gdi32.dll", "gdiplus.dll", "kernel32.dll", "msvcrt.dll",
+                                             "ole32.dll",    "oleaut32.dll", "shell32.dll", "user32.dll"};
+    const std::wstring strPatcher = zqtest::BinDir() + L"HallPatcher.exe";
+    std::vector<std::string> Imports = LoadTimeImports(ReadBytes(strPatcher));
+    ASSERT_FALSE(Imports.empty());
+    for (const std::string& Name : Imports)
+        EXPECT_NE(kKnown.end(), std::find(kKnown.begin(), kKnown.end(), Name)) << Name;
+
+    HMODULE hImage = LoadLibraryExW(strPatcher.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, hImage);
+    HRSRC hManifest = FindResourceW(hImage, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    ASSERT_NE(nullptr, hManifest);
+    std::string strManifest(static_cast<const char*>(LockResource(LoadResource(hImage, hManifest))),
+                            SizeofResource(hImage, hManifest));
+    FreeLibrary(hImage);
+    EXPECT_NE(std::string::npos, strManifest.find("requestedExecutionLevel level='asInvoker'")) << strManifest;
 }
 
 TEST(HallPatcherProgram, DoesNothingWhileTheLobbyRuns) {

@@ -71,7 +71,7 @@ struct CWorkerFixture {
         Thread.SetProgramFolder(strFolder.c_str());
         Thread.SetOwnFileName(L"HallPatcher.exe");
         Thread.SetWorkFolder(strWork.c_str());
-        Thread.SetPublisher(L"Korvel");
+        Thread.SetPublisher(L"CN=Korvel");
     }
     // Runs one pass to its end.
     bool Run(const std::wstring& strListUrl) {
@@ -96,12 +96,12 @@ TEST(UpdateWorker, SignatureCheckOfProgramFiles) {
         const wchar_t* pszPublisher;
         bool bAccepted;
     } const kCases[] = {
-        {L"good.exe", L"Korvel", true},
-        {L"good.exe", L"Other Publisher", false},
-        {L"other.exe", L"Korvel", false},
-        {L"untrusted.exe", L"Korvel", false},
-        {L"tampered.exe", L"Korvel", false},
-        {L"unsigned.exe", L"Korvel", false},
+        {L"good.exe", L"CN=Korvel", true},
+        {L"good.exe", L"CN=Other Publisher", false},
+        {L"other.exe", L"CN=Korvel", false},
+        {L"untrusted.exe", L"CN=Korvel", false},
+        {L"tampered.exe", L"CN=Korvel", false},
+        {L"unsigned.exe", L"CN=Korvel", false},
     };
     for (const auto& Case : kCases) {
         std::wstring strPath = zqtest::TestDir() + L"signing\\" + Case.pszFile;
@@ -191,6 +191,120 @@ TEST(UpdateWorker, ProgramFilesGoInTogetherOrNotAtAll) {
                   ListFiles(Fixture.strFolder))
             << Case.pszWhat;
     }
+}
+
+// The file names under a folder with their contents.
+std::vector<std::pair<std::wstring, std::string>> Snapshot(const std::wstring& strFolder) {
+    std::vector<std::pair<std::wstring, std::string>> Files;
+    for (const std::wstring& strFile : ListFiles(strFolder)) Files.push_back({strFile, ReadBytes(strFolder + strFile)});
+    return Files;
+}
+
+std::string ShortName(const std::wstring& strFolder, const wchar_t* pszFile) {
+    WCHAR szShort[MAX_PATH] = L"";
+    GetShortPathNameW((strFolder + pszFile).c_str(), szShort, MAX_PATH);
+    std::wstring strShort = szShort;
+    size_t at = strShort.find_last_of(L'\\');
+    return at == std::wstring::npos ? std::string() : Utf8(strShort.substr(at + 1));
+}
+
+TEST(UpdateWorker, HostileListsLeaveTheFolderAndItsSettingsAsTheyWere) {
+    // Names a list from the network might give to reach the updater's own
+    // files, a device, or a file through its short name. Every file comes
+    // signed, so only the rules stand in the way.
+    const std::wstring strLocalList = L"[Version]\r\nnote.txt=1\r\n";
+    std::string strShortConfig, strShortUpdater;
+    {
+        CWorkerFixture Probe(L"patcher_worker_hostile", strLocalList);
+        WriteBytes(Probe.strFolder + L"HallPatcher.exe", "running");
+        strShortConfig = ShortName(Probe.strFolder, L"LobbyConfig");
+        strShortUpdater = ShortName(Probe.strFolder, L"HallPatcher.exe");
+    }
+    ASSERT_NE(std::string::npos, strShortConfig.find('~')) << strShortConfig;
+    ASSERT_NE(std::string::npos, strShortUpdater.find('~')) << strShortUpdater;
+    struct {
+        const char* pszWhat;
+        std::string strName, strLocalPath;
+    } const kCases[] = {
+        {"the journal", "LobbyConfig\\UpdateJournal.dat", "LobbyConfig"},
+        {"the journal by its file name", "UpdateJournal.dat", "LobbyConfig"},
+        {"the journal in another case", "updatejournal.DAT", "lobbyconfig\\"},
+        {"the journal's temporary file", "LobbyConfig\\UpdateJournal.dat.part", "LobbyConfig"},
+        {"the settings file", "LobbyConfig\\ServerInfo.ini", "LobbyConfig"},
+        {"the settings file in a short folder", "ServerInfo.ini", strShortConfig},
+        {"the settings file named by a short folder", strShortConfig + "\\ServerInfo.ini", strShortConfig},
+        {"the updater by its short name", strShortUpdater, ""},
+        {"a device", "NUL", ""},
+        {"a device with an extension", "LPT1.dll", ""},
+        {"the console", "CONIN$", ""},
+    };
+    for (const auto& Case : kCases) {
+        CWorkerFixture Fixture(L"patcher_worker_hostile", strLocalList);
+        WriteBytes(Fixture.strFolder + L"HallPatcher.exe", "running");
+        WriteBytes(Fixture.strFolder + L"LobbyConfig\\ServerInfo.ini", "[Update]\r\nListURL=http://127.0.0.1/\r\n");
+        WriteBytes(Fixture.strFolder + L"note.txt", "old note");
+        auto Before = Snapshot(Fixture.strFolder);
+        std::string strList = "[FileName]\r\n0=" + Case.strName + "\r\n1=note.txt\r\n" +
+                              ListEntry(Case.strName, 2, Case.strLocalPath, "hostile.bin") + ListEntry("note.txt", 2);
+        CUpdateSite Site;
+        ASSERT_TRUE(Site.Start({ListRoute(strList), FixtureRoute("/u/hostile.bin", "good.exe"),
+                                Route("/u/note.txt", "\"body\": \"new note\"")},
+                               L"patcher_worker_hostile_site"));
+        ASSERT_TRUE(Fixture.Run(Site.ListUrl())) << Case.pszWhat;
+        EXPECT_EQ(0, Site.Requests("/u/hostile.bin")) << Case.pszWhat;
+        // The rest of the list goes ahead; nothing else changes.
+        for (auto& File : Before) {
+            if (File.first == L"note.txt") File.second = "new note";
+            if (File.first == L"lobbyconfig\\clientversioninfo.ini")
+                File.second = ReadBytes(Fixture.strFolder + File.first);
+        }
+        EXPECT_EQ(Before, Snapshot(Fixture.strFolder)) << Case.pszWhat;
+        EXPECT_EQ(2, LocalVersion(Fixture.strFolder, L"note.txt")) << Case.pszWhat;
+    }
+}
+
+TEST(UpdateWorker, OneFileNameInTwoFoldersGivesTwoDownloads) {
+    CWorkerFixture Fixture(L"patcher_worker_two_folders", L"[Version]\r\n");
+    std::string strList = "[FileName]\r\n0=A\\x.dll\r\n1=B\\x.dll\r\n" + ListEntry("A\\x.dll", 3, "A", "a.dll") +
+                          ListEntry("B\\x.dll", 4, "B", "b.dll");
+    CUpdateSite Site;
+    ASSERT_TRUE(Site.Start({ListRoute(strList), FixtureRoute("/u/a.dll", "good.exe"), FixtureRoute("/u/b.dll", "good2.exe")},
+                           L"patcher_worker_two_folders_site"));
+    ASSERT_TRUE(Fixture.Run(Site.ListUrl()));
+    const std::string strSecond = ReadBytes(zqtest::TestDir() + L"signing\\good2.exe");
+    ASSERT_FALSE(SignedBytes() == strSecond);
+    EXPECT_TRUE(SignedBytes() == Fixture.Content(L"A\\x.dll"));
+    EXPECT_TRUE(strSecond == Fixture.Content(L"B\\x.dll"));
+    EXPECT_EQ(3, LocalVersion(Fixture.strFolder, L"A\\x.dll"));
+    EXPECT_EQ(4, LocalVersion(Fixture.strFolder, L"B\\x.dll"));
+}
+
+TEST(UpdateWorker, TwoEntriesForOneTargetInstallOnlyTheFirst) {
+    CWorkerFixture Fixture(L"patcher_worker_one_target", L"[Version]\r\n");
+    std::string strList = "[FileName]\r\n0=Game.dll\r\n1=Sub\\Game.dll\r\n" + ListEntry("Game.dll", 3, "", "a.dll") +
+                          ListEntry("Sub\\Game.dll", 4, "", "b.dll");
+    CUpdateSite Site;
+    ASSERT_TRUE(Site.Start({ListRoute(strList), FixtureRoute("/u/a.dll", "good.exe"), FixtureRoute("/u/b.dll", "good2.exe")},
+                           L"patcher_worker_one_target_site"));
+    ASSERT_TRUE(Fixture.Run(Site.ListUrl()));
+    EXPECT_TRUE(SignedBytes() == Fixture.Content(L"Game.dll"));
+    EXPECT_EQ(0, Site.Requests("/u/b.dll"));
+    EXPECT_EQ(-1, LocalVersion(Fixture.strFolder, L"Sub\\Game.dll"));
+}
+
+TEST(UpdateWorker, ADamagedJournalIsReportedAndSetAsideBeforeTheInstall) {
+    CWorkerFixture Fixture(L"patcher_worker_damaged_journal", L"[Version]\r\nGame.dll=1\r\n");
+    WriteBytes(Fixture.strFolder + L"Game.dll", "old");
+    WriteBytes(Fixture.strFolder + L"LobbyConfig\\UpdateJournal.dat", "not a journal");
+    std::string strList = "[FileName]\r\n0=Game.dll\r\n" + ListEntry("Game.dll", 2);
+    CUpdateSite Site;
+    ASSERT_TRUE(Site.Start({ListRoute(strList), FixtureRoute("/u/Game.dll", "good.exe")}, L"patcher_worker_damaged_site"));
+    ASSERT_TRUE(Fixture.Run(Site.ListUrl()));
+    EXPECT_TRUE(Has(g_Statuses, L"上次更新未能完成，程序文件安装失败！"));
+    EXPECT_EQ("not a journal", ReadBytes(Fixture.strFolder + L"LobbyConfig\\UpdateJournal.dat.bad"));
+    // Settled so, the new install goes ahead.
+    EXPECT_TRUE(SignedBytes() == Fixture.Content(L"Game.dll"));
+    EXPECT_EQ(2, LocalVersion(Fixture.strFolder, L"Game.dll"));
 }
 
 TEST(UpdateWorker, MisbehavingServerFailsTheFile) {
