@@ -13,7 +13,6 @@
 #include "DescribeItem.h"
 #include "hall/room/UserManager.h"
 #include <shellapi.h>
-#include <wincrypt.h>
 
 namespace {
 WORD g_wLogonPort = LOGON_SERVER_PORT;
@@ -33,10 +32,6 @@ void CopyTextItem(WCHAR* pszField, size_t nChars, const void* pData, WORD wSize)
     memcpy(pszField, pData, wSize);
     pszField[nChars - 1] = 0;
 }
-
-// The protected form of a text as hexadecimal text (the updater's password
-// token).
-bool ProtectToken(const wchar_t* pszText, CString& strToken) { return ProtectUserText(pszText, strToken); }
 }  // namespace
 
 CServerListData& GetLobbyServerList() {
@@ -59,6 +54,16 @@ PFN_START_UPDATER SetUpdaterStarter(PFN_START_UPDATER pfnStart) {
     PFN_START_UPDATER pfnOld = g_pfnStartUpdater;
     g_pfnStartUpdater = pfnStart != nullptr ? pfnStart : StartUpdaterShell;
     return pfnOld;
+}
+
+bool BuildUpdaterParameters(const wchar_t* pszAccount, const wchar_t* pszPassword, CString& strParameters) {
+    strParameters.Empty();
+    if (pszAccount == nullptr || pszPassword == nullptr || pszAccount[0] == 0 || pszPassword[0] == 0) return false;
+    if (wcschr(pszAccount, L' ') != nullptr) return false;
+    CString strToken;
+    if (!ProtectUserText(pszPassword, strToken)) return false;
+    strParameters.Format(L"/AccountsToken:%s /PasswordToken:%s", pszAccount, (const wchar_t*)strToken);
+    return true;
 }
 
 void CPlazaViewItem::SetLogonPort(WORD wPort) { g_wLogonPort = wPort != 0 ? wPort : LOGON_SERVER_PORT; }
@@ -506,7 +511,7 @@ void CPlazaViewItem::ConnectServer() {
         }
         pSocket = m_ClientSocketModule.m_pInterface;
     }
-    m_bLogonSuccess = FALSE;
+    AbandonLogon();
     const wchar_t* pszError = nullptr;
     bool bConnected = false;
     try {
@@ -536,6 +541,12 @@ void CPlazaViewItem::ConnectServer() {
     g_GlobalAgent.HideStatusMessage(this);
     ShowMessageBox(pszError, MB_ICONINFORMATION);
     ShowLogon();
+}
+
+void CPlazaViewItem::AbandonLogon() {
+    if (!m_bLogonSuccess) return;
+    m_bLogonSuccess = FALSE;
+    memset(&g_GlobalUnits.m_LogonUser, 0, sizeof(g_GlobalUnits.m_LogonUser));
 }
 
 void CPlazaViewItem::NextLogonHost() {
@@ -576,6 +587,7 @@ void CPlazaViewItem::OnTimer(UINT_PTR nIDEvent) {
 
 void CPlazaViewItem::CancelConnect() {
     KillTimer(IDT_LOGON_ROUND);
+    AbandonLogon();
     m_wFailedHosts = 0;
     m_wUnresolvedHosts = 0;
     g_GlobalAgent.HideStatusMessage(this);
@@ -649,6 +661,7 @@ bool CPlazaViewItem::OnLogonMessage(const tagCommandHead& Command, const void* p
         return true;
     }
     case LOGON_SUB_ERROR: {
+        AbandonLogon();
         g_GlobalAgent.HideStatusMessage(this);
         pIClientSocket->CloseSocket(false);
         WORD wChars = (WORD)(wDataSize / sizeof(WCHAR));
@@ -715,12 +728,9 @@ bool CPlazaViewItem::OnSystemMessage(const tagCommandHead& Command, const void* 
         wchar_t szUpdater[MAX_PATH];
         _snwprintf(szUpdater, MAX_PATH - 1, L"%sHallPatcher.exe", g_GlobalUnits.GetProgramDirectory());
         szUpdater[MAX_PATH - 1] = 0;
-        CString strAccount, strPassword, strToken;
-        if (m_DlgLogon.GetLogonAccount(strAccount, strPassword) && !strAccount.IsEmpty() && !strPassword.IsEmpty() &&
-            ProtectToken(strPassword, strToken)) {
-            CString strParameters;
-            strParameters.Format(L"/AccountsToken:%s /PasswordToken:%s", (const wchar_t*)strAccount,
-                                 (const wchar_t*)strToken);
+        CString strAccount, strPassword, strParameters;
+        if (m_DlgLogon.GetLogonAccount(strAccount, strPassword) &&
+            BuildUpdaterParameters(strAccount, strPassword, strParameters)) {
             g_pfnStartUpdater(szUpdater, strParameters);
         } else {
             g_pfnStartUpdater(szUpdater, nullptr);
@@ -762,7 +772,7 @@ bool CPlazaViewItem::LoadGameKindItems() {
 
 bool CPlazaViewItem::OnSocketShut(IClientSocket* pIClientSocket, BYTE cbShutReason) {
     if (m_bLogonPlaza) return true;
-    m_bLogonSuccess = FALSE;
+    AbandonLogon();
     g_GlobalUnits.SwitchLogonServer();
     g_GlobalAgent.HideStatusMessage(this);
     if (pIClientSocket->GetRecvPacketCount() == 0) {

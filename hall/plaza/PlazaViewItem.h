@@ -114,6 +114,12 @@ class CGameKindItem;
 
 typedef bool (*PFN_START_UPDATER)(const wchar_t* pszFile, const wchar_t* pszParameters);
 PFN_START_UPDATER SetUpdaterStarter(PFN_START_UPDATER pfnStart);
+// The updater's parameters for a typed account and password:
+// "/AccountsToken:<account> /PasswordToken:<ProtectUserText of the password>".
+// False (the updater then starts without parameters) when either is empty,
+// when the account holds a blank (the lobby's command line splits at blanks,
+// so the rest would be read as another account) or the protection fails.
+bool BuildUpdaterParameters(const wchar_t* pszAccount, const wchar_t* pszPassword, CString& strParameters);
 
 class CPlazaViewItem : public CDialog, public IPlazaViewItem, public IClientSocketSink {
 public:
@@ -171,6 +177,9 @@ protected:
     void ShowLogonDialog();
     // The next host of the round; a pause after each full round.
     void NextLogonHost();
+    // A logon that ends before LOGON_SUB_FINISH: the user that its
+    // LOGON_SUB_SUCCESS brought is dropped, so nobody counts as logged on.
+    void AbandonLogon();
     bool OnLogonMessage(const tagCommandHead& Command, const void* pData, WORD wDataSize,
                         IClientSocket* pIClientSocket);
     bool OnSystemMessage(const tagCommandHead& Command, const void* pData, WORD wDataSize,

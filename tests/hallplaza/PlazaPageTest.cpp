@@ -509,7 +509,7 @@ protected:
 TEST_F(PlazaPageLogon, TheUpdatersCommandLineLogsOnWithoutTypingAndTheBottomAdFollows) {
     ASSERT_TRUE(StartServer());
     CString Token;
-    ASSERT_TRUE(EncodePasswordToken(L"123456", Token));
+    ASSERT_TRUE(ProtectUserText(L"123456", Token));
     CString Line;
     Line.Format(L"/accountstoken:player1 /passwordtoken:%s /UpdateToken:NoUpdate", (const wchar_t*)Token);
     Line.MakeLower();
