@@ -19,6 +19,7 @@ const COLORREF kEditBack = RGB(0xE7, 0xEA, 0xF3);   // 0xF3EAE7
 const COLORREF kStaticBack = RGB(0xC4, 0xCE, 0xDA);  // 0xDACEC4
 const DWORD kRegistryValueMax = 64 * 1024;           // bytes
 
+
 // Pages the dialog's buttons open.
 struct tagPageButton {
     UINT uID;
@@ -77,7 +78,7 @@ BEGIN_MESSAGE_MAP(CDlgLogon, CRgnDialog)
 END_MESSAGE_MAP()
 
 CDlgLogon::CDlgLogon()
-    : CRgnDialog(IDD_LOGON), m_cbRegisterMode(FALSE), m_cbRegisterRunning(FALSE), m_cbPasswordEdited(FALSE),
+    : CRgnDialog(IDD_LOGON), m_cbRegisterMode(FALSE), m_cbRegisterRunning(FALSE), m_cbPasswordEdited(FALSE), m_cbPanePagesOpened(FALSE),
       m_pPlazaViewItem(nullptr) {
     m_szAccounts[0] = 0;
     memset(&m_RegisterData, 0, sizeof(m_RegisterData));
@@ -190,8 +191,14 @@ void CDlgLogon::CreateWebPanes() {
         CSize Size = Pane.pPane->GetBacksSize();
         Pane.pPane->SetWindowPos(nullptr, Pane.x, Pane.y, Size.cx, Size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    m_BrowserAd.Navigate(g_GlobalUnits.GetAdPageURL(2000));
-    m_BrowserNotice.Navigate(g_GlobalUnits.GetGlobalPageURL(1105));
+    m_cbPanePagesOpened = FALSE;
+}
+
+void CDlgLogon::OpenPanePages() {
+    if (m_cbPanePagesOpened || GetSafeHwnd() == nullptr) return;
+    m_cbPanePagesOpened = TRUE;
+    if (m_BrowserAd.GetSafeHwnd() != nullptr) m_BrowserAd.Navigate(g_GlobalUnits.GetAdPageURL(2000));
+    if (m_BrowserNotice.GetSafeHwnd() != nullptr) m_BrowserNotice.Navigate(g_GlobalUnits.GetGlobalPageURL(1105));
 }
 
 bool CDlgLogon::GetLogonAccount(CString& strAccount, CString& strPassword) {

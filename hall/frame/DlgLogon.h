@@ -60,6 +60,9 @@ public:
     // Builds the logon request; its size.
     WORD BuildLogonPacket(BYTE cbBuffer[SOCKET_DATA_MAX]);
     bool SaveLogonAccount();
+    // The two panes' pages, once per window: the plaza calls it when the
+    // dialog has been shown and drawn, so the placeholders show first.
+    void OpenPanePages();
 
     bool LoadAccountList();
     bool LoadAccountPassword(DWORD dwUserID);
@@ -90,6 +93,7 @@ public:
     BYTE m_cbRegisterMode;
     BYTE m_cbRegisterRunning;
     BYTE m_cbPasswordEdited;
+    BYTE m_cbPanePagesOpened;
     tagRegisterData m_RegisterData;  // account, referrer, name, id number, gender
     CDlgRegister m_DlgRegister;
     IPlazaViewItem* m_pPlazaViewItem;

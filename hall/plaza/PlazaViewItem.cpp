@@ -148,7 +148,7 @@ BEGIN_MESSAGE_MAP(CPlazaViewItem, CDialog)
 END_MESSAGE_MAP()
 
 CPlazaViewItem::CPlazaViewItem()
-    : CDialog(IDD_PLAZA), m_bInitDialog(FALSE), m_bLogonPlaza(FALSE), m_bLogonSuccess(FALSE), m_wFailedHosts(0), m_wUnresolvedHosts(0),
+    : CDialog(IDD_PLAZA), m_bInitDialog(FALSE), m_bLogonPlaza(FALSE), m_bLogonSuccess(FALSE), m_bFirstPagesWaiting(FALSE), m_wFailedHosts(0), m_wUnresolvedHosts(0),
       m_pFrameWnd(nullptr),
       m_ClientSocketModule(CLIENT_SOCKET_MODULE_NAME, L"CreateClientSocket", &IID_IClientSocket, VER_IClientSocket) {
     m_DlgLogon.SetPlazaViewItem(this);
@@ -178,8 +178,11 @@ void* CPlazaViewItem::QueryInterface(const IID& Guid, DWORD dwQueryVer) {
 
 BOOL CPlazaViewItem::OnInitDialog() {
     CDialog::OnInitDialog();
-    const wchar_t* pszBack = GetHallPngName(32);
-    if (pszBack != nullptr) m_ImageBack.LoadImageW(GetHallResInstance(), pszBack);
+    m_bFirstPagesWaiting = TRUE;
+    SetTimer(IDT_FIRST_PAGES, USER_TIMER_MINIMUM, nullptr);
+    // The background is drawn only once the frame shows; until it is loaded
+    // the page has its default size, which is the picture's.
+    AfterLogonShown([this] { LoadBackground(); });
     CreateWebPanes();
     GetLobbyServerList().InsertDefaultTitle();
     CreateButtons();
@@ -215,25 +218,59 @@ CZQWebBrowser* CPlazaViewItem::GetWebPane(UINT uID) {
     return &m_WebPanes[uID - IDC_WEB_PANE_FIRST];
 }
 
+void CPlazaViewItem::LoadBackground() {
+    const wchar_t* pszBack = GetHallPngName(32);
+    if (pszBack != nullptr) m_ImageBack.LoadImageW(GetHallResInstance(), pszBack);
+    if (m_hWnd == nullptr) return;
+    CSize Size = GetViewImageSize();
+    CRect rcPage;
+    GetWindowRect(&rcPage);
+    if (rcPage.Size() != Size) SetWindowPos(nullptr, 0, 0, Size.cx, Size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Invalidate(FALSE);
+}
+
 void CPlazaViewItem::CreateWebPanes() {
     // Placeholder: a default picture of the global state, or (-1) the kind
     // title of HallRes.
     const int kPlaceholders[PLAZA_WEB_PANE_COUNT] = {5, 6, 7, 8, 1, -1};
     for (int i = 0; i < PLAZA_WEB_PANE_COUNT; i++) {
-        CZQWebBrowser& Pane = m_WebPanes[i];
-        Pane.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, IDC_WEB_PANE_FIRST + i);
-        if (kPlaceholders[i] >= 0) {
-            Pane.SetBackgroundImage(g_GlobalUnits.GetDefaultAdImage(kPlaceholders[i]));
-        } else {
-            const wchar_t* pszTitle = GetHallPngName(35);
-            if (pszTitle != nullptr) Pane.SetBackgroundImage(GetHallResInstance(), pszTitle);
-        }
+        CZQWebBrowser* pPane = &m_WebPanes[i];
+        pPane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, IDC_WEB_PANE_FIRST + i);
+        int nPlaceholder = kPlaceholders[i];
+        AfterLogonShown([pPane, nPlaceholder] {
+            if (pPane->GetSafeHwnd() == nullptr) return;
+            if (nPlaceholder >= 0) {
+                pPane->SetBackgroundImage(g_GlobalUnits.GetDefaultAdImage(nPlaceholder));
+            } else {
+                const wchar_t* pszTitle = GetHallPngName(35);
+                if (pszTitle != nullptr) pPane->SetBackgroundImage(GetHallResInstance(), pszTitle);
+            }
+        });
     }
-    GetWebPane(IDC_WEB_AD_LEFT)->Navigate(g_GlobalUnits.GetAdPageURL(2001));
-    GetWebPane(IDC_WEB_AD_RIGHT)->Navigate(g_GlobalUnits.GetAdPageURL(2003));
-    GetWebPane(IDC_WEB_MIDDLE)->Navigate(g_GlobalUnits.GetAdPageURL(2004));
-    GetWebPane(IDC_WEB_EXCHANGE)->Navigate(GetWebHostPage(L"/GoodsEncash.aspx"));
-    GetWebPane(IDC_WEB_KIND_TITLE)->Navigate(GetWebHostPage(L"/GameKindTitleAD.aspx"));
+    OpenPage(GetWebPane(IDC_WEB_AD_LEFT), g_GlobalUnits.GetAdPageURL(2001));
+    OpenPage(GetWebPane(IDC_WEB_AD_RIGHT), g_GlobalUnits.GetAdPageURL(2003));
+    OpenPage(GetWebPane(IDC_WEB_MIDDLE), g_GlobalUnits.GetAdPageURL(2004));
+    OpenPage(GetWebPane(IDC_WEB_EXCHANGE), GetWebHostPage(L"/GoodsEncash.aspx"));
+    OpenPage(GetWebPane(IDC_WEB_KIND_TITLE), GetWebHostPage(L"/GameKindTitleAD.aspx"));
+}
+
+void CPlazaViewItem::AfterLogonShown(std::function<void()> Action) {
+    if (m_bFirstPagesWaiting) m_FirstPages.push_back(std::move(Action));
+    else Action();
+}
+
+void CPlazaViewItem::OpenPage(CZQWebBrowser* pPane, const CString& strURL) {
+    AfterLogonShown([pPane, strURL] {
+        if (pPane->GetSafeHwnd() != nullptr) pPane->Navigate(strURL);
+    });
+}
+
+void CPlazaViewItem::OpenFirstPages() {
+    if (m_hWnd != nullptr) KillTimer(IDT_FIRST_PAGES);
+    m_bFirstPagesWaiting = FALSE;
+    std::vector<std::function<void()>> Actions;
+    Actions.swap(m_FirstPages);
+    for (std::function<void()>& Action : Actions) Action();
 }
 
 void CPlazaViewItem::CreateButtons() {
@@ -265,7 +302,7 @@ void CPlazaViewItem::ShowExchangePane() {
     CZQWebBrowser* pPane = GetWebPane(IDC_WEB_EXCHANGE);
     if (pPane->GetSafeHwnd() == nullptr) return;
     pPane->SetWindowPos(nullptr, 746, 110, 266, 290, SWP_NOZORDER | SWP_NOACTIVATE);
-    pPane->Navigate(GetWebHostPage(L"/GoodsEncash.aspx"));
+    OpenPage(pPane, GetWebHostPage(L"/GoodsEncash.aspx"));
     pPane->BringWindowToTop();
     pPane->Invalidate(FALSE);
 }
@@ -296,9 +333,9 @@ void CPlazaViewItem::LayoutControls(int cx, int cy) {
         if (wKind == WEB_GAME_KIND_ID) {
             CString strPage;
             strPage.Format(L"/coop/webgame.aspx?UserID=%ld", (long)g_GlobalUnits.m_LogonUser.dwUserID);
-            pMiddle->Navigate(GetWebHostPage(strPage));
+            OpenPage(pMiddle, GetWebHostPage(strPage));
         } else {
-            pMiddle->Navigate(g_GlobalUnits.GetAdPageURL(2004));
+            OpenPage(pMiddle, g_GlobalUnits.GetAdPageURL(2004));
         }
         GetPlazaExtensions()->ShowServerItems(false);
         hDwp = ::DeferWindowPos(hDwp, *pMiddle, nullptr, 167, 5, 570, 515, uPlace);
@@ -344,6 +381,9 @@ void CPlazaViewItem::OnDestroy() {
     m_SystemTrayIcon.DeleteTrayIcon();
     g_GlobalUnits.SetWebInfoNotify(nullptr, WM_WEB_INFO_RESULT);
     for (UINT_PTR nID = IDT_WINNER_LIST; nID <= IDT_MEDAL_COUNT; nID++) KillTimer(nID);
+    KillTimer(IDT_FIRST_PAGES);
+    m_FirstPages.clear();
+    m_bFirstPagesWaiting = FALSE;
     CDialog::OnDestroy();
 }
 
@@ -496,6 +536,10 @@ void CPlazaViewItem::ShowLogonDialog() {
     m_DlgLogon.ShowWindow(SW_SHOW);
     m_DlgLogon.SetActiveWindow();
     m_DlgLogon.SetForegroundWindow();
+    // Drawn first; then the pages, the dialog's own before the hidden page's.
+    m_DlgLogon.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    m_DlgLogon.OpenPanePages();
+    OpenFirstPages();
 }
 
 void CPlazaViewItem::ConnectServer() {
@@ -560,6 +604,10 @@ void CPlazaViewItem::NextLogonHost() {
 }
 
 void CPlazaViewItem::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == IDT_FIRST_PAGES) {
+        OpenFirstPages();
+        return;
+    }
     if (nIDEvent == IDT_LOGON_ROUND) {
         KillTimer(IDT_LOGON_ROUND);
         SendLogonRequest();
@@ -686,6 +734,7 @@ bool CPlazaViewItem::OnLogonMessage(const tagCommandHead& Command, const void* p
 }
 
 bool CPlazaViewItem::OnLogonFinish(IClientSocket* pIClientSocket) {
+    OpenFirstPages();
     g_GlobalAgent.HideStatusMessage(this);
     LoadGameKindItems();
     m_bLogonPlaza = TRUE;
