@@ -11,12 +11,14 @@
 #include "controls/SkinResourceManager.h"
 #include "shared/baselib/ZQEncrypt.h"
 #include "DescribeItem.h"
-#include <wincrypt.h>
+#include <algorithm>
+#include <vector>
 
 namespace {
 const COLORREF kEditBack = RGB(0xE7, 0xEA, 0xF3);   // 0xF3EAE7
 const COLORREF kStaticBack = RGB(0xC4, 0xCE, 0xDA);  // 0xDACEC4
-const DWORD kRegistryValueMax = 512;                 // bytes
+const DWORD kRegistryValueMax = 64 * 1024;           // bytes
+
 
 // Pages the dialog's buttons open.
 struct tagPageButton {
@@ -26,14 +28,18 @@ struct tagPageButton {
 const tagPageButton kPageButtons[] = {{1017, 1200}, {1093, 1101}, {1094, 1000},
                                       {1020, 1101}, {1018, 1002}, {1019, 1001}};
 
+// A REG_SZ value read whole (up to kRegistryValueMax bytes).
 bool ReadRegistryText(HKEY hKey, const wchar_t* pszName, CString& strValue) {
     strValue.Empty();
-    wchar_t szValue[kRegistryValueMax / sizeof(wchar_t) + 1] = L"";
-    DWORD dwType = 0, cbValue = kRegistryValueMax;
-    if (::RegQueryValueExW(hKey, pszName, nullptr, &dwType, (BYTE*)szValue, &cbValue) != ERROR_SUCCESS) return false;
-    if (dwType != REG_SZ) return false;
-    szValue[cbValue / sizeof(wchar_t)] = 0;
-    strValue = szValue;
+    DWORD dwType = 0, cbValue = 0;
+    if (::RegQueryValueExW(hKey, pszName, nullptr, &dwType, nullptr, &cbValue) != ERROR_SUCCESS) return false;
+    if (dwType != REG_SZ || cbValue > kRegistryValueMax) return false;
+    std::vector<wchar_t> Value(cbValue / sizeof(wchar_t) + 1, 0);
+    if (::RegQueryValueExW(hKey, pszName, nullptr, &dwType, (BYTE*)Value.data(), &cbValue) != ERROR_SUCCESS ||
+        dwType != REG_SZ)
+        return false;
+    Value[std::min<size_t>(cbValue / sizeof(wchar_t), Value.size() - 1)] = 0;
+    strValue = Value.data();
     return true;
 }
 
@@ -53,60 +59,15 @@ DWORD ParseUserID(const wchar_t* pszName) {
     return qwValue > 0 && qwValue <= 0xFFFFFFFFull ? (DWORD)qwValue : 0;
 }
 
-int HexValue(wchar_t c) {
-    if (c >= L'0' && c <= L'9') return c - L'0';
-    if (c >= L'A' && c <= L'F') return c - L'A' + 10;
-    if (c >= L'a' && c <= L'f') return c - L'a' + 10;
-    return -1;
-}
 }  // namespace
 
-bool ProtectUserText(const wchar_t* pszText, CString& strProtected) {
-    strProtected.Empty();
-    if (pszText == nullptr) return false;
-    DATA_BLOB Input = {(DWORD)((wcslen(pszText) + 1) * sizeof(wchar_t)), (BYTE*)pszText};
-    DATA_BLOB Output = {0, nullptr};
-    if (!::CryptProtectData(&Input, L"ZQTavLobby", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &Output))
-        return false;
-    static const wchar_t kDigits[] = L"0123456789ABCDEF";
-    for (DWORD i = 0; i < Output.cbData; i++) {
-        strProtected += kDigits[Output.pbData[i] >> 4];
-        strProtected += kDigits[Output.pbData[i] & 15];
-    }
-    ::LocalFree(Output.pbData);
-    return true;
-}
-
-bool UnprotectUserText(const wchar_t* pszProtected, CString& strText) {
-    strText.Empty();
-    if (pszProtected == nullptr || pszProtected[0] == 0) return false;
-    size_t nLength = wcslen(pszProtected);
-    bool bHex = nLength % 2 == 0 && nLength <= kRegistryValueMax;
-    BYTE cbBlock[kRegistryValueMax / 2];
-    for (size_t i = 0; bHex && i < nLength; i += 2) {
-        int nHigh = HexValue(pszProtected[i]), nLow = HexValue(pszProtected[i + 1]);
-        if (nHigh < 0 || nLow < 0) bHex = false;
-        else cbBlock[i / 2] = (BYTE)(nHigh * 16 + nLow);
-    }
-    if (bHex) {
-        DATA_BLOB Input = {(DWORD)(nLength / 2), cbBlock};
-        DATA_BLOB Output = {0, nullptr};
-        if (::CryptUnprotectData(&Input, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &Output)) {
-            size_t nChars = Output.cbData / sizeof(wchar_t);
-            const wchar_t* pszData = (const wchar_t*)Output.pbData;
-            size_t nText = 0;
-            while (nText < nChars && pszData[nText] != 0) nText++;
-            bool bTerminated = nText < nChars;
-            if (bTerminated) strText = CString(pszData, (int)nText);
-            ::SecureZeroMemory(Output.pbData, Output.cbData);
-            ::LocalFree(Output.pbData);
-            return bTerminated;
-        }
-    }
-    // The older scrambled form.
+// A remembered password: the protected form, or the older scrambled one.
+bool DecodeRememberedPassword(const wchar_t* pszStored, CString& strPassword) {
+    if (UnprotectUserText(pszStored, strPassword)) return true;
     wchar_t szText[34] = L"";
-    if (!CZQEncrypt::XorCrevasse(pszProtected, szText, 34)) return false;
-    strText = szText;
+    if (!CZQEncrypt::XorCrevasse(pszStored, szText, 34)) return false;
+    strPassword = szText;
+    ::SecureZeroMemory(szText, sizeof(szText));
     return true;
 }
 
@@ -117,7 +78,7 @@ BEGIN_MESSAGE_MAP(CDlgLogon, CRgnDialog)
 END_MESSAGE_MAP()
 
 CDlgLogon::CDlgLogon()
-    : CRgnDialog(IDD_LOGON), m_cbRegisterMode(FALSE), m_cbRegisterRunning(FALSE), m_cbPasswordEdited(FALSE),
+    : CRgnDialog(IDD_LOGON), m_cbRegisterMode(FALSE), m_cbRegisterRunning(FALSE), m_cbPasswordEdited(FALSE), m_cbPanePagesOpened(FALSE),
       m_pPlazaViewItem(nullptr) {
     m_szAccounts[0] = 0;
     memset(&m_RegisterData, 0, sizeof(m_RegisterData));
@@ -230,8 +191,14 @@ void CDlgLogon::CreateWebPanes() {
         CSize Size = Pane.pPane->GetBacksSize();
         Pane.pPane->SetWindowPos(nullptr, Pane.x, Pane.y, Size.cx, Size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    m_BrowserAd.Navigate(g_GlobalUnits.GetAdPageURL(2000));
-    m_BrowserNotice.Navigate(g_GlobalUnits.GetGlobalPageURL(1105));
+    m_cbPanePagesOpened = FALSE;
+}
+
+void CDlgLogon::OpenPanePages() {
+    if (m_cbPanePagesOpened || GetSafeHwnd() == nullptr) return;
+    m_cbPanePagesOpened = TRUE;
+    if (m_BrowserAd.GetSafeHwnd() != nullptr) m_BrowserAd.Navigate(g_GlobalUnits.GetAdPageURL(2000));
+    if (m_BrowserNotice.GetSafeHwnd() != nullptr) m_BrowserNotice.Navigate(g_GlobalUnits.GetGlobalPageURL(1105));
 }
 
 bool CDlgLogon::GetLogonAccount(CString& strAccount, CString& strPassword) {
@@ -321,7 +288,7 @@ bool CDlgLogon::LoadAccountPassword(DWORD dwUserID) {
         szKey[127] = 0;
         HKEY hKey = nullptr;
         if (::RegOpenKeyExW(HKEY_CURRENT_USER, szKey, 0, KEY_READ, &hKey) == ERROR_SUCCESS) {
-            if (ReadRegistryText(hKey, L"UserPassword", strStored) && !UnprotectUserText(strStored, m_strPassword))
+            if (ReadRegistryText(hKey, L"UserPassword", strStored) && !DecodeRememberedPassword(strStored, m_strPassword))
                 m_strPassword.Empty();
             ::RegCloseKey(hKey);
         }

@@ -11,6 +11,7 @@
 #include "controls/SkinImage.h"
 #include "controls/ZQWebBrowser.h"
 #include "hall/frame/DlgRegister.h"
+#include "hall/frame/ProtectedText.h"
 #include "IClientSocket.h"
 
 #define IDD_LOGON 132
@@ -44,10 +45,9 @@ struct tagLogonByAccount {
 #pragma pack(pop)
 static_assert(sizeof(tagLogonByAccount) == 136, "tagLogonByAccount is 136 bytes before its item");
 
-// Protects a text for the current Windows user (hexadecimal text of the
-// protected block) and back; the reverse also takes the older scrambled form.
-bool ProtectUserText(const wchar_t* pszText, CString& strProtected);
-bool UnprotectUserText(const wchar_t* pszProtected, CString& strText);
+// A remembered password as "UserPassword" holds it: protected for this user,
+// or in the older scrambled form.
+bool DecodeRememberedPassword(const wchar_t* pszStored, CString& strPassword);
 
 class CDlgLogon : public CRgnDialog {
 public:
@@ -60,6 +60,9 @@ public:
     // Builds the logon request; its size.
     WORD BuildLogonPacket(BYTE cbBuffer[SOCKET_DATA_MAX]);
     bool SaveLogonAccount();
+    // The two panes' pages, once per window: the plaza calls it when the
+    // dialog has been shown and drawn, so the placeholders show first.
+    void OpenPanePages();
 
     bool LoadAccountList();
     bool LoadAccountPassword(DWORD dwUserID);
@@ -90,6 +93,7 @@ public:
     BYTE m_cbRegisterMode;
     BYTE m_cbRegisterRunning;
     BYTE m_cbPasswordEdited;
+    BYTE m_cbPanePagesOpened;
     tagRegisterData m_RegisterData;  // account, referrer, name, id number, gender
     CDlgRegister m_DlgRegister;
     IPlazaViewItem* m_pPlazaViewItem;

@@ -91,10 +91,14 @@ bool DecodeCheckAccountResult(const void* pData, WORD wDataSize, BYTE& cbResult,
     if (pData == nullptr || wDataSize < CHECK_ACCOUNT_RESULT_MIN || wDataSize > CHECK_ACCOUNT_RESULT_MAX) return false;
     const BYTE* pcbData = static_cast<const BYTE*>(pData);
     cbResult = pcbData[0];
-    WCHAR szText[(CHECK_ACCOUNT_RESULT_MAX - 2) / 2];
-    int nChars = (wDataSize - 2) / 2;
-    memcpy(szText, pcbData + 2, nChars * sizeof(WCHAR));
-    szText[nChars - 1] = 0;
+    // The text ends at the body's last character; a body without a whole
+    // character has an empty text.
+    WCHAR szText[(CHECK_ACCOUNT_RESULT_MAX - 2) / 2 + 1] = L"";
+    int nChars = wDataSize > 2 ? (wDataSize - 2) / 2 : 0;
+    if (nChars > 0) {
+        memcpy(szText, pcbData + 2, nChars * sizeof(WCHAR));
+        szText[nChars - 1] = 0;
+    }
     strText = szText;
     return true;
 }

@@ -29,7 +29,8 @@
 #define LOGON_SUB_CHECK_ACCOUNT 4
 #define LOGON_MAIN_LOGON_REGISTER 1
 #define REGISTER_SUB_UPDATE 100
-#define CHECK_ACCOUNT_RESULT_MIN 4
+// The result byte; the text may be missing.
+#define CHECK_ACCOUNT_RESULT_MIN 1
 #define CHECK_ACCOUNT_RESULT_MAX 258
 #define REGISTER_ACCOUNT_SIZE 324
 
@@ -55,7 +56,8 @@ struct tagRegisterData {
 WORD BuildRegisterPacket(const tagRegisterData& Data, const wchar_t* pszPassword, BYTE cbBuffer[SOCKET_DATA_MAX]);
 
 // The account-check reply: result byte, padding, text to the end of the body.
-// False for a body below 4 or above 258 bytes.
+// False for an empty body (no result) or one above 258 bytes; a body without
+// a whole character of text has an empty text.
 bool DecodeCheckAccountResult(const void* pData, WORD wDataSize, BYTE& cbResult, CString& strText);
 // Fuzz entry: one body of the account-check reply.
 bool CheckAccountResultFeed(const void* pBuffer, size_t cbSize);

@@ -44,11 +44,18 @@ BEGIN_MESSAGE_MAP(CGameFrame, CFrameWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_SETCURSOR()
     ON_WM_SYSCOMMAND()
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
+
+namespace {
+// The banner's page: the hidden frame needs it only once the logon dialog
+// has shown; a timer comes after that dialog's paint.
+const UINT_PTR IDT_BANNER_PAGE = 1106;
+}
 
 CGameFrame::CGameFrame()
     : m_rcLevel(278, 82, 404, 102), m_rcShortMessage(278, 59, 404, 79), m_rcAvatar(0, 0, 0, 0), m_hFrameRgn(nullptr),
-      m_nHoverArea(0), m_pPlazaPage(nullptr), m_pServiceDialog(nullptr), m_bAutoDelete(false) {}
+      m_nHoverArea(0), m_pPlazaPage(nullptr), m_pServiceDialog(nullptr), m_bAutoDelete(false), m_bPicturesLoaded(false) {}
 
 CGameFrame::~CGameFrame() {
     if (m_pPlazaPage != nullptr) {
@@ -68,12 +75,6 @@ int CGameFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         SetIcon(hIcon, FALSE);
     }
     HINSTANCE hRes = GetHallResInstance();
-    LoadFrameBitmap(m_ImageBottomLeft, 7);
-    LoadFrameBitmap(m_ImageBottom, 8);
-    LoadFrameBitmap(m_ImageBottomRight, 9);
-    LoadFrameBitmap(m_ImageLeft, 10);
-    LoadFrameBitmap(m_ImageRight, 11);
-    if (GetHallPngName(0) != nullptr) m_ImageTop.LoadImageW(hRes, GetHallPngName(0));
 
     ModifyStyle(0x00C00300, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     ModifyStyleEx(0x00C00300, 0);
@@ -117,7 +118,7 @@ int CGameFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_WebBanner.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(194, 0, 194 + 637, 25), this,
                        115);
     m_WebBanner.SetBackgroundImage(g_GlobalUnits.GetDefaultAdImage(0));
-    m_WebBanner.Navigate(g_GlobalUnits.GetGlobalPageURL(1106));
+    SetTimer(IDT_BANNER_PAGE, USER_TIMER_MINIMUM, nullptr);
 
     m_DlgControlBar.Create(IDD_CONTROL_BAR, this);
     CViewItemFactory* pFactory = GetViewItemFactory();
@@ -138,6 +139,15 @@ int CGameFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     int y = rcArea.top + (rcArea.Height() - LOBBY_FRAME_HEIGHT) / 2;
     SetWindowPos(nullptr, x, y, LOBBY_FRAME_WIDTH, LOBBY_FRAME_HEIGHT, SWP_NOZORDER | SWP_HIDEWINDOW | SWP_NOACTIVATE);
     return 0;
+}
+
+void CGameFrame::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == IDT_BANNER_PAGE) {
+        KillTimer(IDT_BANNER_PAGE);
+        if (m_WebBanner.GetSafeHwnd() != nullptr) m_WebBanner.Navigate(g_GlobalUnits.GetGlobalPageURL(1106));
+        return;
+    }
+    CFrameWnd::OnTimer(nIDEvent);
 }
 
 void CGameFrame::OnSize(UINT nType, int cx, int cy) {
@@ -175,7 +185,21 @@ BOOL CGameFrame::OnEraseBkgnd(CDC* pDC) {
     return TRUE;
 }
 
+// The frame's edges and title band: only its paint needs them, and it is
+// hidden until the logon has finished.
+void CGameFrame::LoadFramePictures() {
+    if (m_bPicturesLoaded) return;
+    m_bPicturesLoaded = true;
+    LoadFrameBitmap(m_ImageBottomLeft, 7);
+    LoadFrameBitmap(m_ImageBottom, 8);
+    LoadFrameBitmap(m_ImageBottomRight, 9);
+    LoadFrameBitmap(m_ImageLeft, 10);
+    LoadFrameBitmap(m_ImageRight, 11);
+    if (GetHallPngName(0) != nullptr) m_ImageTop.LoadImageW(GetHallResInstance(), GetHallPngName(0));
+}
+
 void CGameFrame::OnPaint() {
+    LoadFramePictures();
     CPaintDC dc(this);
     CRect rcClient;
     GetClientRect(&rcClient);

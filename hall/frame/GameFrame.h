@@ -44,6 +44,7 @@ protected:
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
 
 public:
@@ -67,6 +68,8 @@ public:
     CGlassButton m_btService[6];  // 103 to 108
     CBitmap m_ImageBottomLeft, m_ImageBottom, m_ImageBottomRight, m_ImageLeft, m_ImageRight;
     CPngImage m_ImageTop;
+    void LoadFramePictures();
     CWnd* m_pServiceDialog;
     bool m_bAutoDelete;  // the frame deletes itself when its window is gone
+    bool m_bPicturesLoaded;
 };

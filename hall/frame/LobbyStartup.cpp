@@ -2,7 +2,6 @@
 #include "hall/frame/LobbyStartup.h"
 #include "hall/frame/FileSignature.h"
 #include "hall/frame/SystemOption.h"
-#include <wincrypt.h>
 #include <string.h>
 
 void ParseCommandLine(const CString& commandLine, CString& account, CString& passwordToken, CString& updateToken) {
@@ -22,61 +21,6 @@ void ParseCommandLine(const CString& commandLine, CString& account, CString& pas
         if (i >= 3 || pszBlank == nullptr) break;
         pszCursor = pszBlank + 1;
     }
-}
-
-namespace {
-const size_t kMaxTokenDigits = 4096;
-
-int HexValue(wchar_t ch) {
-    if (ch >= L'0' && ch <= L'9') return ch - L'0';
-    if (ch >= L'a' && ch <= L'f') return ch - L'a' + 10;
-    if (ch >= L'A' && ch <= L'F') return ch - L'A' + 10;
-    return -1;
-}
-}  // namespace
-
-bool EncodePasswordToken(const wchar_t* pszPassword, CString& token) {
-    token.Empty();
-    if (pszPassword == nullptr) return false;
-    DATA_BLOB In = {(DWORD)(wcslen(pszPassword) * sizeof(wchar_t)), (BYTE*)pszPassword};
-    DATA_BLOB Out = {0, nullptr};
-    if (!::CryptProtectData(&In, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &Out)) return false;
-    static const wchar_t kDigits[] = L"0123456789ABCDEF";
-    for (DWORD k = 0; k < Out.cbData; k++) {
-        token += kDigits[Out.pbData[k] >> 4];
-        token += kDigits[Out.pbData[k] & 15];
-    }
-    ::LocalFree(Out.pbData);
-    return true;
-}
-
-bool DecodePasswordToken(const wchar_t* pszToken, wchar_t* pszPassword, size_t cchPassword) {
-    if (pszPassword == nullptr || cchPassword == 0) return false;
-    pszPassword[0] = 0;
-    if (pszToken == nullptr) return false;
-    size_t cchToken = wcslen(pszToken);
-    if (cchToken == 0 || cchToken % 2 != 0 || cchToken > kMaxTokenDigits) return false;
-    BYTE cbBlob[kMaxTokenDigits / 2];
-    for (size_t k = 0; k < cchToken; k += 2) {
-        int nHigh = HexValue(pszToken[k]), nLow = HexValue(pszToken[k + 1]);
-        if (nHigh < 0 || nLow < 0) return false;
-        cbBlob[k / 2] = (BYTE)(nHigh * 16 + nLow);
-    }
-    DATA_BLOB In = {(DWORD)(cchToken / 2), cbBlob};
-    DATA_BLOB Out = {0, nullptr};
-    if (!::CryptUnprotectData(&In, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &Out)) return false;
-    bool bResult = false;
-    // Whole wide characters without a terminator, short enough to keep.
-    if (Out.cbData % sizeof(wchar_t) == 0 && Out.cbData / sizeof(wchar_t) < cchPassword) {
-        size_t cch = Out.cbData / sizeof(wchar_t);
-        memcpy(pszPassword, Out.pbData, Out.cbData);
-        pszPassword[cch] = 0;
-        bResult = wcslen(pszPassword) == cch;
-        if (!bResult) pszPassword[0] = 0;
-    }
-    ::SecureZeroMemory(Out.pbData, Out.cbData);
-    ::LocalFree(Out.pbData);
-    return bResult;
 }
 
 bool InstallUpdater(const wchar_t* pszNewFile, const wchar_t* pszUpdaterPath, const tagSignaturePolicy& Policy) {
@@ -107,15 +51,18 @@ void ApplyCommandLine(const CString& commandLine, const wchar_t* pszProgramFolde
     CString account, passwordToken, updateToken;
     ParseCommandLine(commandLine, account, passwordToken, updateToken);
     if (!account.IsEmpty() && !passwordToken.IsEmpty()) {
-        wchar_t szPassword[64];
         const int nMaxAccount = (int)(sizeof(g_SystemOption.m_szCommandLineAccounts) / sizeof(wchar_t)) - 1;
-        if (account.GetLength() <= nMaxAccount &&
-            DecodePasswordToken(passwordToken, szPassword, sizeof(szPassword) / sizeof(szPassword[0]))) {
+        const int nMaxPassword = (int)(sizeof(g_SystemOption.m_szCommandLinePassword) / sizeof(wchar_t)) - 1;
+        CString password;
+        if (account.GetLength() <= nMaxAccount && UnprotectUserText(passwordToken, password) &&
+            password.GetLength() <= nMaxPassword) {
             g_SystemOption.m_bCommandLineLogon = true;
             lstrcpynW(g_SystemOption.m_szCommandLineAccounts, account, nMaxAccount + 1);
-            lstrcpynW(g_SystemOption.m_szCommandLinePassword, szPassword,
-                      sizeof(g_SystemOption.m_szCommandLinePassword) / sizeof(wchar_t));
-            ::SecureZeroMemory(szPassword, sizeof(szPassword));
+            lstrcpynW(g_SystemOption.m_szCommandLinePassword, password, nMaxPassword + 1);
+        }
+        if (!password.IsEmpty()) {
+            ::SecureZeroMemory(password.GetBuffer(), password.GetLength() * sizeof(wchar_t));
+            password.ReleaseBuffer(0);
         }
     }
     CString lowered = updateToken;

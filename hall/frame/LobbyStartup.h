@@ -4,19 +4,13 @@
 #pragma once
 #include "framework/framework.h"
 #include "hall/frame/FileSignature.h"
+#include "hall/frame/ProtectedText.h"
 
 // Fills the three tokens from "/accountstoken:<a> /passwordtoken:<p>
 // /UpdateToken:<u>" (keys case-sensitive, in this order, blank-separated).
 // Without "/accountstoken:" only the update token is looked for; a key that is
 // never found leaves its output (the update token: the whole command line).
 void ParseCommandLine(const CString& commandLine, CString& account, CString& passwordToken, CString& updateToken);
-
-// The password protected for the current Windows user, as hexadecimal text
-// (the form the lobby hands to the updater).
-bool EncodePasswordToken(const wchar_t* pszPassword, CString& token);
-// The inverse; false for text that is not an even run of hexadecimal digits
-// (either case), too long, or not protected for this user.
-bool DecodePasswordToken(const wchar_t* pszToken, wchar_t* pszPassword, size_t cchPassword);
 
 // Puts a new updater in place of the installed one: it is copied beside the
 // target first (pszUpdaterPath + ".new"), that copy's signature is checked,
@@ -26,7 +20,9 @@ bool DecodePasswordToken(const wchar_t* pszToken, wchar_t* pszPassword, size_t c
 bool InstallUpdater(const wchar_t* pszNewFile, const wchar_t* pszUpdaterPath, const tagSignaturePolicy& Policy);
 
 // The command-line part of the start-up: the account and password of a
-// command-line logon into g_SystemOption, and a new updater (checked for its
+// command-line logon into g_SystemOption (the password token as
+// ProtectUserText writes it; an account or password longer than its member
+// is refused, not cut), and a new updater (checked for its
 // publisher's signature) into pszProgramFolder's "HallPatcher.exe".
 void ApplyCommandLine(const CString& commandLine, const wchar_t* pszProgramFolder, const tagSignaturePolicy& Policy);
 // The same with the signer's subject alone (no revocation check).

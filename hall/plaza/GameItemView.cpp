@@ -11,6 +11,15 @@
 #include <algorithm>
 
 namespace {
+// An http or https address with something after its scheme.
+bool IsWebPageAddress(const wchar_t* pszAddress) {
+    for (const wchar_t* pszScheme : {L"http://", L"https://"}) {
+        size_t nScheme = wcslen(pszScheme);
+        if (_wcsnicmp(pszAddress, pszScheme, nScheme) == 0) return pszAddress[nScheme] != 0;
+    }
+    return false;
+}
+
 const int kRowGap = 3;
 const int kMatchRowStep = 36;
 
@@ -563,7 +572,10 @@ void CGameItemView::ShowGameKind(CListKind* pListKind) {
             m_WebPane.SetBackgroundImage(szPicture);
             WCHAR szAddress[33];
             lstrcpynW(szAddress, pKind->szProcessName, 33);
-            m_WebPane.Navigate(szAddress);
+            // Only web pages: any other address (a file, a script) stays
+            // unopened and the pane keeps its picture.
+            if (IsWebPageAddress(szAddress)) m_WebPane.Navigate(szAddress);
+            else AssertCode(false, L"GameItemView.cpp", __LINE__);
             m_WebPane.SetWindowPos(&CWnd::wndTop, m_rcList.left - 3, m_rcList.top, m_rcList.Width() + 7,
                                    m_rcList.Height() - 13, SWP_NOACTIVATE);
             m_WebPane.ShowWindow(SW_SHOW);

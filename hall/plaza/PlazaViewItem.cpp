@@ -13,7 +13,6 @@
 #include "DescribeItem.h"
 #include "hall/room/UserManager.h"
 #include <shellapi.h>
-#include <wincrypt.h>
 
 namespace {
 WORD g_wLogonPort = LOGON_SERVER_PORT;
@@ -33,10 +32,6 @@ void CopyTextItem(WCHAR* pszField, size_t nChars, const void* pData, WORD wSize)
     memcpy(pszField, pData, wSize);
     pszField[nChars - 1] = 0;
 }
-
-// The protected form of a text as hexadecimal text (the updater's password
-// token).
-bool ProtectToken(const wchar_t* pszText, CString& strToken) { return ProtectUserText(pszText, strToken); }
 }  // namespace
 
 CServerListData& GetLobbyServerList() {
@@ -59,6 +54,16 @@ PFN_START_UPDATER SetUpdaterStarter(PFN_START_UPDATER pfnStart) {
     PFN_START_UPDATER pfnOld = g_pfnStartUpdater;
     g_pfnStartUpdater = pfnStart != nullptr ? pfnStart : StartUpdaterShell;
     return pfnOld;
+}
+
+bool BuildUpdaterParameters(const wchar_t* pszAccount, const wchar_t* pszPassword, CString& strParameters) {
+    strParameters.Empty();
+    if (pszAccount == nullptr || pszPassword == nullptr || pszAccount[0] == 0 || pszPassword[0] == 0) return false;
+    if (wcschr(pszAccount, L' ') != nullptr) return false;
+    CString strToken;
+    if (!ProtectUserText(pszPassword, strToken)) return false;
+    strParameters.Format(L"/AccountsToken:%s /PasswordToken:%s", pszAccount, (const wchar_t*)strToken);
+    return true;
 }
 
 void CPlazaViewItem::SetLogonPort(WORD wPort) { g_wLogonPort = wPort != 0 ? wPort : LOGON_SERVER_PORT; }
@@ -143,7 +148,7 @@ BEGIN_MESSAGE_MAP(CPlazaViewItem, CDialog)
 END_MESSAGE_MAP()
 
 CPlazaViewItem::CPlazaViewItem()
-    : CDialog(IDD_PLAZA), m_bInitDialog(FALSE), m_bLogonPlaza(FALSE), m_bLogonSuccess(FALSE), m_wFailedHosts(0), m_wUnresolvedHosts(0),
+    : CDialog(IDD_PLAZA), m_bInitDialog(FALSE), m_bLogonPlaza(FALSE), m_bLogonSuccess(FALSE), m_bFirstPagesWaiting(FALSE), m_wFailedHosts(0), m_wUnresolvedHosts(0),
       m_pFrameWnd(nullptr),
       m_ClientSocketModule(CLIENT_SOCKET_MODULE_NAME, L"CreateClientSocket", &IID_IClientSocket, VER_IClientSocket) {
     m_DlgLogon.SetPlazaViewItem(this);
@@ -173,8 +178,11 @@ void* CPlazaViewItem::QueryInterface(const IID& Guid, DWORD dwQueryVer) {
 
 BOOL CPlazaViewItem::OnInitDialog() {
     CDialog::OnInitDialog();
-    const wchar_t* pszBack = GetHallPngName(32);
-    if (pszBack != nullptr) m_ImageBack.LoadImageW(GetHallResInstance(), pszBack);
+    m_bFirstPagesWaiting = TRUE;
+    SetTimer(IDT_FIRST_PAGES, USER_TIMER_MINIMUM, nullptr);
+    // The background is drawn only once the frame shows; until it is loaded
+    // the page has its default size, which is the picture's.
+    AfterLogonShown([this] { LoadBackground(); });
     CreateWebPanes();
     GetLobbyServerList().InsertDefaultTitle();
     CreateButtons();
@@ -210,25 +218,59 @@ CZQWebBrowser* CPlazaViewItem::GetWebPane(UINT uID) {
     return &m_WebPanes[uID - IDC_WEB_PANE_FIRST];
 }
 
+void CPlazaViewItem::LoadBackground() {
+    const wchar_t* pszBack = GetHallPngName(32);
+    if (pszBack != nullptr) m_ImageBack.LoadImageW(GetHallResInstance(), pszBack);
+    if (m_hWnd == nullptr) return;
+    CSize Size = GetViewImageSize();
+    CRect rcPage;
+    GetWindowRect(&rcPage);
+    if (rcPage.Size() != Size) SetWindowPos(nullptr, 0, 0, Size.cx, Size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Invalidate(FALSE);
+}
+
 void CPlazaViewItem::CreateWebPanes() {
     // Placeholder: a default picture of the global state, or (-1) the kind
     // title of HallRes.
     const int kPlaceholders[PLAZA_WEB_PANE_COUNT] = {5, 6, 7, 8, 1, -1};
     for (int i = 0; i < PLAZA_WEB_PANE_COUNT; i++) {
-        CZQWebBrowser& Pane = m_WebPanes[i];
-        Pane.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, IDC_WEB_PANE_FIRST + i);
-        if (kPlaceholders[i] >= 0) {
-            Pane.SetBackgroundImage(g_GlobalUnits.GetDefaultAdImage(kPlaceholders[i]));
-        } else {
-            const wchar_t* pszTitle = GetHallPngName(35);
-            if (pszTitle != nullptr) Pane.SetBackgroundImage(GetHallResInstance(), pszTitle);
-        }
+        CZQWebBrowser* pPane = &m_WebPanes[i];
+        pPane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, IDC_WEB_PANE_FIRST + i);
+        int nPlaceholder = kPlaceholders[i];
+        AfterLogonShown([pPane, nPlaceholder] {
+            if (pPane->GetSafeHwnd() == nullptr) return;
+            if (nPlaceholder >= 0) {
+                pPane->SetBackgroundImage(g_GlobalUnits.GetDefaultAdImage(nPlaceholder));
+            } else {
+                const wchar_t* pszTitle = GetHallPngName(35);
+                if (pszTitle != nullptr) pPane->SetBackgroundImage(GetHallResInstance(), pszTitle);
+            }
+        });
     }
-    GetWebPane(IDC_WEB_AD_LEFT)->Navigate(g_GlobalUnits.GetAdPageURL(2001));
-    GetWebPane(IDC_WEB_AD_RIGHT)->Navigate(g_GlobalUnits.GetAdPageURL(2003));
-    GetWebPane(IDC_WEB_MIDDLE)->Navigate(g_GlobalUnits.GetAdPageURL(2004));
-    GetWebPane(IDC_WEB_EXCHANGE)->Navigate(GetWebHostPage(L"/GoodsEncash.aspx"));
-    GetWebPane(IDC_WEB_KIND_TITLE)->Navigate(GetWebHostPage(L"/GameKindTitleAD.aspx"));
+    OpenPage(GetWebPane(IDC_WEB_AD_LEFT), g_GlobalUnits.GetAdPageURL(2001));
+    OpenPage(GetWebPane(IDC_WEB_AD_RIGHT), g_GlobalUnits.GetAdPageURL(2003));
+    OpenPage(GetWebPane(IDC_WEB_MIDDLE), g_GlobalUnits.GetAdPageURL(2004));
+    OpenPage(GetWebPane(IDC_WEB_EXCHANGE), GetWebHostPage(L"/GoodsEncash.aspx"));
+    OpenPage(GetWebPane(IDC_WEB_KIND_TITLE), GetWebHostPage(L"/GameKindTitleAD.aspx"));
+}
+
+void CPlazaViewItem::AfterLogonShown(std::function<void()> Action) {
+    if (m_bFirstPagesWaiting) m_FirstPages.push_back(std::move(Action));
+    else Action();
+}
+
+void CPlazaViewItem::OpenPage(CZQWebBrowser* pPane, const CString& strURL) {
+    AfterLogonShown([pPane, strURL] {
+        if (pPane->GetSafeHwnd() != nullptr) pPane->Navigate(strURL);
+    });
+}
+
+void CPlazaViewItem::OpenFirstPages() {
+    if (m_hWnd != nullptr) KillTimer(IDT_FIRST_PAGES);
+    m_bFirstPagesWaiting = FALSE;
+    std::vector<std::function<void()>> Actions;
+    Actions.swap(m_FirstPages);
+    for (std::function<void()>& Action : Actions) Action();
 }
 
 void CPlazaViewItem::CreateButtons() {
@@ -260,7 +302,7 @@ void CPlazaViewItem::ShowExchangePane() {
     CZQWebBrowser* pPane = GetWebPane(IDC_WEB_EXCHANGE);
     if (pPane->GetSafeHwnd() == nullptr) return;
     pPane->SetWindowPos(nullptr, 746, 110, 266, 290, SWP_NOZORDER | SWP_NOACTIVATE);
-    pPane->Navigate(GetWebHostPage(L"/GoodsEncash.aspx"));
+    OpenPage(pPane, GetWebHostPage(L"/GoodsEncash.aspx"));
     pPane->BringWindowToTop();
     pPane->Invalidate(FALSE);
 }
@@ -291,9 +333,9 @@ void CPlazaViewItem::LayoutControls(int cx, int cy) {
         if (wKind == WEB_GAME_KIND_ID) {
             CString strPage;
             strPage.Format(L"/coop/webgame.aspx?UserID=%ld", (long)g_GlobalUnits.m_LogonUser.dwUserID);
-            pMiddle->Navigate(GetWebHostPage(strPage));
+            OpenPage(pMiddle, GetWebHostPage(strPage));
         } else {
-            pMiddle->Navigate(g_GlobalUnits.GetAdPageURL(2004));
+            OpenPage(pMiddle, g_GlobalUnits.GetAdPageURL(2004));
         }
         GetPlazaExtensions()->ShowServerItems(false);
         hDwp = ::DeferWindowPos(hDwp, *pMiddle, nullptr, 167, 5, 570, 515, uPlace);
@@ -340,6 +382,9 @@ void CPlazaViewItem::OnDestroy() {
     m_SystemTrayIcon.DeleteTrayIcon();
     g_GlobalUnits.SetWebInfoNotify(nullptr, WM_WEB_INFO_RESULT);
     for (UINT_PTR nID = IDT_WINNER_LIST; nID <= IDT_MEDAL_COUNT; nID++) KillTimer(nID);
+    KillTimer(IDT_FIRST_PAGES);
+    m_FirstPages.clear();
+    m_bFirstPagesWaiting = FALSE;
     CDialog::OnDestroy();
 }
 
@@ -492,6 +537,10 @@ void CPlazaViewItem::ShowLogonDialog() {
     m_DlgLogon.ShowWindow(SW_SHOW);
     m_DlgLogon.SetActiveWindow();
     m_DlgLogon.SetForegroundWindow();
+    // Drawn first; then the pages, the dialog's own before the hidden page's.
+    m_DlgLogon.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    m_DlgLogon.OpenPanePages();
+    OpenFirstPages();
 }
 
 void CPlazaViewItem::ConnectServer() {
@@ -507,7 +556,7 @@ void CPlazaViewItem::ConnectServer() {
         }
         pSocket = m_ClientSocketModule.m_pInterface;
     }
-    m_bLogonSuccess = FALSE;
+    AbandonLogon();
     const wchar_t* pszError = nullptr;
     bool bConnected = false;
     try {
@@ -539,6 +588,12 @@ void CPlazaViewItem::ConnectServer() {
     ShowLogon();
 }
 
+void CPlazaViewItem::AbandonLogon() {
+    if (!m_bLogonSuccess) return;
+    m_bLogonSuccess = FALSE;
+    memset(&g_GlobalUnits.m_LogonUser, 0, sizeof(g_GlobalUnits.m_LogonUser));
+}
+
 void CPlazaViewItem::NextLogonHost() {
     g_GlobalUnits.SwitchLogonServer();
     m_wFailedHosts++;
@@ -550,6 +605,10 @@ void CPlazaViewItem::NextLogonHost() {
 }
 
 void CPlazaViewItem::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == IDT_FIRST_PAGES) {
+        OpenFirstPages();
+        return;
+    }
     if (nIDEvent == IDT_LOGON_ROUND) {
         KillTimer(IDT_LOGON_ROUND);
         SendLogonRequest();
@@ -577,6 +636,7 @@ void CPlazaViewItem::OnTimer(UINT_PTR nIDEvent) {
 
 void CPlazaViewItem::CancelConnect() {
     KillTimer(IDT_LOGON_ROUND);
+    AbandonLogon();
     m_wFailedHosts = 0;
     m_wUnresolvedHosts = 0;
     g_GlobalAgent.HideStatusMessage(this);
@@ -650,6 +710,7 @@ bool CPlazaViewItem::OnLogonMessage(const tagCommandHead& Command, const void* p
         return true;
     }
     case LOGON_SUB_ERROR: {
+        AbandonLogon();
         g_GlobalAgent.HideStatusMessage(this);
         pIClientSocket->CloseSocket(false);
         WORD wChars = (WORD)(wDataSize / sizeof(WCHAR));
@@ -674,6 +735,7 @@ bool CPlazaViewItem::OnLogonMessage(const tagCommandHead& Command, const void* p
 }
 
 bool CPlazaViewItem::OnLogonFinish(IClientSocket* pIClientSocket) {
+    OpenFirstPages();
     g_GlobalAgent.HideStatusMessage(this);
     LoadGameKindItems();
     m_bLogonPlaza = TRUE;
@@ -716,12 +778,9 @@ bool CPlazaViewItem::OnSystemMessage(const tagCommandHead& Command, const void* 
         wchar_t szUpdater[MAX_PATH];
         _snwprintf(szUpdater, MAX_PATH - 1, L"%sHallPatcher.exe", g_GlobalUnits.GetProgramDirectory());
         szUpdater[MAX_PATH - 1] = 0;
-        CString strAccount, strPassword, strToken;
-        if (m_DlgLogon.GetLogonAccount(strAccount, strPassword) && !strAccount.IsEmpty() && !strPassword.IsEmpty() &&
-            ProtectToken(strPassword, strToken)) {
-            CString strParameters;
-            strParameters.Format(L"/AccountsToken:%s /PasswordToken:%s", (const wchar_t*)strAccount,
-                                 (const wchar_t*)strToken);
+        CString strAccount, strPassword, strParameters;
+        if (m_DlgLogon.GetLogonAccount(strAccount, strPassword) &&
+            BuildUpdaterParameters(strAccount, strPassword, strParameters)) {
             g_pfnStartUpdater(szUpdater, strParameters);
         } else {
             g_pfnStartUpdater(szUpdater, nullptr);
@@ -763,7 +822,7 @@ bool CPlazaViewItem::LoadGameKindItems() {
 
 bool CPlazaViewItem::OnSocketShut(IClientSocket* pIClientSocket, BYTE cbShutReason) {
     if (m_bLogonPlaza) return true;
-    m_bLogonSuccess = FALSE;
+    AbandonLogon();
     g_GlobalUnits.SwitchLogonServer();
     g_GlobalAgent.HideStatusMessage(this);
     if (pIClientSocket->GetRecvPacketCount() == 0) {

@@ -14,6 +14,8 @@
 #include "hall/frame/PlazaInfoPanels.h"
 #include "hall/frame/ViewItem.h"
 #include "hall/plaza/ServerItemView.h"
+#include <functional>
+#include <vector>
 
 #define IDD_PLAZA 102
 #define IDC_PLAZA_NOTICE 1080
@@ -26,6 +28,8 @@
 #define IDT_NOTICE_ROTATION 2
 #define IDT_SHORT_MESSAGE_COUNT 3
 #define IDT_MEDAL_COUNT 4
+// The panes' pictures and first pages, once the logon dialog is drawn.
+#define IDT_FIRST_PAGES 5
 #define WINNER_LIST_PERIOD 30000
 #define SHORT_MESSAGE_COUNT_PERIOD 30000
 #define MEDAL_COUNT_PERIOD 60000
@@ -116,6 +120,12 @@ class CGameKindItem;
 
 typedef bool (*PFN_START_UPDATER)(const wchar_t* pszFile, const wchar_t* pszParameters);
 PFN_START_UPDATER SetUpdaterStarter(PFN_START_UPDATER pfnStart);
+// The updater's parameters for a typed account and password:
+// "/AccountsToken:<account> /PasswordToken:<ProtectUserText of the password>".
+// False (the updater then starts without parameters) when either is empty,
+// when the account holds a blank (the lobby's command line splits at blanks,
+// so the rest would be read as another account) or the protection fails.
+bool BuildUpdaterParameters(const wchar_t* pszAccount, const wchar_t* pszPassword, CString& strParameters);
 
 class CPlazaViewItem : public CDialog, public IPlazaViewItem, public IClientSocketSink {
 public:
@@ -160,6 +170,8 @@ public:
     CDlgLogon& GetLogonDialog() { return m_DlgLogon; }
     IClientSocket* GetClientSocket() { return m_ClientSocketModule.m_pInterface; }
     bool IsLogonPlaza() const { return m_bLogonPlaza != FALSE; }
+    // True until the panes have their pictures and first pages.
+    bool IsWaitingForFirstPages() const { return m_bFirstPagesWaiting != FALSE; }
     // The logon servers' port (20103); tests use their own.
     static void SetLogonPort(WORD wPort);
 
@@ -173,6 +185,9 @@ protected:
     void ShowLogonDialog();
     // The next host of the round; a pause after each full round.
     void NextLogonHost();
+    // A logon that ends before LOGON_SUB_FINISH: the user that its
+    // LOGON_SUB_SUCCESS brought is dropped, so nobody counts as logged on.
+    void AbandonLogon();
     bool OnLogonMessage(const tagCommandHead& Command, const void* pData, WORD wDataSize,
                         IClientSocket* pIClientSocket);
     bool OnSystemMessage(const tagCommandHead& Command, const void* pData, WORD wDataSize,
@@ -182,6 +197,14 @@ protected:
     void CreateButtons();
     // Pane 1015 shows the exchange page again, on top.
     void ShowExchangePane();
+    // The hidden page needs none of its panes' pictures and pages before the
+    // logon dialog shows: they wait in order until the dialog has been shown
+    // and drawn (or, without a dialog, the timer IDT_FIRST_PAGES; at the
+    // latest the end of the logon), then open; later they open at once.
+    void AfterLogonShown(std::function<void()> Action);
+    void OpenPage(CZQWebBrowser* pPane, const CString& strURL);
+    void OpenFirstPages();
+    void LoadBackground();
     void OpenGlobalUserPage(WORD wResourceID);
     // The address of one of the plaza's own pages on the web host.
     CString GetWebHostPage(const wchar_t* pszPath);
@@ -212,6 +235,8 @@ public:
     BYTE m_bInitDialog;
     BYTE m_bLogonPlaza;
     BYTE m_bLogonSuccess;  // LOGON_SUB_SUCCESS came on this connection
+    BYTE m_bFirstPagesWaiting;
+    std::vector<std::function<void()>> m_FirstPages;
     WORD m_wFailedHosts;   // hosts failed in a row since the last answer
     WORD m_wUnresolvedHosts;  // hosts whose connect failed at once, in a row
     CWnd* m_pFrameWnd;

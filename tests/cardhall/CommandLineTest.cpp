@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <string>
+#include <wincrypt.h>
 
 using lobbytest::U8;
 
@@ -55,28 +56,64 @@ TEST(CommandLine, TokensAreTakenByKeyInOrder) {
 }
 
 TEST(CommandLine, PasswordTokenRoundTripsInEitherCase) {
-    CString token;
-    ASSERT_TRUE(EncodePasswordToken(L"密码Pass123", token));
-    ASSERT_FALSE(token.IsEmpty());
-    for (bool bLower : {false, true}) {
-        CString text = token;
-        if (bLower) text.MakeLower();
-        wchar_t szPassword[64];
-        ASSERT_TRUE(DecodePasswordToken(text, szPassword, 64)) << bLower;
-        EXPECT_STREQ(L"密码Pass123", szPassword);
+    for (const wchar_t* pszPassword : {L"密码Pass123", L"123456", L""}) {
+        CString token;
+        ASSERT_TRUE(ProtectUserText(pszPassword, token));
+        ASSERT_FALSE(token.IsEmpty());
+        for (bool bLower : {false, true}) {
+            CString text = token, password(L"x");
+            if (bLower) text.MakeLower();
+            ASSERT_TRUE(UnprotectUserText(text, password)) << bLower;
+            EXPECT_STREQ(pszPassword, password);
+        }
     }
-    // A password that does not fit the buffer is refused, not cut.
-    wchar_t szShort[4];
-    EXPECT_FALSE(DecodePasswordToken(token, szShort, 4));
-    EXPECT_STREQ(L"", szShort);
+}
+
+// A block protected directly, as another writer would.
+CString ProtectBytes(const void* pData, DWORD cbData) {
+    DATA_BLOB In = {cbData, (BYTE*)pData}, Out = {0, nullptr};
+    CString text;
+    if (!CryptProtectData(&In, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &Out)) return text;
+    for (DWORD i = 0; i < Out.cbData; i++) {
+        wchar_t sz[3];
+        _snwprintf(sz, 3, L"%02X", Out.pbData[i]);
+        text += sz;
+    }
+    LocalFree(Out.pbData);
+    return text;
+}
+
+TEST(CommandLine, ProtectedBlocksOfOtherShapes) {
+    // One terminator at the end is the end of the text.
+    CString password;
+    ASSERT_TRUE(UnprotectUserText(ProtectBytes(L"abc", 8), password));
+    EXPECT_STREQ(L"abc", password);
+    // A terminator inside, or half a character, is refused.
+    const struct {
+        const char* name;
+        const char* bytes;
+        DWORD size;
+    } cases[] = {
+        {"terminator inside", "a\0\0\0b\0", 6},
+        {"two terminators at the end", "a\0\0\0\0\0", 6},
+        {"half a character", "a\0b", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CString token = ProtectBytes(c.bytes, c.size);
+        ASSERT_FALSE(token.IsEmpty());
+        CString text(L"x");
+        EXPECT_FALSE(UnprotectUserText(token, text));
+        EXPECT_STREQ(L"", text);
+    }
 }
 
 TEST(CommandLine, MalformedPasswordTokensAreRefused) {
     CString good;
-    ASSERT_TRUE(EncodePasswordToken(L"abc", good));
+    ASSERT_TRUE(ProtectUserText(L"abc", good));
     CString flipped = good;
     flipped.SetAt(flipped.GetLength() - 1, flipped[flipped.GetLength() - 1] == L'0' ? L'1' : L'0');
-    std::wstring longText(5000, L'a');
+    std::wstring longText(PROTECTED_TEXT_MAX_DIGITS + 2, L'a');
     const struct {
         const char* name;
         std::wstring token;
@@ -91,12 +128,12 @@ TEST(CommandLine, MalformedPasswordTokensAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        wchar_t szPassword[64] = L"x";
-        EXPECT_FALSE(DecodePasswordToken(c.token.c_str(), szPassword, 64));
-        EXPECT_STREQ(L"", szPassword);
+        CString password(L"x");
+        EXPECT_FALSE(UnprotectUserText(c.token.c_str(), password));
+        EXPECT_STREQ(L"", password);
     }
-    wchar_t szPassword[4];
-    EXPECT_FALSE(DecodePasswordToken(nullptr, szPassword, 4));
+    CString password;
+    EXPECT_FALSE(UnprotectUserText(nullptr, password));
 }
 
 class CommandLineLogon : public ::testing::Test {
@@ -129,7 +166,7 @@ protected:
 
 TEST_F(CommandLineLogon, TokensFillTheCommandLineMembers) {
     CString token;
-    ASSERT_TRUE(EncodePasswordToken(L"Secret99", token));
+    ASSERT_TRUE(ProtectUserText(L"Secret99", token));
     // As the updater passes it: its whole command line lower-cased.
     CString line;
     line.Format(L"/accountstoken:abc /passwordtoken:%s /UpdateToken:NoUpdate", (const wchar_t*)token);
@@ -142,8 +179,10 @@ TEST_F(CommandLineLogon, TokensFillTheCommandLineMembers) {
 }
 
 TEST_F(CommandLineLogon, NoLogonWithoutAUsableToken) {
-    CString token;
-    ASSERT_TRUE(EncodePasswordToken(L"Secret99", token));
+    CString token, longToken;
+    ASSERT_TRUE(ProtectUserText(L"Secret99", token));
+    // 64 characters: one more than the member holds.
+    ASSERT_TRUE(ProtectUserText(std::wstring(64, L'p').c_str(), longToken));
     std::wstring longAccount(40, L'a');
     const std::wstring lines[] = {
         L"/accountstoken:abc /passwordtoken:nothex /UpdateToken:NoUpdate",
@@ -151,6 +190,8 @@ TEST_F(CommandLineLogon, NoLogonWithoutAUsableToken) {
         L"/passwordtoken:" + std::wstring(token) + L" /UpdateToken:NoUpdate",
         // an account longer than the record takes is refused, not cut
         L"/accountstoken:" + longAccount + L" /passwordtoken:" + std::wstring(token) + L" /UpdateToken:NoUpdate",
+        // and so is a password longer than its member
+        L"/accountstoken:abc /passwordtoken:" + std::wstring(longToken) + L" /UpdateToken:NoUpdate",
     };
     for (const std::wstring& line : lines) {
         SCOPED_TRACE(U8(line));

@@ -64,7 +64,7 @@ std::vector<std::string> PatcherCalls(const std::wstring& folder, DWORD ms) {
 // this user, the whole line lower-cased as the updater passes it.
 std::wstring UpdaterLine(const wchar_t* account, const wchar_t* password) {
     CString token;
-    if (!EncodePasswordToken(password, token)) return L"";
+    if (!ProtectUserText(password, token)) return L"";
     CString line;
     line.Format(L"/accountstoken:%s /passwordtoken:%s /UpdateToken:NoUpdate", account, (const wchar_t*)token);
     line.MakeLower();
@@ -134,6 +134,28 @@ struct RunningLobby {
     }
     HWND hWnd;
 };
+
+// The visible logon dialog ("Korvel") of a process, or null.
+struct DialogSearch {
+    DWORD pid;
+    HWND hFound;
+};
+BOOL CALLBACK FindLogonDialog(HWND h, LPARAM l) {
+    DialogSearch* p = reinterpret_cast<DialogSearch*>(l);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(h, &owner);
+    wchar_t szClass[16] = L"", szTitle[16] = L"";
+    GetClassNameW(h, szClass, 16);
+    GetWindowTextW(h, szTitle, 16);
+    if (owner == p->pid && IsWindowVisible(h) && wcscmp(szClass, L"#32770") == 0 && wcscmp(szTitle, L"Korvel") == 0)
+        p->hFound = h;
+    return p->hFound == nullptr;
+}
+HWND LogonDialogOf(DWORD pid) {
+    DialogSearch search = {pid, nullptr};
+    EnumWindows(FindLogonDialog, reinterpret_cast<LPARAM>(&search));
+    return search.hFound;
+}
 
 bool Contains(const std::vector<std::wstring>& lines, const wchar_t* text) {
     for (const std::wstring& s : lines)
@@ -239,6 +261,73 @@ TEST(Startup, TheUpdatersCommandLineLogsOnWithoutTyping) {
     EXPECT_TRUE(server.ClosedBy(1, "client")) << server.LogText();
     EXPECT_TRUE(PatcherCalls(folder, 0).empty());
     // Logged on, a close would ask first: the process is ended by the test.
+}
+
+// A password remembered by one lobby comes back whole in the next one: the
+// first logs on from the updater's command line with "记住密码" checked (the
+// option "AcountsRule" 3) and remembers it; the second, started by the user,
+// selects the account and logs on with that password when OK is pressed.
+TEST(Startup, ARememberedPasswordLogsOnInTheNextLobby) {
+    wchar_t szHost[32];
+    _snwprintf(szHost, 31, L"127.0.%u.%u", (unsigned)(GetCurrentProcessId() % 200 + 20),
+               (unsigned)(GetTickCount() % 200 + 20));
+    szHost[31] = 0;
+    std::wstring folder = MakeProgramFolder(L"CardHallRemembered", false);
+    std::wstring ini = folder + L"LobbyConfig\\ServerInfo.ini";
+    for (const wchar_t* pszKey : {L"Host1", L"Host2", L"Host3"})
+        WritePrivateProfileStringW(L"LogonServer", pszKey, szHost, ini.c_str());
+    zqtest::CScriptedServer server;
+    ASSERT_TRUE(server.Start("{\"timeout\": 150, \"port\": 20103, \"hosts\": [\"" + U8(szHost) +
+                                 "\"], \"connections\": [\"normal\", \"normal\"]}",
+                             L"CardHallRemembered_server", "logonserver.py"));
+    ASSERT_EQ(20103, server.GetPort());
+    const wchar_t kUserInfo[] = L"Software\\ZQTavGame\\Lobby\\UserInfo";
+    const wchar_t kOptions[] = L"Software\\ZQTavGame\\CardHall\\GlobalOption";
+    RegDeleteTreeW(HKEY_CURRENT_USER, kUserInfo);
+    DWORD dwRule = 3;
+    ASSERT_EQ(ERROR_SUCCESS, RegSetKeyValueW(HKEY_CURRENT_USER, kOptions, L"AcountsRule", REG_DWORD, &dwRule,
+                                             sizeof(dwRule)));
+    struct Cleanup {
+        const wchar_t* pszUserInfo;
+        const wchar_t* pszOptions;
+        ~Cleanup() {
+            RegDeleteTreeW(HKEY_CURRENT_USER, pszUserInfo);
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, pszOptions, L"AcountsRule");
+        }
+    } cleanup{kUserInfo, kOptions};
+
+    {
+        LobbyProcess First(folder, UpdaterLine(L"player1", L"123456"));
+        ASSERT_TRUE(First.m_bStarted);
+        HWND hFrame = First.Window(60000);
+        ASSERT_NE(nullptr, hFrame);
+        ASSERT_TRUE(zqtest::PumpUntil([&] { return IsWindowVisible(hFrame) != FALSE; }, 60000)) << server.LogText();
+        TerminateProcess(First.m_Info.hProcess, 0);
+        ASSERT_TRUE(First.Ended(30000));
+    }
+    // Remembered in the protected form, which is longer than 512 bytes.
+    wchar_t szStored[4096] = L"";
+    DWORD cb = sizeof(szStored);
+    ASSERT_EQ(ERROR_SUCCESS, RegGetValueW(HKEY_CURRENT_USER, (std::wstring(kUserInfo) + L"\\10001").c_str(),
+                                          L"UserPassword", RRF_RT_REG_SZ, nullptr, szStored, &cb));
+    EXPECT_GT(cb, 512u);
+
+    LobbyProcess Second(folder, L"");
+    ASSERT_TRUE(Second.m_bStarted);
+    HWND hDialog = nullptr;
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return (hDialog = LogonDialogOf(Second.m_Info.dwProcessId)) != nullptr; },
+                                  60000));
+    HWND hFrame = Second.Window(0);
+    ASSERT_NE(nullptr, hFrame);
+    EXPECT_FALSE(IsWindowVisible(hFrame));
+    // Nothing typed: OK logs on with the remembered password.
+    PostMessageW(hDialog, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(zqtest::PumpUntil([&] { return IsWindowVisible(hFrame) != FALSE; }, 60000)) << server.LogText();
+    ASSERT_TRUE(server.WaitDone(30000)) << server.LogText();
+    EXPECT_NE(std::string::npos,
+              server.LogText().find("conn 2 logon account=player1 password=E10ADC3949BA59ABBE56E057F20F883E"))
+        << server.LogText();
+    EXPECT_TRUE(PatcherCalls(folder, 0).empty());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The register dialog's account-check reply: result byte, padding and the
-// text up to the end of the body. Accepted exactly for bodies of 4 to 258
+// text up to the end of the body. Accepted exactly for bodies of 1 to 258
 // bytes; the text is what the body holds up to its first terminator or its
 // last whole character, whichever comes first.
 #include "FuzzHarness.h"
@@ -37,7 +37,7 @@ public:
             if (!Input.empty()) memcpy(pBody, Input.data(), Input.size());
             bAccepted = DecodeCheckAccountResult(Input.empty() ? nullptr : pBody, (WORD)Input.size(), cbResult, strText);
         }
-        bool bExpected = Input.size() >= 4 && Input.size() <= 258;
+        bool bExpected = Input.size() >= 1 && Input.size() <= 258;
         if (bAccepted != bExpected) zqfuzz::Fail("size %u accepted %d", (unsigned)Input.size(), (int)bAccepted);
         if (!bAccepted) {
             if (cbResult != 0xEE || strText != L"unchanged") zqfuzz::Fail("a refused reply changed the outputs");
@@ -45,7 +45,7 @@ public:
         }
         if (cbResult != Input[0]) zqfuzz::Fail("result %u for %u", cbResult, Input[0]);
         std::wstring Expected;
-        size_t nChars = (Input.size() - 2) / 2;
+        size_t nChars = Input.size() > 2 ? (Input.size() - 2) / 2 : 0;
         for (size_t i = 0; i + 1 < nChars; i++) {
             wchar_t c = (wchar_t)(Input[2 + 2 * i] | (Input[3 + 2 * i] << 8));
             if (c == 0) break;

@@ -175,26 +175,54 @@ TEST(IPLocation, MalformedDatabasesAreRefused) {
     EXPECT_FALSE(CIPLocation::LookupData(nullptr, 100, 0, strCountry, strArea));
 }
 
-// Every cut of the fixture and every single-byte change of its header and
-// index is looked up without reading outside the data.
+// Every cut of the fixture and every single-byte change of it is looked up
+// without reading outside the data. A refused lookup leaves both texts as
+// they were; a cut that is accepted read only bytes the whole fixture has, so
+// it answers as the whole fixture does; an accepted change gives texts of at
+// most 259 characters.
 TEST(IPLocation, CutsAndFlipsStayInside) {
     const Bytes Good = BuildFixture();
+    const DWORD dwFlipAddress = IP(30, 0, 0, 0);
+    CString strGoodCountry, strGoodArea;
+    ASSERT_TRUE(CIPLocation::LookupData(Good.data(), (DWORD)Good.size(), dwFlipAddress, strGoodCountry, strGoodArea));
+    size_t nAccepted = 0;
     for (size_t n = 0; n <= Good.size(); n++) {
         // An exact-size copy on the heap, so reading past it would fault
         // under a checker and show as garbage otherwise.
         std::vector<BYTE> Cut(Good.begin(), Good.begin() + n);
         for (const Lookup& L : FixtureLookups()) {
-            CString strCountry, strArea;
-            CIPLocation::LookupData(Cut.data(), (DWORD)Cut.size(), L.dwAddress, strCountry, strArea);
+            CString strCountry = L"before", strArea = L"before";
+            bool bAccepted =
+                CIPLocation::LookupData(Cut.empty() ? nullptr : Cut.data(), (DWORD)Cut.size(), L.dwAddress,
+                                        strCountry, strArea);
+            SCOPED_TRACE(testing::Message() << "cut at " << n << " of " << Good.size() << ", address " << std::hex
+                                            << L.dwAddress);
+            if (bAccepted) {
+                nAccepted++;
+                EXPECT_EQ(L.Country, (const wchar_t*)strCountry);
+                EXPECT_EQ(L.Area, (const wchar_t*)strArea);
+            } else {
+                EXPECT_STREQ(L"before", strCountry);
+                EXPECT_STREQ(L"before", strArea);
+            }
         }
     }
+    // The whole fixture answers every lookup.
+    EXPECT_GE(nAccepted, FixtureLookups().size());
     for (size_t i = 0; i < Good.size(); i++) {
+        SCOPED_TRACE(testing::Message() << "byte " << i << " changed");
         Bytes Flipped = Good;
         Flipped[i] ^= 0xFF;
-        CString strCountry, strArea;
-        CIPLocation::LookupData(Flipped.data(), (DWORD)Flipped.size(), IP(30, 0, 0, 0), strCountry, strArea);
+        CString strCountry = L"before", strArea = L"before";
+        if (CIPLocation::LookupData(Flipped.data(), (DWORD)Flipped.size(), dwFlipAddress, strCountry, strArea)) {
+            EXPECT_LE(strCountry.GetLength(), 259);
+            EXPECT_LE(strArea.GetLength(), 259);
+            EXPECT_STRNE(L"before", strCountry);
+        } else {
+            EXPECT_STREQ(L"before", strCountry);
+            EXPECT_STREQ(L"before", strArea);
+        }
     }
-    SUCCEED();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "hall/frame/GlobalUnits.h"
 #include "components/courier/HintMsgBox.h"
 #include "controls/SkinResourceManager.h"
+#include "support/FakeControl.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -435,6 +436,58 @@ TEST_F(GameList, WebKindShowsItsPagePane) {
     m_View.ShowGameKind(pKind);
     Pane.GetWindowRect(&rc);
     EXPECT_TRUE(rc.IsRectEmpty());
+}
+
+// The web pane opens only web pages: a kind's address of another scheme (a
+// file, a script, a program) is left unopened. The browser control is the
+// test's stand-in; its log shows the addresses it was given.
+class GameListWebKind : public GameList {
+protected:
+    static void SetUpTestSuite() {
+        GameList::SetUpTestSuite();
+        ASSERT_TRUE(AfxOleInit());
+        AfxEnableControlContainer();
+        s_pBrowserClass = new zqtest::FakeControlClass(CWebBrowser::GetClsid());
+        ASSERT_TRUE(s_pBrowserClass->Registered());
+    }
+    static void TearDownTestSuite() {
+        delete s_pBrowserClass;
+        s_pBrowserClass = nullptr;
+    }
+    static std::vector<std::wstring> Navigations() {
+        std::vector<std::wstring> URLs;
+        const std::wstring Head = L"invoke 104 call '";
+        for (const std::wstring& Line : zqtest::TakeLog())
+            if (Line.compare(0, Head.size(), Head) == 0)
+                URLs.push_back(Line.substr(Head.size(), Line.find(L'\'', Head.size()) - Head.size()));
+        return URLs;
+    }
+    static zqtest::FakeControlClass* s_pBrowserClass;
+};
+zqtest::FakeControlClass* GameListWebKind::s_pBrowserClass = nullptr;
+
+TEST_F(GameListWebKind, OnlyWebPagesAreOpened) {
+    const struct {
+        const wchar_t* pszAddress;
+        bool bOpened;
+    } kCases[] = {
+        {L"http://127.0.0.1:9/game", true},  {L"HTTPS://games.test/a", true}, {L"file:///C:/windows/", false},
+        {L"javascript:alert(1)", false},     {L"C:\\Games\\game.exe", false}, {L"\\\\host\\share", false},
+        {L"http:/x", false},                 {L"http://", false},             {L"", false},
+    };
+    zqtest::TakeLog();
+    WORD wKindID = 3001;
+    for (const auto& Case : kCases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&Case - kCases));
+        m_View.ShowGameKind(AddKind(wKindID++, 0, Case.pszAddress));
+        EXPECT_EQ(0, m_View.GetRowCount());
+        // The pane shows over the list either way, with its picture.
+        ASSERT_NE(nullptr, m_View.GetWebPane().m_hWnd);
+        EXPECT_TRUE(m_View.GetWebPane().IsWindowVisible());
+        std::vector<std::wstring> Expected;
+        if (Case.bOpened) Expected.push_back(Case.pszAddress);
+        EXPECT_EQ(Expected, Navigations());
+    }
 }
 
 TEST_F(GameList, ScrollingStaysInRange) {

@@ -160,8 +160,10 @@ TEST_F(LogonTips, AccountCheckReplies) {
         std::wstring Text;
     } kCases[] = {
         {{}, false, 0, L""},
-        {{0, 0}, false, 0, L""},
-        {{0, 0, 'x'}, false, 0, L""},
+        // short bodies: the result and an empty text
+        {{0}, true, 0, L""},
+        {{1, 0}, true, 1, L""},
+        {{0, 0, 'x'}, true, 0, L""},
         {{0, 0, 0, 0}, true, 0, L""},
         {{1, 0, 'a', 0}, true, 1, L""},                     // the last character is the end
         {{0, 0, 'a', 0, 'b', 0, 'c', 0}, true, 0, L"ab"},
@@ -376,13 +378,20 @@ TEST_F(RegisterDialog, GenderAndReferrerTakenOnOK) {
     EXPECT_TRUE(g_Calls.empty());
 }
 
-TEST_F(RegisterDialog, ShortCheckReplyRefused) {
+TEST_F(RegisterDialog, ShortCheckReplyIsAnEmptyText) {
     Start("register_short");
-    LeaveAccount(L"player1");
-    // The refused reply ends the connection; no text is taken.
-    ASSERT_TRUE(zqtest::PumpUntil([&] { return m_Dialog.GetClientSocket()->GetSocketStatus() != SocketConnected; },
+    // The first reply has 3 bytes: result 0 and no text. The connection stays,
+    // so the next account is checked and its reason shown.
+    LeaveAccount(L"newplayer");
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return m_Server.LogText().find("check account=newplayer") != std::string::npos; },
                                   20000));
+    zqtest::Pump(300);
+    EXPECT_EQ(SocketConnected, m_Dialog.GetClientSocket()->GetSocketStatus());
     EXPECT_TRUE(m_Dialog.GetErrorText(CDlgRegister::FIELD_ACCOUNT).IsEmpty());
+    LeaveAccount(L"player1");
+    EXPECT_TRUE(zqtest::PumpUntil([&] { return !m_Dialog.GetErrorText(CDlgRegister::FIELD_ACCOUNT).IsEmpty(); }, 20000))
+        << m_Server.LogText();
+    EXPECT_STREQ(L"该帐号已经被注册，请换一个帐号名字！", m_Dialog.GetErrorText(CDlgRegister::FIELD_ACCOUNT));
 }
 
 TEST_F(RegisterDialog, UpdateNoticeEndsTheLobby) {

@@ -4,6 +4,8 @@
 // finished logon leaves behind (the frame shown, the remembered account, the
 // closed connection). Message boxes and the updater are answered by hooks.
 #include "hall/frame/GameFrame.h"
+#include "hall/frame/LobbyStartup.h"
+#include "hallpatcher/LobbyRestart.h"
 #include "components/courier/HintMsgBox.h"
 #include "hall/frame/SystemOption.h"
 #include "hall/plaza/PlazaPage.h"
@@ -412,24 +414,25 @@ INSTANTIATE_TEST_SUITE_P(Hosts, PlazaLogonHosts, ::testing::ValuesIn(kHostCases)
                          [](const ::testing::TestParamInfo<tagHostCase>& Info) { return Info.param.pszName; });
 
 // Replies that end in the logon dialog again: the box shown, the host kept or
-// switched, and no user.
+// switched, and nobody logged on (no user id, no token), also when the user
+// record had come before the failure.
 struct tagFailureCase {
     const char* pszName;
     const char* pszModes;
     const wchar_t* pszBox;  // null: no box
     int nLastServer;
     bool bClientClosed;  // the lobby refused the reply and closed
-    DWORD dwUserID;      // what the user record holds afterwards
 };
 const tagFailureCase kFailureCases[] = {
-    {"Refused", "\"refuse\"", L"Korvel|帐号已被冻结，请联系客服！", 0, true, 0},
-    {"RefusedEmpty", "\"refuse_empty\"", nullptr, 0, true, 0},
-    {"WrongPassword", "\"normal\"", L"Korvel|帐号不存在或者密码输入有误，请查证后再次尝试登录！", 0, true, 0},
-    {"ClosedBeforeAnyPacket", "\"close_early\"", L"Korvel|服务器繁忙，请选择其他服务器登录！", 1, false, 0},
-    {"SuccessOf71Bytes", "\"short_success\"", nullptr, 1, true, 0},
-    {"FinishWithoutSuccess", "\"finish_only\"", nullptr, 1, true, 0},
-    {"KindPacketOf145Bytes", "\"bad_list\"", nullptr, 1, true, 10001},
-    {"UpdateOfTwoBytes", "\"update_size\"", nullptr, 1, true, 0},
+    {"Refused", "\"refuse\"", L"Korvel|帐号已被冻结，请联系客服！", 0, true},
+    {"RefusedEmpty", "\"refuse_empty\"", nullptr, 0, true},
+    {"WrongPassword", "\"normal\"", L"Korvel|帐号不存在或者密码输入有误，请查证后再次尝试登录！", 0, true},
+    {"ClosedBeforeAnyPacket", "\"close_early\"", L"Korvel|服务器繁忙，请选择其他服务器登录！", 1, false},
+    {"SuccessOf71Bytes", "\"short_success\"", nullptr, 1, true},
+    {"FinishWithoutSuccess", "\"finish_only\"", nullptr, 1, true},
+    // after the user record: the record is dropped with the connection
+    {"KindPacketOf145Bytes", "\"bad_list\"", nullptr, 1, true},
+    {"UpdateOfTwoBytes", "\"update_size\"", nullptr, 1, true},
 };
 
 class PlazaLogonFailure : public PlazaLogon, public ::testing::WithParamInterface<tagFailureCase> {};
@@ -445,7 +448,9 @@ TEST_P(PlazaLogonFailure, BackToTheLogonDialog) {
     EXPECT_FALSE(pPlaza->IsLogonPlaza());
     EXPECT_TRUE(LogonDialogVisible(pPlaza));
     EXPECT_FALSE(m_pFrame->IsWindowVisible());
-    EXPECT_EQ(Case.dwUserID, g_GlobalUnits.m_LogonUser.dwUserID);
+    EXPECT_EQ(0u, g_GlobalUnits.m_LogonUser.dwUserID);
+    EXPECT_STREQ(L"", g_GlobalUnits.m_LogonUser.szPasswordToken);
+    EXPECT_STREQ(L"", g_GlobalUnits.m_LogonUser.szAccounts);
     std::vector<std::wstring> Boxes;
     if (Case.pszBox != nullptr) Boxes.push_back(Case.pszBox);
     EXPECT_EQ(Boxes, g_Boxes);
@@ -515,22 +520,69 @@ TEST_F(PlazaLogon, TrayIconTogglesTheLogonDialogThenTheFrame) {
     EXPECT_EQ(std::to_wstring(NIM_ADD) + L" Korvel", g_TrayCalls[0]);
 }
 
-TEST_F(PlazaLogon, UpdateNoticeStartsTheUpdaterWithTheTokens) {
+// The update notice starts the updater with the account and the password
+// token; the updater hands them, lower-cased, back to the next lobby, whose
+// start-up takes them for a logon without typing. An account with a blank
+// would come back cut at the blank: the updater then starts without them.
+struct tagUpdaterCase {
+    const char* pszName;
+    const wchar_t* pszAccount;
+    const wchar_t* pszPassword;
+    const wchar_t* pszBackAccount;  // what the next lobby logs on with; null: no parameters
+};
+const tagUpdaterCase kUpdaterCases[] = {
+    {"Plain", L"player1", L"123456", L"player1"},
+    {"Chinese", L"测试玩家", L"密码888", L"测试玩家"},
+    {"Capitals", L"Player_1", L"Pass word", L"player_1"},
+    {"BlankInTheAccount", L"ab cd", L"123456", nullptr},
+};
+
+class PlazaLogonUpdater : public PlazaLogon, public ::testing::WithParamInterface<tagUpdaterCase> {
+protected:
+    void TearDown() override {
+        g_SystemOption.m_bCommandLineLogon = false;
+        g_SystemOption.m_szCommandLineAccounts[0] = 0;
+        g_SystemOption.m_szCommandLinePassword[0] = 0;
+        PlazaLogon::TearDown();
+    }
+};
+
+TEST_P(PlazaLogonUpdater, UpdateNoticeHandsTheAccountToTheNextLobby) {
+    const tagUpdaterCase& Case = GetParam();
     ASSERT_TRUE(StartServer("\"update\""));
     CPlazaViewItem* pPlaza = StartLobby();
     ASSERT_NE(nullptr, pPlaza);
-    TypeAndLogon(pPlaza, L"player1", L"123456");
+    TypeAndLogon(pPlaza, Case.pszAccount, Case.pszPassword);
     zqtest::PumpUntil([&] { return !g_Updates.empty(); }, 20000);
     zqtest::Pump(200);
     ASSERT_EQ(1u, g_Updates.size());
-    const std::wstring Prefix = L"HallPatcher.exe|/AccountsToken:player1 /PasswordToken:";
-    ASSERT_EQ(Prefix, g_Updates[0].substr(0, Prefix.size()));
-    CString Password;
-    ASSERT_TRUE(UnprotectUserText(g_Updates[0].substr(Prefix.size()).c_str(), Password));
-    EXPECT_STREQ(L"123456", Password);
     // The lobby closes.
     EXPECT_EQ(nullptr, m_pFrame->GetSafeHwnd());
+    if (Case.pszBackAccount == nullptr) {
+        EXPECT_EQ(L"HallPatcher.exe|(none)", g_Updates[0]);
+        return;
+    }
+    const std::wstring Prefix = L"HallPatcher.exe|/AccountsToken:" + std::wstring(Case.pszAccount) + L" /PasswordToken:";
+    ASSERT_EQ(Prefix, g_Updates[0].substr(0, Prefix.size()));
+    // Never the password itself.
+    EXPECT_EQ(std::wstring::npos, g_Updates[0].find(Case.pszPassword, Prefix.size()));
+
+    // The updater's restart of the lobby, then the lobby's start-up.
+    std::wstring Parameters = g_Updates[0].substr(g_Updates[0].find(L'|') + 1);
+    CString Arguments = BuildLobbyArguments(Parameters.c_str(), L"NoUpdate");
+    CString Account, Token, Update;
+    ParseCommandLine(Arguments, Account, Token, Update);
+    EXPECT_STREQ(Case.pszBackAccount, Account);
+    EXPECT_STREQ(L"NoUpdate", Update);
+    g_SystemOption.m_bCommandLineLogon = false;
+    ApplyCommandLine(Arguments, m_Folder.c_str(), L"Korvel");
+    EXPECT_TRUE(g_SystemOption.m_bCommandLineLogon);
+    EXPECT_STREQ(Case.pszBackAccount, g_SystemOption.m_szCommandLineAccounts);
+    EXPECT_STREQ(Case.pszPassword, g_SystemOption.m_szCommandLinePassword);
 }
+
+INSTANTIATE_TEST_SUITE_P(Accounts, PlazaLogonUpdater, ::testing::ValuesIn(kUpdaterCases),
+                         [](const ::testing::TestParamInfo<tagUpdaterCase>& Info) { return Info.param.pszName; });
 
 TEST_F(PlazaLogon, CancelOfTheStatusPopupReturnsToTheDialog) {
     // No host listens: the rounds go on until the cancel.

@@ -206,7 +206,8 @@ protected:
     }
 
     // The page in a stand-in frame (hidden, as during the logon). Its own
-    // logon dialog is not shown unless bLogonDialog.
+    // logon dialog is not shown unless bLogonDialog; without it the test
+    // waits until the panes have their pictures and first pages.
     CPlazaViewItem* CreatePage(bool bLogonDialog = false) {
         if (!m_Frame.CreateEx(0, AfxRegisterWndClass(0), L"Korvel", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 1024, 740,
                               nullptr, nullptr))
@@ -218,6 +219,7 @@ protected:
         if (!bLogonDialog) {
             MSG msg;
             while (::PeekMessageW(&msg, m_pPage->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE)) {}
+            if (!zqtest::PumpUntil([&] { return !m_pPage->IsWaitingForFirstPages(); }, 10000)) return nullptr;
         }
         return m_pPage.get();
     }
@@ -509,7 +511,7 @@ protected:
 TEST_F(PlazaPageLogon, TheUpdatersCommandLineLogsOnWithoutTypingAndTheBottomAdFollows) {
     ASSERT_TRUE(StartServer());
     CString Token;
-    ASSERT_TRUE(EncodePasswordToken(L"123456", Token));
+    ASSERT_TRUE(ProtectUserText(L"123456", Token));
     CString Line;
     Line.Format(L"/accountstoken:player1 /passwordtoken:%s /UpdateToken:NoUpdate", (const wchar_t*)Token);
     Line.MakeLower();
@@ -557,13 +559,20 @@ TEST_F(PlazaPageLogon, TheUpdatersCommandLineLogsOnWithoutTypingAndTheBottomAdFo
 TEST_F(PlazaPageLogon, TheLogonDialogsPanesAndToolTip) {
     CPlazaViewItem* pPage = CreatePage(true);
     ASSERT_NE(nullptr, pPage);
-    zqtest::TakeLog();  // the page's own panes
+    // Nothing opens before the logon dialog has been shown and drawn: then
+    // its own two pages, then the hidden page's.
+    EXPECT_TRUE(pPage->IsWaitingForFirstPages());
+    EXPECT_TRUE(TakeNavigations().empty());
     ASSERT_TRUE(zqtest::PumpUntil([&] { return pPage->GetLogonDialog().GetSafeHwnd() != nullptr; }, 10000));
     CDlgLogon& Logon = pPage->GetLogonDialog();
+    EXPECT_FALSE(pPage->IsWaitingForFirstPages());
     Lines URLs = TakeNavigations();
-    ASSERT_EQ(2u, URLs.size());
+    ASSERT_EQ(9u, URLs.size());
     EXPECT_EQ(AdPage(2000), URLs[0]);
     EXPECT_EQ(0u, URLs[1].find(L"http://jump.test/GlobalPage.aspx?ResourceID=1105&")) << U8(URLs[1]);
+    EXPECT_EQ((Lines{AdPage(2001), AdPage(2003), AdPage(2004), L"http://web.test/GoodsEncash.aspx",
+                     L"http://web.test/GameKindTitleAD.aspx", L"http://web.test/GoodsEncash.aspx", AdPage(2004)}),
+              Lines(URLs.begin() + 2, URLs.end()));
 
     struct {
         CZQWebBrowser* pPane;

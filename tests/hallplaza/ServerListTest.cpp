@@ -209,14 +209,50 @@ TEST_F(ServerListTest, PeerFieldsMadeSafe) {
     EXPECT_EQ(63u, wcslen(List.GetTitleItem(1)->m_ListTitle.szTitle));
 }
 
+// Any body of any list message, of the sizes around the records', is taken
+// or refused by the size rules; a refused one leaves the list as it was.
 TEST(ServerListFeedEntry, TakesAnyBytes) {
-    BYTE cbBuffer[2048] = {};
+    BYTE cbBuffer[2 + 2046];  // the sub command and the largest body
+    memset(cbBuffer, 0xA5, sizeof(cbBuffer));
     EXPECT_FALSE(ServerListFeed(cbBuffer, 1));
+    EXPECT_FALSE(ServerListFeed(nullptr, 4));
+    EXPECT_FALSE(ServerListFeed(cbBuffer, sizeof(cbBuffer) + 1));
+    // The refusals' assertion lines go to a folder of this test's own.
+    wchar_t szFolder[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, szFolder);
+    ASSERT_TRUE(SetCurrentDirectoryW(zqtest::ScratchDir(L"ServerListFeedEntry").c_str()));
+    // What a list holds, as text.
+    auto Shape = [](CServerListData& List) {
+        std::wstring s = std::to_wstring(List.GetTypeCount()) + L"/" + std::to_wstring(List.GetKindCount()) + L"/" +
+                         std::to_wstring(List.GetServerCount()) + L"/" + std::to_wstring(List.GetTitleCount());
+        for (int i = 0; i < List.GetTitleCount(); i++) s += L"|" + std::wstring(List.GetTitleItem(i)->m_ListTitle.szTitle);
+        return s;
+    };
     for (WORD wSub = 100; wSub < 107; wSub++) {
         memcpy(cbBuffer, &wSub, 2);
-        for (size_t n : {2u, 3u, 70u, 146u, 166u, 2048u}) ServerListFeed(cbBuffer, n);
+        for (WORD wBody : {0, 1, 68, 144, 164, 136, 2046}) {
+            SCOPED_TRACE(testing::Message() << "sub " << wSub << ", " << wBody << " bytes");
+            WORD wRecord = wSub == LIST_SUB_TYPE ? 68 : wSub == LIST_SUB_KIND ? 144 : wSub == LIST_SUB_SERVER ? 164 : 0;
+            bool bExpected = wSub == LIST_SUB_BEGIN ? wBody == 1 : wRecord == 0 || wBody % wRecord == 0;
+            EXPECT_EQ(bExpected, ServerListFeed(cbBuffer, 2u + wBody));
+
+            CServerListData List;
+            List.SetVersionInfoCheck(ProbeInstalled);
+            BYTE cbBegin = 0;
+            ASSERT_TRUE(OnServerListMessage(List, LIST_SUB_BEGIN, &cbBegin, 1));
+            ASSERT_TRUE(Send(List, LIST_SUB_TYPE, std::vector<tagGameTypeInfo>{Type(1)}));
+            ASSERT_TRUE(Send(List, LIST_SUB_KIND, std::vector<tagGameKindInfo>{Kind(1, 10, L"TileClient.exe", 7)}));
+            ASSERT_TRUE(Send(List, LIST_SUB_SERVER, std::vector<tagGameServerInfo>{Server(10, 1)}));
+            const std::wstring Before = Shape(List);
+            bool bAccepted = OnServerListMessage(List, wSub, wBody > 0 ? cbBuffer + 2 : nullptr, wBody);
+            EXPECT_EQ(bExpected, bAccepted);
+            if (!bAccepted) {
+                EXPECT_EQ(Before, Shape(List));
+                EXPECT_NE(nullptr, List.SearchGameServer(10, 1));
+            }
+        }
     }
-    SUCCEED();
+    SetCurrentDirectoryW(szFolder);
 }
 
 }  // namespace

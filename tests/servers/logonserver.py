@@ -265,7 +265,9 @@ def serve(link, mode, scenario):
 #     register              answers every account check (main 1 sub 4, 68
 #                           bytes): result 0 and REGISTER_TAKEN for an account
 #                           of the demo, result 1 and an empty text otherwise
-#     register_short        answers the check with a 3-byte body
+#     register_short        answers the first check with a 3-byte body
+#                           (result 0, no text: the reply's text may be
+#                           missing), the later ones as "register"
 #     register_update       answers the first check with the update notice
 #                           (main 1 sub 100) byte 0
 #     register_update_size  the same with a notice of 2 bytes
@@ -277,7 +279,7 @@ MAX_REGISTER_PACKETS = 50
 
 
 def serve_register(link, mode):
-    for _ in range(MAX_REGISTER_PACKETS):
+    for index in range(MAX_REGISTER_PACKETS):
         packet = link.recv_packet(15000)
         if packet is None:
             break
@@ -291,7 +293,7 @@ def serve_register(link, mode):
             link.send(LOGON_MAIN, SUB_REGISTER_UPDATE, b"\0")
         elif mode == "register_update_size":
             link.send(LOGON_MAIN, SUB_REGISTER_UPDATE, b"\0\0")
-        elif mode == "register_short":
+        elif mode == "register_short" and index == 0:
             link.send(LOGON_MAIN, SUB_CHECK_ACCOUNT, b"\0\0\0")
         elif find_account(account) is not None:
             link.send(LOGON_MAIN, SUB_CHECK_ACCOUNT, b"\0\0" + REGISTER_TAKEN.encode("utf-16-le") + b"\0\0")
