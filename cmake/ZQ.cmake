@@ -72,6 +72,10 @@ function(zq_program name)
   endif()
 endfunction()
 
+# How ctest starts a test program: under Wine, on a virtual desktop (Xvfb and
+# its window manager) of its own.
+set(ZQ_TEST_LAUNCHER ${CMAKE_SOURCE_DIR}/scripts/on-desktop ${CMAKE_SOURCE_DIR}/scripts/wine-run)
+
 # A test program (GoogleTest) run by ctest under Wine.
 # HELPERS: further programs or DLLs the test starts, built into build/tests.
 function(zq_test name)
@@ -82,7 +86,7 @@ function(zq_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 180)
   endif()
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${ZQ_TEST_DIR})
+  add_test(NAME ${name} COMMAND ${ZQ_TEST_LAUNCHER} $<TARGET_FILE:${name}> WORKING_DIRECTORY ${ZQ_TEST_DIR})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
     ENVIRONMENT "ZQ_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endfunction()

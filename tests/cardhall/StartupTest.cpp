@@ -41,14 +41,12 @@ std::wstring MakeProgramFolder(const wchar_t* name, bool bOutdated) {
 std::vector<std::string> PatcherCalls(const std::wstring& folder, DWORD ms) {
     std::vector<std::string> lines;
     std::wstring path = folder + L"PatcherCalls.txt";
-    zqtest::PumpUntil([&] { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }, ms);
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return lines;
-    char sz[4096];
-    DWORD dw = 0;
-    ReadFile(h, sz, sizeof(sz), &dw, nullptr);
-    CloseHandle(h);
-    std::string all(sz, dw), line;
+    // The stand-in makes the file before it writes its line: wait for a whole line.
+    std::string all, line;
+    zqtest::PumpUntil([&] {
+        all = zqtest::ReadFileBytes(path);
+        return !all.empty() && all.back() == '\n';
+    }, ms);
     for (char ch : all) {
         if (ch == '\n') {
             lines.push_back(line);

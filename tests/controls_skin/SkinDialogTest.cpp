@@ -49,24 +49,6 @@ bool TakeClose(HWND hWnd) {
     return ::PeekMessageW(&msg, hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE) != FALSE;
 }
 
-// The window as it stands on the screen (the skin paints on WM_PAINT only, so
-// a print of the window would come out empty).
-std::wstring SaveScreenShot(HWND hWnd, const wchar_t* name) {
-    CRect rc;
-    ::GetWindowRect(hWnd, &rc);
-    HDC hScreen = ::GetDC(nullptr);
-    HDC hMem = ::CreateCompatibleDC(hScreen);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, rc.Width(), rc.Height());
-    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
-    ::BitBlt(hMem, 0, 0, rc.Width(), rc.Height(), hScreen, rc.left, rc.top, SRCCOPY);
-    ::SelectObject(hMem, hOld);
-    std::wstring path = zqtest::SaveBitmapShot(hBitmap, name);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hMem);
-    ::ReleaseDC(nullptr, hScreen);
-    return path;
-}
-
 CRect WorkArea() {
     CRect rc;
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &rc, 0);
@@ -709,7 +691,7 @@ TEST_F(SkinDialogTest, DemoScreenshots) {
     demo.ShowWindow(SW_SHOW);
     demo.UpdateWindow();
     zqtest::Pump(300);
-    std::wstring shot = SaveScreenShot(demo.m_hWnd, L"skin_demo_region_dialog");
+    std::wstring shot = zqtest::SaveWindowShot(demo.m_hWnd, L"skin_demo_region_dialog");
     EXPECT_FALSE(shot.empty());
     // What the art defines: the emblem of the caption's left piece, the close
     // button's normal frame at the top right, the flat centre.
@@ -736,7 +718,7 @@ TEST_F(SkinDialogTest, DemoScreenshots) {
     caption.SendMessage(WM_MOUSEMOVE, 0, Lp(Centre(caption.ButtonRect(0))));
     zqtest::Pump(300);
     caption.SendMessage(WM_MOUSEMOVE, 0, Lp(Centre(caption.ButtonRect(0))));
-    shot = SaveScreenShot(caption.m_hWnd, L"skin_demo_caption_dialog");
+    shot = zqtest::SaveWindowShot(caption.m_hWnd, L"skin_demo_caption_dialog");
     EXPECT_FALSE(shot.empty());
     {
         // The hovered close button shows frame 1 of its strip; maximise one

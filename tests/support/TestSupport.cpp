@@ -115,13 +115,13 @@ bool WriteArgbPng(const std::wstring& path, int cx, int cy, const std::vector<DW
     return ok;
 }
 
-// Saves w x h pixels of hSource at (x, y), or what PrintWindow draws of
-// hPrint when that works.
-static std::wstring SaveCopy(HDC hSource, int x, int y, int w, int h, HWND hPrint, const wchar_t* name) {
+// Saves w x h pixels of hSource (a DC of the window itself, never the screen,
+// which other programs' windows share).
+static std::wstring SaveCopy(HDC hSource, int w, int h, const wchar_t* name) {
     HDC hMem = CreateCompatibleDC(hSource);
     HBITMAP hBmp = CreateCompatibleBitmap(hSource, w, h);
     HGDIOBJ old = SelectObject(hMem, hBmp);
-    if (hPrint == nullptr || !PrintWindow(hPrint, hMem, 0)) BitBlt(hMem, 0, 0, w, h, hSource, x, y, SRCCOPY);
+    BitBlt(hMem, 0, 0, w, h, hSource, 0, 0, SRCCOPY);
     SelectObject(hMem, old);
     std::wstring path = SaveBitmapShot(hBmp, name);
     DeleteObject(hBmp);
@@ -134,9 +134,9 @@ std::wstring SaveWindowShot(HWND hWnd, const wchar_t* name) {
     if (!GetWindowRect(hWnd, &rc)) return L"";
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
     if (w <= 0 || h <= 0) return L"";
-    HDC hScreen = GetDC(nullptr);
-    std::wstring path = SaveCopy(hScreen, rc.left, rc.top, w, h, hWnd, name);
-    ReleaseDC(nullptr, hScreen);
+    HDC hWndDC = GetWindowDC(hWnd);
+    std::wstring path = SaveCopy(hWndDC, w, h, name);
+    ReleaseDC(hWnd, hWndDC);
     return path;
 }
 
@@ -308,7 +308,7 @@ std::wstring SaveClientShot(HWND hWnd, const wchar_t* name) {
     RECT rc = {};
     if (!GetClientRect(hWnd, &rc) || rc.right <= 0 || rc.bottom <= 0) return L"";
     HDC hWndDC = GetDC(hWnd);
-    std::wstring path = SaveCopy(hWndDC, 0, 0, rc.right, rc.bottom, nullptr, name);
+    std::wstring path = SaveCopy(hWndDC, rc.right, rc.bottom, name);
     ReleaseDC(hWnd, hWndDC);
     return path;
 }

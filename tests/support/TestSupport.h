@@ -14,8 +14,9 @@ std::wstring TestDir();
 // A fresh empty folder under build/tests/scratch for one test.
 std::wstring ScratchDir(const wchar_t* name);
 
-// Saves a window's pixels (captured in-process with PrintWindow, falling back
-// to the screen) as a PNG under build/screenshots; returns the path or "".
+// Saves what the whole window (frame included) shows, read from the window's
+// own surface through its window DC, never from the shared screen, as a PNG
+// under build/screenshots; returns the path or "".
 std::wstring SaveWindowShot(HWND hWnd, const wchar_t* name);
 // Saves a bitmap as PNG under build/screenshots.
 std::wstring SaveBitmapShot(HBITMAP hBitmap, const wchar_t* name);

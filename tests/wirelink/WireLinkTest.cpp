@@ -566,7 +566,10 @@ TEST_F(WireLinkTest, ReadNoticeWithoutDataIsNotABrokenLink) {
 }
 
 TEST_F(WireLinkTest, NoticesOfAClosedSocketNeverReachTheNextOne) {
-    std::string Scenario = std::string(R"({"timeout": 20, "connections": [[)") + kHello + R"(, {"close": {}}],[)" +
+    // The first close comes a while after the hello, so that it is still
+    // queued, not served, when the link notice has been handled.
+    std::string Scenario = std::string(R"({"timeout": 20, "connections": [[)") + kHello +
+                           R"(, {"wait_ms": 500}, {"close": {}}],[)" +
                            kHello + ", {\"send\": " + SendFill(5, 2, 4) + R"(}, {"close": {}}]]})";
     NotifyTarget Target;
     m_Sink.m_OnLink = [&](int, IClientSocket*) { SendHello(); };
