@@ -380,7 +380,11 @@ bool CRoomProtocol::OnConfigServer(const void* pData, WORD wDataSize) {
     m_dwVideoValue2 = Config.dwVideoValue2;
     m_wTableCount = Config.wTableCount;
     m_wChairCount = Config.wChairCount;
-    if (Host()->CreateTableFrame(m_wTableCount, m_wChairCount)) return true;
+    // A table seats 1 to 100; any other count makes no grid.
+    bool bChairsValid = m_wChairCount > 0 && m_wChairCount <= ROOM_CHAIR_MAX;
+    ASSERT_ROOM(bChairsValid);
+    if (!bChairsValid) m_wTableCount = m_wChairCount = 0;
+    if (bChairsValid && Host()->CreateTableFrame(m_wTableCount, m_wChairCount)) return true;
     CloseLink();
     Host()->HideStatusMessage();
     tagGameKindInfo* pKind = GetKindInfo();
@@ -434,7 +438,8 @@ bool CRoomProtocol::OnTableStatus(const void* pData, WORD wDataSize) {
     bool bPlaying = (cbStatus & TABLE_STATUS_PLAYING) != 0;
     for (WORD wChairID = 0; wChairID < m_wChairCount; wChairID++) {
         IUserItem* pIUserItem = Host()->GetTableUserInfo(wTableID, wChairID);
-        if (pIUserItem == nullptr) continue;
+        // Only this room's users.
+        if (pIUserItem == nullptr || m_ClientUserManager.SearchUserItem(pIUserItem->GetUserID()) != pIUserItem) continue;
         tagUserData* pUserData = pIUserItem->GetUserData();
         if (pUserData->wTableID != wTableID || pUserData->cbUserStatus == USER_OFFLINE) continue;
         tagUserStatus Status;

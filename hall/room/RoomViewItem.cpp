@@ -15,7 +15,6 @@
 #define ASSERT_PAGE(cond) AssertCode((cond), L"RoomViewItem", __LINE__)
 
 #define IDT_GAME_GUARD 101
-#define ROOM_NOTICE_COLOR RGB(0, 0, 0)
 
 namespace {
 // The room whose box is being shown on this thread, for the creation hook.

@@ -262,7 +262,7 @@ bool CUserListView::UpdateUserItem(IUserItem* pIUserItem) {
     WriteRow(nRow, pIUserItem);
     if (m_wServerType == GAME_GENRE_MATCH && g_ResortClock.IsDue(g_pfnSeconds())) {
         SortRows(m_wDataDescribe[0], true);
-        m_bAscendSort = 0;
+        m_bAscendSort = 1;
     }
     return true;
 }

@@ -108,6 +108,9 @@ public:
     bool GetQuickJoin(WORD, WORD) override { return bQuickJoin; }
 
     void InsertSystemString(LPCWSTR pszText) override { Record(L"InsertSystemString %s", pszText); }
+    void InsertGeneralString(LPCWSTR pszText, COLORREF cr) override {
+        Record(L"InsertGeneralString %s 0x%06X", pszText, (unsigned)cr);
+    }
     bool OnUserChatMessage(WORD wSub, const void*, WORD wSize) override {
         Record(L"OnUserChatMessage %u %u", (unsigned)wSub, (unsigned)wSize);
         return true;
