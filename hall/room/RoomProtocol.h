@@ -161,7 +161,9 @@ protected:
     IUserItem* m_pMeUserItem;
 };
 
-// Fuzz entry: one message (a tagCommandHead, then its body) into a room of
-// a normal or of a match server without a page; the rooms keep their state
-// between calls. The handler's result (false: the link would close).
+// Fuzz entry: one message (a tagCommandHead, then its body, read in place)
+// into a room of a normal or of a match server without a page; the rooms
+// keep their state between calls until RoomProtocolFeedReset. The handler's
+// result (false: the link would close).
 bool RoomProtocolFeed(const void* pBuffer, size_t cbSize, bool bMatchServer);
+void RoomProtocolFeedReset();

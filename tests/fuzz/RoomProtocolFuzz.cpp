@@ -1,11 +1,14 @@
 // The game room's messages through the room's feed entry (RoomProtocolFeed:
 // a room of a normal and of a match server, keeping their state from one
-// message to the next, without a page), a run of messages per input so that
-// users, tables and configurations build up and meet later messages. No
-// crash, no hang; the refusals are counted.
+// message of an input to the next, without a page; fresh rooms for each
+// input), a run of messages per input so that users, tables and
+// configurations build up and meet later messages. Each message ends at an
+// inaccessible page, so a read past its body faults. No crash, no hang; the
+// refusals are counted.
 // An input is a room byte, then messages: WORD body size, main, sub, body.
 #include "FuzzFolder.h"
 #include "FuzzHarness.h"
+#include "FuzzPages.h"
 #include "hall/room/RoomProtocol.h"
 #include <string.h>
 
@@ -68,11 +71,15 @@ public:
         const bool bMatch = (Data[0] & 1) != 0;
         size_t n = 1;
         bool bAllTaken = true;
+        RoomProtocolFeedReset();
+        zqfuzz::GuardedBuffer<BYTE> Guarded(4 + 0x10000);
         for (size_t nMessage = 0; nMessage < kMaxMessages && n + 6 <= Data.size(); nMessage++) {
             size_t nBody = zqfuzz::GetWord(&Data[n]);
             n += 2;
             if (nBody > Data.size() - n - 4) nBody = Data.size() - n - 4;
-            if (!RoomProtocolFeed(&Data[n], 4 + nBody, bMatch)) bAllTaken = false;
+            BYTE* pMessage = Guarded.Place(4 + nBody, 0);
+            memcpy(pMessage, &Data[n], 4 + nBody);
+            if (!RoomProtocolFeed(pMessage, 4 + nBody, bMatch)) bAllTaken = false;
             n += 4 + nBody;
         }
         return bAllTaken ? zqfuzz::Accepted : zqfuzz::Refused;
