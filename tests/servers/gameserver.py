@@ -28,6 +28,13 @@ answered with 12/5 (carried and bank gold, a text) or 12/6 (a text); the
 bank password is the account's logon password. Users who arrive or leave
 are announced to the others (2/6, 2/7 with status 0).
 
+A C++ test starts it with zqtest::CScriptedServer::Start(json, name,
+"gameserver.py") (tests/servers/ScriptedServer.h): GetPort() is the first
+room's port, so a scenario with "kinds": [20] gives the BullClient room; the
+room's server record names 127.0.0.1 and that port, and its user logs on to
+the lobby as one of logonserver.ACCOUNTS (player1 is user 10001).
+CScriptedServer's LogLines() and Errors() read the log below.
+
 Scenario (JSON; every field optional):
 
     "timeout": seconds the server lives (at most MAX_TIMEOUT; default 30)
