@@ -344,10 +344,10 @@ def lock_mark(w, h):
 
 
 def face_back(w, h):
-    """Drawn behind a seated user's face."""
+    """Drawn at every chair, under a seated user's face: the chair's cushion,
+    so a free chair still looks like the table picture's seat."""
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
-    d.rounded_rectangle((0, 0, w - 1, h - 1), radius=6, fill=(250, 246, 230, 255), outline=(150, 110, 50, 255))
+    seat(ImageDraw.Draw(img), (-1, -1, w + 1, h + 1))
     return img
 
 
