@@ -77,9 +77,6 @@ def frame_top_left(w, h):
     d = ImageDraw.Draw(img)
     for y in range(h):
         d.point((0, y), fill=RIM)
-    # a small emblem behind the plaza button's right end
-    d.rounded_rectangle((w - 16, 12, w - 4, 26), radius=3, fill=(245, 248, 252), outline=RIM)
-    d.polygon([(w - 10, 14), (w - 6, 19), (w - 10, 24), (w - 14, 19)], fill=(214, 48, 40))
     return img
 
 
