@@ -177,10 +177,13 @@ CWnd* CRoomViewItem::MainWindow() { return AfxGetMainWnd(); }
 // Boxes.
 
 LRESULT CALLBACK CRoomViewItem::BoxHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
+    // The first top-level window is the box; later ones are not its.
     if (nCode == HCBT_CREATEWND && g_pBoxList != nullptr) {
         const CBT_CREATEWNDW* pCreate = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
-        if (pCreate->lpcs != nullptr && (pCreate->lpcs->style & WS_CHILD) == 0)
+        if (pCreate->lpcs != nullptr && (pCreate->lpcs->style & WS_CHILD) == 0) {
             g_pBoxList->push_back(reinterpret_cast<HWND>(wParam));
+            g_pBoxList = nullptr;
+        }
     }
     return CallNextHookEx(g_hBoxHook, nCode, wParam, lParam);
 }

@@ -166,7 +166,8 @@ TEST_F(RoomPageLink, ReachesServiceWithUsersAndTables) {
     EXPECT_GT(nSeated, 0);
     // Every box went through the seam with the server name as caption.
     for (const std::wstring& Line : Boxes()) {
-        if (Line.compare(0, 4, L"box ") == 0) EXPECT_EQ(0u, Line.find(std::wstring(L"box ") + kServerName));
+        if (Line.compare(0, 4, L"box ") != 0) continue;
+        EXPECT_EQ(0u, Line.find(std::wstring(L"box ") + kServerName));
     }
     m_Frame.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     ::SetForegroundWindow(m_Frame.GetSafeHwnd());
@@ -228,6 +229,33 @@ TEST_F(RoomPageLink, RefusalsAndBadConfigurations) {
         TearDown();
         SetUp();
     }
+}
+
+// While the room's box is up: another window with the server name as its
+// title appears, then the room is asked to close its boxes.
+CRoomViewItem* g_pBoxRoom = nullptr;
+HWND g_hForeign = nullptr;
+void CALLBACK CloseBoxesLater(HWND, UINT, UINT_PTR uID, DWORD) {
+    KillTimer(nullptr, uID);
+    g_hForeign = CreateWindowExW(0, L"STATIC", kServerName, WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                 nullptr, nullptr);
+    g_pBoxRoom->CloseMessageWindows();
+}
+
+TEST_F(RoomPageLink, ClosesOnlyItsOwnBox) {
+    Enter("\"normal\"");
+    ASSERT_TRUE(WaitFor(RS_SERVICE));
+    SetLobbyInformationHook(nullptr);
+    g_pBoxRoom = m_pRoom.get();
+    SetTimer(nullptr, 0, 300, CloseBoxesLater);
+    DWORD dwStart = GetTickCount();
+    m_pRoom->ShowMessage(L"旧的系统消息", 10, MB_ICONINFORMATION);
+    DWORD dwShown = GetTickCount() - dwStart;
+    SetLobbyInformationHook(AnswerBox);
+    // The box went long before its ten seconds; the other window stays.
+    EXPECT_LT(dwShown, 5000u);
+    EXPECT_TRUE(IsWindow(g_hForeign));
+    DestroyWindow(g_hForeign);
 }
 
 }  // namespace
