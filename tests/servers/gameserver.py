@@ -77,6 +77,13 @@ Modes:
                       table 0xFFFE chair 0xFFFE, then at chair 200 of table 0
     bad_chat          after the logon, ROOM_USER_CHAT whose text size is 2
                       bytes above the body
+    seat_leave        after the logon, the user at table 1 chair 0 leaves
+                      (ROOM_USER_STATUS with status 0 naming that seat, as
+                      every leaver's does), then user 29999 arrives, free
+
+A user who leaves (the connection closes) is announced with status 0 and
+the table and chair he had. In the big room the server needs about 0.3 s to
+encipher the 5,000 arrivals; it sends them in writes of 200 as it goes.
 
 Log: zqserver's lines ("sent" lines of the user list are summed up as "conn
 <n> sent users=<count>"), plus
@@ -145,6 +152,7 @@ COLUMNS = [
 ROOM_SIZES = {10: (60, 4), 20: (8, 100), 30: (8, 100)}
 BIG_USERS, BIG_TABLES, BIG_CHAIRS = 5000, 1000, 4
 BANK_START = 100000
+NEWCOMER_ID = 29999
 TABLE_PASSWORD = "888"
 
 REFUSE_TEXT = "抱歉，该房间人数已满，请稍后再试！"
@@ -451,6 +459,14 @@ def after_logon(link, room, mode):
         if bot is not None:
             link.send(MAIN_USER, USER_STATUS, STATUS.pack(bot["id"], 0xFFFE, 0xFFFE, USER_SEATED))
             link.send(MAIN_USER, USER_STATUS, STATUS.pack(bot["id"], 0, 200, USER_SEATED))
+    elif mode == "seat_leave":
+        bot = room.users.get(room.seats.get((1, 0)))
+        if bot is not None:
+            leave_room(room, bot)
+            newcomer = dict(bot, id=NEWCOMER_ID, game_id=300000 + NEWCOMER_ID, name="新来的玩家", table=NO_TABLE,
+                            chair=NO_TABLE, status=USER_FREE)
+            room.users[NEWCOMER_ID] = newcomer
+            room.broadcast(MAIN_USER, USER_COME, user_record(newcomer))
     elif mode == "bad_chat":
         bot = next(iter(room.users.values()), None)
         if bot is not None:
@@ -630,7 +646,7 @@ def dispatch(link, room, me, packet):
     return True
 
 
-def serve(link, room, mode, scenario):
+def serve(link, room, mode, scenario, stop=None):
     link.log.write("conn %d mode %s room=%d" % (link.number, mode, room.kind_id))
     request = read_logon(link)
     if request is None or mode == "close_logon":
@@ -685,8 +701,10 @@ def serve(link, room, mode, scenario):
         return
     try:
         for _ in range(MAX_PACKETS):
+            if stop is not None and stop.is_set():
+                break
             try:
-                packet = link.recv_packet(60000)
+                packet = link.recv_packet(1000)
             except zqserver.zqpacket.CipherError as e:
                 link.log.write("conn %d error %s" % (link.number, e))
                 break
@@ -717,7 +735,9 @@ def leave_room(room, me):
 
 # ---- listening ----
 
-def run(scenario, log, port=0, port_file=None):
+def run(scenario, log, port=0, port_file=None, stop=None):
+    """Serves until the scenario's time is up, or stop (a threading.Event)
+    is set."""
     timeout = min(max(float(scenario.get("timeout", 30)), 0.0), MAX_TIMEOUT)
     deadline = time.monotonic() + timeout
     modes = scenario.get("connections")
@@ -752,13 +772,13 @@ def run(scenario, log, port=0, port_file=None):
 
     def serve_safely(link, room, mode):
         try:
-            serve(link, room, mode, scenario)
+            serve(link, room, mode, scenario, stop)
         except (zqserver.ScenarioError, OSError, ValueError, KeyError) as e:
             log.write("conn %d error %s" % (link.number, e))
             link.close()
 
     def accept_loop(listener, room):
-        while time.monotonic() < deadline:
+        while time.monotonic() < deadline and not (stop is not None and stop.is_set()):
             with lock:
                 if state["accepted"] >= limit:
                     return

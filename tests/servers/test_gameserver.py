@@ -27,7 +27,9 @@ class Server:
         port_file = os.path.join(self.folder.name, "port")
         self.log = zqserver.ServerLog(os.path.join(self.folder.name, "log"))
         scenario = dict({"timeout": 30}, **scenario)
-        self.thread = threading.Thread(target=gs.run, args=(scenario, self.log, 0, port_file), daemon=True)
+        self.stop = threading.Event()
+        self.thread = threading.Thread(target=gs.run, args=(scenario, self.log, 0, port_file, self.stop),
+                                       daemon=True)
         self.thread.start()
         for _ in range(500):
             if os.path.exists(port_file):
@@ -39,10 +41,20 @@ class Server:
     def lines(self, word):
         return [line for line in list(self.log.lines) if (" %s " % word) in line]
 
+    def wait_for(self, text, ms=5000):
+        end = time.monotonic() + ms / 1000.0
+        while time.monotonic() < end:
+            if any(line.startswith(text) for line in list(self.log.lines)):
+                return True
+            time.sleep(0.01)
+        return False
+
     def errors(self):
         return [line for line in list(self.log.lines) if " error " in line or line.startswith("error ")]
 
     def close(self):
+        self.stop.set()
+        self.thread.join(15)
         self.log.close()
         self.folder.cleanup()
 
@@ -375,10 +387,12 @@ class ModeTest(unittest.TestCase):
             ("system_keep", road, system, [(0x21, gs.SYSTEM_KEEP_TEXT)], False),
             ("bad_seat", road, seats, [(0xFFFE, 0xFFFE), (0, 200)], False),
             ("bad_chat", road, chats, [(26, 24)], False),
+            ("seat_leave", road, lambda p: statuses(p) + [gs.parse_user_record(x.data)["id"] for x in p[-1:]],
+             [(20005, 1, 0, gs.USER_NONE), gs.NEWCOMER_ID], False),
         ]
         server = Server({"kinds": [10], "connections": [c[0] for c in cases]})
         try:
-            for mode, first, probe, want, closes in cases:
+            for number, (mode, first, probe, want, closes) in enumerate(cases, 1):
                 client = Client(server.ports[0])
                 try:
                     client.logon(PLAYER1)
@@ -388,6 +402,8 @@ class ModeTest(unittest.TestCase):
                     self.assertEqual(closes, client.closed, mode)
                 finally:
                     client.close()
+                # the server lets the user go before the next logon of his
+                server.wait_for("conn %d closed" % number)
             self.assertEqual([], server.errors())
         finally:
             server.close()
