@@ -12,8 +12,8 @@ TileClient has four-player tables (chairs top, right, bottom, left); the
 betting games' tables seat many players and show one chair, the way in.
 The drawing is room_art.py's, shared with HallRes's match tables.
 
-The ini's colours are read as three numbers a, b, c making the COLORREF
-a * 65536 + b * 256 + c, so RGB(r, g, b) is written "b,g,r".
+The ini's colours are three numbers "r,g,b", as the room's table resource
+reads them (RGB of the three).
 """
 import os
 import sys
@@ -51,8 +51,7 @@ FILES = ["TableNormal.BMP", "TablePlaying.BMP", "TABLE_FILL.bmp", "TABLE_READY.p
 
 
 def colour(rgb):
-    r, g, b = rgb
-    return "%d,%d,%d" % (b, g, r)
+    return "%d,%d,%d" % rgb
 
 
 def rect(box):
