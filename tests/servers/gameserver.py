@@ -28,6 +28,12 @@ answered with 12/5 (carried and bank gold, a text) or 12/6 (a text); the
 bank password is the account's logon password. Users who arrive or leave
 are announced to the others (2/6, 2/7 with status 0).
 
+At the start a 4-chair room seats its first users at table 0 (full,
+playing), 1 (three of four), 2 (two), 3 and 4 (one each; table 4 is locked
+with the password "888"); a 100-chair room seats 12 at table 0 (playing)
+and 3 at table 1; the big room fills three quarters of its tables and every
+other full table plays. The rest are free.
+
 A C++ test starts it with zqtest::CScriptedServer::Start(json, name,
 "gameserver.py") (tests/servers/ScriptedServer.h): GetPort() is the first
 room's port, so a scenario with "kinds": [20] gives the BullClient room; the
