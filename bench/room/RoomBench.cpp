@@ -16,6 +16,7 @@
 #include <commctrl.h>
 #include <stdio.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +64,65 @@ int wmain() {
     SetLobbyInformationHook(AnswerBox);
     g_GlobalUnits.m_LogonUser.dwUserID = 10001;
     wcscpy(g_GlobalUnits.m_LogonUser.szPasswordToken, L"E10ADC3949BA59ABBE56E057F20F883E");
+
+    {
+        // The protocol core alone (no page): the same arrivals, one by one.
+        RoomProtocolFeedReset();
+        BYTE cbConfig[4 + 16] = {3, 0, 100, 0};
+        cbConfig[4 + 2] = GAME_GENRE_GOLD;
+        cbConfig[4 + 4] = 1000 & 0xFF, cbConfig[4 + 5] = 1000 >> 8, cbConfig[4 + 6] = 4;
+        RoomProtocolFeed(cbConfig, sizeof(cbConfig), false);
+        double t0 = NowMs(), dLongestCore = 0;
+        for (DWORD i = 0; i < 5000; i++) {
+            BYTE cbCome[4 + 96] = {2, 0, 6, 0};
+            DWORD dwUserID = 1 + i;
+            memcpy(cbCome + 4 + 4, &dwUserID, 4);
+            WORD wTable = (WORD)(i / 4), wChair = (WORD)(i % 4);
+            if (i % 3 == 0) wTable = 0xFFFF, wChair = 0xFFFF;
+            memcpy(cbCome + 4 + 24, &wTable, 2);
+            memcpy(cbCome + 4 + 26, &wChair, 2);
+            cbCome[4 + 28] = wTable == 0xFFFF ? USER_FREE : USER_SEATED;
+            INT64 lScore = (INT64)((i * 7919) % 5000);
+            memcpy(cbCome + 4 + 40, &lScore, 8);
+            double t1 = NowMs();
+            RoomProtocolFeed(cbCome, sizeof(cbCome), false);
+            double d = NowMs() - t1;
+            if (d > dLongestCore) dLongestCore = d;
+        }
+        printf("protocol core alone, 5000 arrivals: %.0f ms, longest %.2f ms\n", NowMs() - t0, dLongestCore);
+        RoomProtocolFeedReset();
+    }
+
+    {
+        // The user list alone: 5000 rows of ten columns, inserted in one UI message.
+        HWND hParent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr, nullptr, nullptr);
+        HWND hList = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED, 0, 0,
+                                     300, 300, hParent, (HMENU)1056, nullptr, nullptr);
+        CUserListView Alone;
+        Alone.SubclassWindow(hList);
+        Alone.InitUserListView();
+        tagColumnItem Columns[10];
+        for (int i = 0; i < 10; i++) Columns[i] = {50, (WORD)(i == 0 ? 3 : 11 + i), L"c"};
+        Alone.SetColumnDescribe(Columns, 10);
+        std::vector<CUserItem*> Items;
+        double t0 = NowMs(), dLongestInsert = 0;
+        for (DWORD i = 0; i < 5000; i++) {
+            CUserItem* p = new CUserItem();
+            p->m_UserData.dwUserID = i + 1;
+            wcscpy(p->m_UserData.szNickName, L"玩家");
+            Items.push_back(p);
+            double t1 = NowMs();
+            Alone.InsertUserItem(p);
+            double d = NowMs() - t1;
+            if (d > dLongestInsert) dLongestInsert = d;
+        }
+        double dRest = 0;
+        PumpTimed([] { return false; }, 200, dRest);
+        printf("user list alone, 5000 rows: %.0f ms, longest %.2f ms\n", NowMs() - t0, dLongestInsert);
+        Alone.DestroyWindow();
+        DestroyWindow(hParent);
+        for (CUserItem* p : Items) delete p;
+    }
 
     zqtest::CScriptedServer Server;
     if (!Server.Start("{\"timeout\": 120, \"kinds\": [10], \"big\": true}", L"RoomBench", "gameserver.py")) {

@@ -161,11 +161,12 @@ int GetUserRightIcon(const tagUserData* p, int nIconCount) {
 
 BEGIN_MESSAGE_MAP(CUserListView, CSkinListCtrl)
     ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
+    ON_MESSAGE(WM_USER_LIST_REDRAW, OnRedrawAgain)
 END_MESSAGE_MAP()
 
 CUserListView::CUserListView()
     : m_wServerType(0), m_pMeUserData(nullptr), m_bAscendSort(0), m_wColumnCount(0), m_wStatusImageCount(11),
-      m_pRankManager(nullptr) {
+      m_pRankManager(nullptr), m_bRowsValid(true), m_bRedrawHeld(false) {
     memset(m_wDataDescribe, 0, sizeof(m_wDataDescribe));
 }
 
@@ -193,6 +194,7 @@ bool CUserListView::SetColumnDescribe(const tagColumnItem* pItems, WORD wCount) 
     SetRedraw(FALSE);
     while (DeleteColumn(0)) {
     }
+
     m_wColumnCount = 0;
     for (WORD i = 0; i < wCount && i < USER_LIST_COLUMN_MAX && pItems != nullptr; i++) {
         WCHAR szName[17];
@@ -206,10 +208,14 @@ bool CUserListView::SetColumnDescribe(const tagColumnItem* pItems, WORD wCount) 
 }
 
 int CUserListView::FindUserRow(IUserItem* pIUserItem) {
-    LVFINDINFO Find = {};
-    Find.flags = LVFI_PARAM;
-    Find.lParam = reinterpret_cast<LPARAM>(pIUserItem);
-    return FindItem(&Find);
+    if (!m_bRowsValid) {
+        m_Rows.clear();
+        int nCount = GetItemCount();
+        for (int i = 0; i < nCount; i++) m_Rows[GetRowUser(i)] = i;
+        m_bRowsValid = true;
+    }
+    auto it = m_Rows.find(pIUserItem);
+    return it != m_Rows.end() ? it->second : -1;
 }
 
 LPCWSTR CUserListView::GetDisplayText(IUserItem* pIUserItem, WORD wColumn) {
@@ -229,6 +235,21 @@ void CUserListView::WriteRow(int nRow, IUserItem* pIUserItem) {
     for (WORD i = 1; i < m_wColumnCount; i++) SetItemText(nRow, i, GetDisplayText(pIUserItem, i));
 }
 
+void CUserListView::HoldRedraw() {
+    if (m_bRedrawHeld || GetSafeHwnd() == nullptr) return;
+    if (!PostMessage(WM_USER_LIST_REDRAW, 0, 0)) return;
+    m_bRedrawHeld = true;
+    SetRedraw(FALSE);
+}
+
+LRESULT CUserListView::OnRedrawAgain(WPARAM, LPARAM) {
+    if (!m_bRedrawHeld) return 0;
+    m_bRedrawHeld = false;
+    SetRedraw(TRUE);
+    Invalidate(FALSE);
+    return 0;
+}
+
 bool CUserListView::InsertUserItem(IUserItem* pIUserItem) {
     ASSERT_LIST(pIUserItem != nullptr);
     if (pIUserItem == nullptr || GetSafeHwnd() == nullptr) return false;
@@ -237,10 +258,12 @@ bool CUserListView::InsertUserItem(IUserItem* pIUserItem) {
         UpdateUserItem(pIUserItem);
         return true;
     }
+    HoldRedraw();
     LPCWSTR pszFirst = GetDisplayText(pIUserItem, 0);
     int nRow = InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, GetItemCount(), pszFirst != nullptr ? pszFirst : L"", 0, 0,
                           GetStatusStation(pIUserItem), reinterpret_cast<LPARAM>(pIUserItem));
     if (nRow < 0) return false;
+    m_Rows[pIUserItem] = nRow;
     WriteRow(nRow, pIUserItem);
     return true;
 }
@@ -250,6 +273,7 @@ bool CUserListView::UpdateUserItem(IUserItem* pIUserItem) {
     if (pIUserItem == nullptr || GetSafeHwnd() == nullptr) return false;
     int nRow = FindUserRow(pIUserItem);
     if (nRow < 0) return false;
+    HoldRedraw();
     LVITEMW Item = {};
     Item.mask = LVIF_TEXT | LVIF_IMAGE;
     Item.iItem = nRow;
@@ -273,7 +297,11 @@ bool CUserListView::DeleteUserItem(IUserItem* pIUserItem) {
     if (m_wServerType == GAME_GENRE_MATCH && m_pMeUserData == pIUserItem->GetUserData()) m_pMeUserData = nullptr;
     int nRow = FindUserRow(pIUserItem);
     if (nRow < 0) return false;
+    HoldRedraw();
     DeleteItem(nRow);
+    m_Rows.erase(pIUserItem);
+    for (auto& Row : m_Rows)
+        if (Row.second > nRow) Row.second--;
     return true;
 }
 
@@ -285,6 +313,7 @@ int CALLBACK CUserListView::SortFun(LPARAM lParam1, LPARAM lParam2, LPARAM lPara
 void CUserListView::SortRows(WORD wDataDescribe, bool bAscend) {
     tagUserSortInfo Info = {m_wServerType, wDataDescribe, bAscend, m_pMeUserData};
     SortItems(reinterpret_cast<PFNLVCOMPARE>(SortFun), reinterpret_cast<DWORD_PTR>(&Info));
+    m_bRowsValid = false;
 }
 
 void CUserListView::SortByColumn(int nColumn) {

@@ -5,6 +5,8 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <unordered_map>
+
 #include "UserData.h"
 #include "controls/SkinListCtrl.h"
 
@@ -12,6 +14,8 @@ struct IUserItem;
 struct IGameRankManager;
 
 #define USER_LIST_COLUMN_MAX 31
+// Posted to the list by the first row change of a UI message: redraw again.
+#define WM_USER_LIST_REDRAW (WM_USER + 620)
 #define USER_LIST_RESORT_SECONDS 10
 
 // One column description of the server configuration (36 bytes).
@@ -91,7 +95,11 @@ protected:
     void SortRows(WORD wDataDescribe, bool bAscend);
     static int CALLBACK SortFun(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
 
+    // Rows change in bursts (a socket message brings hundreds of users):
+    // the list stops redrawing until the message that changes them is done.
+    void HoldRedraw();
     afx_msg void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg LRESULT OnRedrawAgain(WPARAM wParam, LPARAM lParam);
 
     WORD m_wServerType;
     const tagUserData* m_pMeUserData;
@@ -100,6 +108,11 @@ protected:
     WORD m_wDataDescribe[32];
     WORD m_wStatusImageCount;
     IGameRankManager* m_pRankManager;
+    // The row of each listed user (the list control finds by item data
+    // only by a pass over its rows); rebuilt after a sort.
+    std::unordered_map<IUserItem*, int> m_Rows;
+    bool m_bRowsValid;
+    bool m_bRedrawHeld;
 
     DECLARE_MESSAGE_MAP()
 };
