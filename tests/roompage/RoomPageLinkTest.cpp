@@ -4,7 +4,10 @@
 // it or leave it open as they should; its boxes go through the lobby's
 // message-box seam with the server name as caption. A screenshot of the page
 // in service is saved for a person to look at.
+#include "components/courier/HintMsgBox.h"
+#include "hall/frame/DlgControlBar.h"
 #include "hall/frame/GlobalUnits.h"
+#include "hall/plaza/PlazaPage.h"
 #include "hall/plaza/PlazaViewItem.h"
 #include "hall/plaza/ServerItemView.h"
 #include "hall/room/RoomViewItem.h"
@@ -22,6 +25,8 @@ using zqtest::Record;
 using zqtest::TakeLog;
 
 const wchar_t kServerName[] = L"本地测试房";
+// Some interface the page does not answer.
+const GUID IID_ISplitterSinkForTest = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
 std::vector<int> g_Answers;
 
 int AnswerBox(const wchar_t* pszText, UINT nElapse, UINT uType, const wchar_t* pszCaption) {
@@ -45,6 +50,7 @@ public:
 class RoomPageLink : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        static CWinApp s_App(L"RoomPageTest");
         // As the lobby's start-up does.
         AfxInitRichEdit2();
         INITCOMMONCONTROLSEX Controls = {sizeof(Controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
@@ -56,8 +62,13 @@ protected:
         g_GlobalUnits.m_HallResourceModule.m_pInterface->FillResourceTable(&g_GlobalUnits.m_HallResourceTable);
         if (g_GlobalUnits.m_AvatarViewModule.m_pInterface == nullptr) g_GlobalUnits.m_AvatarViewModule.LoadComponent();
         SetLobbyInformationHook(AnswerBox);
+        // The tab bar's own hints go straight to Courier's box.
+        SetInformationAnswerHook(AnswerBox);
     }
-    static void TearDownTestSuite() { SetLobbyInformationHook(nullptr); }
+    static void TearDownTestSuite() {
+        SetLobbyInformationHook(nullptr);
+        SetInformationAnswerHook(nullptr);
+    }
 
     void SetUp() override {
         memset(&g_GlobalUnits.m_LogonUser, 0, sizeof(g_GlobalUnits.m_LogonUser));
@@ -231,6 +242,91 @@ TEST_F(RoomPageLink, RefusalsAndBadConfigurations) {
     }
 }
 
+// A program folder whose kind folder has TileClient's table pictures, for a
+// kind whose program is the version-only stand-in of the tests' folder.
+std::wstring MakeStandInFolder() {
+    std::wstring Folder = zqtest::ScratchDir(L"RoomEntry");
+    std::wstring Kind = Folder + L"RoomGameStandIn\\";
+    CreateDirectoryW(Kind.c_str(), nullptr);
+    std::wstring Art = zqtest::BinDir() + L"TileClient\\";
+    WIN32_FIND_DATAW Find;
+    HANDLE hFind = FindFirstFileW((Art + L"*").c_str(), &Find);
+    if (hFind == INVALID_HANDLE_VALUE) return Folder;
+    do {
+        if ((Find.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            CopyFileW((Art + Find.cFileName).c_str(), (Kind + Find.cFileName).c_str(), FALSE);
+    } while (FindNextFileW(hFind, &Find));
+    FindClose(hFind);
+    return Folder;
+}
+
+TEST_F(RoomPageLink, EnteredAndLeftThroughTheTabBar) {
+    ASSERT_TRUE(m_Server.Start("{\"timeout\": 40, \"kinds\": [10]}", L"RoomEntry", "gameserver.py"));
+    ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(MakeStandInFolder().c_str()));
+    CServerListData List;
+    List.SetVersionInfoCheck(nullptr);
+    List.InsertDefaultTitle();
+    tagGameTypeInfo Type = {};
+    Type.wTypeID = 1;
+    List.InsertGameType(&Type, 1);
+    tagGameKindInfo Kinds[2] = {};
+    Kinds[0].wTypeID = Kinds[1].wTypeID = 1;
+    Kinds[0].wKindID = 10;
+    wcscpy(Kinds[0].szKindName, L"四人麻将");
+    wcscpy(Kinds[0].szProcessName, L"RoomGameStandIn.exe");
+    Kinds[1].wKindID = 11;
+    wcscpy(Kinds[1].szKindName, L"没装的游戏");
+    wcscpy(Kinds[1].szProcessName, L"NoSuchGame.exe");
+    List.InsertGameKind(Kinds, 2);
+    tagGameServerInfo Servers[2] = {};
+    for (int i = 0; i < 2; i++) {
+        Servers[i].wKindID = Kinds[i].wKindID;
+        Servers[i].wServerID = 1;
+        Servers[i].wServerType = GAME_GENRE_GOLD;
+        Servers[i].wServerPort = m_Server.GetPort();
+        wcscpy(Servers[i].szServerAddr, L"127.0.0.1");
+        wcscpy(Servers[i].szServerName, kServerName);
+    }
+    List.InsertGameServer(Servers, 2);
+
+    CLobbyViewItemFactory Factory;
+    CViewItemFactory* pOldFactory = SetViewItemFactory(&Factory);
+    AfxGetApp()->m_pMainWnd = &m_Frame;
+    {
+        CDlgControlBar Bar;
+        ASSERT_TRUE(Bar.Create(IDD_CONTROL_BAR, &m_Frame));
+        Bar.SetContentRect(0, 0, 1000, 700);
+        TakeLog();
+        // A kind without its program: the download question, no room.
+        g_Answers = {IDNO};
+        EXPECT_EQ(nullptr, Bar.CreateRoomViewItem(List.SearchGameServer(11, 1), 0));
+        std::vector<std::wstring> Got = Boxes();
+        ASSERT_EQ(1u, Got.size());
+        EXPECT_NE(std::wstring::npos, Got[0].find(L"【没装的游戏】还没有安装，现在是否下载？")) << Got[0].c_str();
+        // The installed kind: the factory's page logs on and takes the first place.
+        CRoomPage* pRoom = Bar.CreateRoomViewItem(List.SearchGameServer(10, 1), 0);
+        ASSERT_NE(nullptr, pRoom);
+        EXPECT_EQ(pRoom, Bar.GetRoomEntering());
+        CRoomViewItem* pPage = static_cast<CRoomViewItem*>(pRoom);
+        EXPECT_EQ(static_cast<IRoomViewItem*>(pPage),
+                  pPage->QueryInterface(IID_IRoomViewItem, VER_IRoomViewItem));
+        EXPECT_EQ(nullptr, pPage->QueryInterface(IID_ISplitterSinkForTest, 0x01010100));
+        ASSERT_TRUE(zqtest::PumpUntil([&] { return pPage->GetStatus() == RS_SERVICE; }, 15000));
+        EXPECT_EQ(pRoom, Bar.GetRoomViewItem(0));
+        EXPECT_EQ(nullptr, Bar.GetRoomEntering());
+        EXPECT_EQ(60, pPage->GetTableFrame().GetTableCount());
+        // The exit button: the tab bar closes the room.
+        pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ROOM_EXIT, BN_CLICKED), 0);
+        EXPECT_TRUE(zqtest::PumpUntil([&] { return Bar.GetRoomViewItem(0) == nullptr; }, 5000));
+        Bar.CloseAllRoomViewItem();
+        zqtest::DrainMessages();
+        Bar.DestroyWindow();
+    }
+    AfxGetApp()->m_pMainWnd = nullptr;
+    SetViewItemFactory(pOldFactory);
+    ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(zqtest::BinDir().c_str()));
+}
+
 // While the room's box is up: another window with the server name as its
 // title appears, then the room is asked to close its boxes.
 CRoomViewItem* g_pBoxRoom = nullptr;
@@ -246,12 +342,14 @@ TEST_F(RoomPageLink, ClosesOnlyItsOwnBox) {
     Enter("\"normal\"");
     ASSERT_TRUE(WaitFor(RS_SERVICE));
     SetLobbyInformationHook(nullptr);
+    SetInformationAnswerHook(nullptr);
     g_pBoxRoom = m_pRoom.get();
     SetTimer(nullptr, 0, 300, CloseBoxesLater);
     DWORD dwStart = GetTickCount();
     m_pRoom->ShowMessage(L"旧的系统消息", 10, MB_ICONINFORMATION);
     DWORD dwShown = GetTickCount() - dwStart;
     SetLobbyInformationHook(AnswerBox);
+    SetInformationAnswerHook(AnswerBox);
     // The box went long before its ten seconds; the other window stays.
     EXPECT_LT(dwShown, 5000u);
     EXPECT_TRUE(IsWindow(g_hForeign));
