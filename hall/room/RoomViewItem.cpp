@@ -15,6 +15,8 @@
 #define ASSERT_PAGE(cond) AssertCode((cond), L"RoomViewItem", __LINE__)
 
 #define IDT_GAME_GUARD 101
+#define ROOM_FRAME_FIRST_BITMAP 1178
+#define ROOM_BUTTON_FIRST_BITMAP 1155
 
 namespace {
 // The room whose box is being shown on this thread, for the creation hook.
@@ -85,6 +87,19 @@ bool CRoomViewItem::CreatePage(CWnd* pParent) { return Create(IDD_ROOM_VIEW, pPa
 
 BOOL CRoomViewItem::OnInitDialog() {
     CDialog::OnInitDialog();
+    if (IHallResource* pRes = g_GlobalUnits.m_HallResourceModule.m_pInterface) {
+        HINSTANCE hRes = pRes->GetResInstance();
+        for (int i = 0; i < 8; i++) m_FrameImages[i].LoadFromResource(hRes, (UINT)(ROOM_FRAME_FIRST_BITMAP + i));
+        m_RightView.LoadFromPngResource(hRes, L"LOBBY_ROOM_RIGHT_VIEW");
+        static const UINT kButtons[10] = {IDC_ROOM_SEND, IDC_ROOM_EXPRESSION, IDC_ROOM_COLOR, IDC_ROOM_CLEAN,
+                                          IDC_ROOM_BUGLE, IDC_ROOM_AUTO_SIT, IDC_ROOM_FIND_SEAT, IDC_ROOM_MENU,
+                                          IDC_ROOM_EXIT, IDC_ROOM_PLAZA};
+        for (int i = 0; i < 10; i++) {
+            if (!m_Buttons[i].SubclassDlgItem(kButtons[i], this)) continue;
+            if (m_Buttons[i].SetButtonImage(ROOM_BUTTON_FIRST_BITMAP + i, hRes, false, false, RGB(255, 0, 255)))
+                m_Buttons[i].SetWindowText(L"");
+        }
+    }
     HWND hList = ::GetDlgItem(GetSafeHwnd(), IDC_ROOM_USER_LIST);
     if (hList != nullptr && m_UserListView.SubclassWindow(hList)) {
         m_UserListView.InitUserListView();
@@ -461,13 +476,28 @@ void CRoomViewItem::OnPaint() {
     HBRUSH hPage = CreateSolidBrush(RGB(227, 233, 239));
     FillRect(hDC, &rc, hPage);
     DeleteObject(hPage);
-    // The table area's frame and the title strip.
-    RECT rcTitle = {0, 0, rc.right, 39};
-    HBRUSH hTitle = CreateSolidBrush(RGB(38, 84, 140));
-    FillRect(hDC, &rcTitle, hTitle);
-    RECT rcFrame = {4, 35, rc.right - 281, rc.bottom - 2};
-    if (rcFrame.right > rcFrame.left) FrameRect(hDC, &rcFrame, hTitle);
-    DeleteObject(hTitle);
+    // The table area's frame: corners, stretched top and bottom, tiled sides.
+    int W = rc.right - 281, H = rc.bottom;
+    CImage* f = m_FrameImages;
+    bool bFrame = W > 0;
+    for (int i = 0; i < 8; i++) bFrame = bFrame && !f[i].IsNull();
+    if (bFrame) {
+        f[0].BitBlt(hDC, 0, 0);
+        f[1].Draw(hDC, f[0].GetWidth(), 0, W - f[0].GetWidth() - f[2].GetWidth(), f[1].GetHeight());
+        f[2].BitBlt(hDC, W - f[2].GetWidth(), 0);
+        for (int y = f[0].GetHeight(); y < H - f[5].GetHeight(); y += f[3].GetHeight()) f[3].BitBlt(hDC, 0, y);
+        for (int y = f[2].GetHeight(); y < H - f[7].GetHeight(); y += f[4].GetHeight())
+            f[4].BitBlt(hDC, W - f[4].GetWidth(), y);
+        f[5].BitBlt(hDC, 0, H - f[5].GetHeight());
+        f[6].Draw(hDC, f[5].GetWidth(), H - f[6].GetHeight(), W - f[5].GetWidth() - f[7].GetWidth(), f[6].GetHeight());
+        f[7].BitBlt(hDC, W - f[7].GetWidth(), H - f[7].GetHeight());
+    } else {
+        RECT rcTitle = {0, 0, rc.right, 39};
+        HBRUSH hTitle = CreateSolidBrush(RGB(38, 84, 140));
+        FillRect(hDC, &rcTitle, hTitle);
+        DeleteObject(hTitle);
+    }
+    if (!m_RightView.IsNull()) m_RightView.Draw(hDC, rc.right - m_RightView.GetWidth(), 0);
     const tagGameKindInfo* pKind = CRoomProtocol::GetKindInfo();
     const tagGameServerInfo* pServer = GetServerInfo();
     if (pKind == nullptr || pServer == nullptr || (IsMatchServer() && !IsManager())) return;

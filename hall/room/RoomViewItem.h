@@ -7,6 +7,7 @@
 
 #include "ComponentLoader.h"
 #include "components/courier/IMessageProxy.h"
+#include "controls/SkinButton.h"
 #include "controls/SkinRichEdit.h"
 #include "hall/frame/ViewItem.h"
 #include "hall/room/RoomProtocol.h"
@@ -158,6 +159,12 @@ protected:
     // The boxes this room has open (their windows); only these are closed
     // when a new system message arrives.
     std::vector<HWND> m_OwnBoxes;
+    // HallRes's frame of the table area (top-left, top, top-right, left,
+    // right, bottom-left, bottom, bottom-right) and the right column.
+    CImage m_FrameImages[8];
+    CImage m_RightView;
+    // The ten buttons, in the order of their HallRes pictures.
+    CSkinButton m_Buttons[10];
 
     DECLARE_MESSAGE_MAP()
 };
