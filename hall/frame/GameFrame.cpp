@@ -349,7 +349,7 @@ bool CGameFrame::AskRoomsToClose() {
     for (WORD i = 0; i < MAX_ROOM_VIEW_ITEM; i++) {
         CRoomPage* pRoom = m_DlgControlBar.GetRoomViewItem(i);
         if (pRoom == nullptr) break;
-        if (!pRoom->CanCloseRoom()) return false;
+        if (!pRoom->QueryExitRoom()) return false;
     }
     return true;
 }

@@ -13,6 +13,7 @@ class CListServer;
 struct tagKindOption;
 struct tagServerOption;
 struct IUserItem;
+struct tagSearchTable;
 
 // {B15641A1-B3B0-4D8C-B4AF-A73A5F0CAC54}
 static const GUID IID_IViewItem = {0xB15641A1, 0xB3B0, 0x4D8C, {0xB4, 0xAF, 0xA7, 0x3A, 0x5F, 0x0C, 0xAC, 0x54}};
@@ -36,6 +37,8 @@ struct IRoomViewItem : public IViewItem {
     virtual void CloseRoomViewItem() = 0;
     virtual const tagGameKindInfo* GetKindInfo() = 0;
     virtual const tagGameServerInfo* GetServerInfo() = 0;
+    // Looks for a table by the search's rules; false when none is found.
+    virtual bool SearchGameTable(tagSearchTable* pSearchTable) = 0;
 };
 
 // The plaza page as the frame and the tab bar use it.
@@ -61,7 +64,8 @@ public:
     virtual bool InitRoomViewItem(CListServer* pListServer) = 0;
     virtual bool ConnectGameServer() = 0;
     virtual void SetQuickJoin(BYTE cbQuickJoin) = 0;
-    virtual bool CanCloseRoom() = 0;
+    // False when the user must stay (a game or a paid sign-up is running).
+    virtual bool QueryExitRoom() = 0;
     virtual bool IsMatchSigned() = 0;
     virtual void UpdateUserRule() = 0;
     virtual tagKindOption* GetKindOption() = 0;
@@ -73,9 +77,13 @@ public:
     virtual WORD GetGameGenre() { return 0; }
     // Sends the user's score to the room's game client.
     virtual void SendUserScoreToGame(IUserItem* pIUserItem) {}
-    // A tray icon notification offered to the room first: true when the room
-    // showed a pending message and the notification is handled.
-    virtual bool OnTrayIconClick(UINT uIconID, UINT uMouseMessage) { return false; }
+    // A tray icon notification (its mouse message) offered to the room
+    // first: true when the room showed a pending message and it is handled.
+    virtual bool OnTrayIconClick(UINT uMouseMessage) { return false; }
+    // The room's user count as the game list shows it.
+    virtual WORD GetRoomUserCount(WORD wRecordCount) { return wRecordCount; }
+    // Withdraws the own user's match sign-up.
+    virtual void WithdrawMatch() {}
 };
 
 // Makes the pages and answers what the tab bar asks of the server list and

@@ -460,7 +460,7 @@ BOOL CGameServerItem::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (!IsMatchServer()) {
         if (bForced || !m_bEntered || !bJoin) {
             EnterServer(bJoin);
-        } else if (pRoom != nullptr && pRoom->CanCloseRoom()) {
+        } else if (pRoom != nullptr && pRoom->QueryExitRoom()) {
             pTabBar->CloseRoomViewItem(pRoom, true);
             SetButtonFlash(true);
         }

@@ -33,8 +33,12 @@ public:
     virtual void CloseRoomViewItem(CRoomPage* pRoomPage, bool bActivatePrevious);
     virtual void ActiveRoomViewItem(CRoomPage* pRoomPage);
     // The room's own online count; the record's count until rooms tell theirs.
-    virtual WORD GetRoomUserCount(CRoomPage* pRoomPage, WORD wRecordCount) { return wRecordCount; }
-    virtual void WithdrawMatch(CRoomPage* pRoomPage) {}
+    virtual WORD GetRoomUserCount(CRoomPage* pRoomPage, WORD wRecordCount) {
+        return pRoomPage != nullptr ? pRoomPage->GetRoomUserCount(wRecordCount) : wRecordCount;
+    }
+    virtual void WithdrawMatch(CRoomPage* pRoomPage) {
+        if (pRoomPage != nullptr) pRoomPage->WithdrawMatch();
+    }
     // The version check of a match server's game before entering: an
     // outdated game offers its update and is not entered.
     virtual bool CheckGameVersion(CListServer* pListServer);

@@ -1,5 +1,5 @@
 // The plaza page as the main frame holds it, and the page factory of the
-// lobby: the plaza page now, the game rooms once they are built.
+// lobby: the plaza page and the game room pages.
 #pragma once
 #include "hall/frame/ViewItem.h"
 #include "hall/plaza/PlazaViewItem.h"
@@ -27,7 +27,8 @@ private:
 class CLobbyViewItemFactory : public CViewItemFactory {
 public:
     CPlazaPage* CreatePlazaPage() override;
-    CRoomPage* CreateRoomPage() override { return nullptr; }
+    // A new room page (the game room's CRoomViewItem).
+    CRoomPage* CreateRoomPage() override;
     void DeleteRoomPage(CRoomPage* pRoomPage) override { delete pRoomPage; }
     bool GetServerRecords(CListServer* pListServer, const tagGameKindInfo** ppKind,
                           const tagGameServerInfo** ppServer) override;

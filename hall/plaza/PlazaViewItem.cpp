@@ -401,7 +401,7 @@ LRESULT CPlazaViewItem::OnTrayIconNotify(WPARAM wParam, LPARAM lParam) {
     if (CDlgControlBar* pControlBar = CDlgControlBar::GetInstance()) {
         for (WORD wIndex = 0; wIndex < MAX_ROOM_VIEW_ITEM; wIndex++) {
             CRoomPage* pRoomPage = pControlBar->GetRoomViewItem(wIndex);
-            if (pRoomPage != nullptr && pRoomPage->OnTrayIconClick((UINT)wParam, (UINT)lParam)) return 0;
+            if (pRoomPage != nullptr && pRoomPage->OnTrayIconClick((UINT)lParam)) return 0;
         }
     }
     CWnd* pTarget = GetTrayTarget();

@@ -19,7 +19,7 @@ public:
     // ---- lobby and page ----
     // A message box with the server name as caption; the pressed button.
     virtual int ShowMessage(LPCWSTR pszText, UINT uSeconds, UINT uType) { return 0; }
-    // Closes every window titled with the server name (an earlier box).
+    // Closes the room's own boxes that are still open (an earlier box).
     virtual void CloseMessageWindows() {}
     virtual void HideStatusMessage() {}
     virtual bool IsStatusMessageVisible() { return false; }
@@ -47,6 +47,8 @@ public:
 
     // ---- chat ----
     virtual void InsertSystemString(LPCWSTR pszText) {}
+    // A notice line of the chat (an arrival) in its colour.
+    virtual void InsertGeneralString(LPCWSTR pszText, COLORREF crColor) {}
     virtual bool OnUserChatMessage(WORD wSubCmdID, const void* pData, WORD wDataSize) { return true; }
     // The chat target, the find-user dialog and the tray flash drop a user.
     virtual void OnUserLeft(IUserItem* pIUserItem) {}

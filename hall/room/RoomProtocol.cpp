@@ -380,7 +380,11 @@ bool CRoomProtocol::OnConfigServer(const void* pData, WORD wDataSize) {
     m_dwVideoValue2 = Config.dwVideoValue2;
     m_wTableCount = Config.wTableCount;
     m_wChairCount = Config.wChairCount;
-    if (Host()->CreateTableFrame(m_wTableCount, m_wChairCount)) return true;
+    // A table seats 1 to 100; any other count makes no grid.
+    bool bChairsValid = m_wChairCount > 0 && m_wChairCount <= ROOM_CHAIR_MAX;
+    ASSERT_ROOM(bChairsValid);
+    if (!bChairsValid) m_wTableCount = m_wChairCount = 0;
+    if (bChairsValid && Host()->CreateTableFrame(m_wTableCount, m_wChairCount)) return true;
     CloseLink();
     Host()->HideStatusMessage();
     tagGameKindInfo* pKind = GetKindInfo();
@@ -434,7 +438,8 @@ bool CRoomProtocol::OnTableStatus(const void* pData, WORD wDataSize) {
     bool bPlaying = (cbStatus & TABLE_STATUS_PLAYING) != 0;
     for (WORD wChairID = 0; wChairID < m_wChairCount; wChairID++) {
         IUserItem* pIUserItem = Host()->GetTableUserInfo(wTableID, wChairID);
-        if (pIUserItem == nullptr) continue;
+        // Only this room's users.
+        if (pIUserItem == nullptr || m_ClientUserManager.SearchUserItem(pIUserItem->GetUserID()) != pIUserItem) continue;
         tagUserData* pUserData = pIUserItem->GetUserData();
         if (pUserData->wTableID != wTableID || pUserData->cbUserStatus == USER_OFFLINE) continue;
         tagUserStatus Status;
@@ -564,48 +569,57 @@ bool CRoomProtocol::OnSocketMainProperty(const tagCommandHead& Command, void* pD
 // ---------------------------------------------------------------------------
 // Fuzz entry.
 
+namespace {
+// The rooms of the fuzz entry: one of a normal and one of a match server.
+struct FeedFixture {
+    CServerListData ServerList;
+    tagLogonUser LogonUser;
+    CRoomProtocol Room;
+    CListServer* pServer;
+    explicit FeedFixture(bool bMatch) : pServer(nullptr) {
+        memset(&LogonUser, 0, sizeof(LogonUser));
+        LogonUser.dwUserID = 1;
+        ServerList.SetVersionInfoCheck(nullptr);
+        ServerList.InsertDefaultTitle();
+        tagGameTypeInfo Type = {};
+        Type.wTypeID = 1;
+        ServerList.InsertGameType(&Type, 1);
+        tagGameKindInfo Kind = {};
+        Kind.wTypeID = 1;
+        Kind.wKindID = 10;
+        wcscpy(Kind.szProcessName, L"TileClient.exe");
+        ServerList.InsertGameKind(&Kind, 1);
+        tagGameServerInfo Server = {};
+        Server.wKindID = 10;
+        Server.wServerID = 1;
+        Server.wServerType = bMatch ? GAME_GENRE_MATCH : GAME_GENRE_GOLD;
+        Server.dwMatchType = bMatch ? 1 : 0;
+        Server.wMatchPlayers = 4;
+        ServerList.InsertGameServer(&Server, 1);
+        pServer = ServerList.SearchGameServer(10, 1);
+        Room.InitRoomProtocol(pServer, &ServerList, &LogonUser, nullptr);
+    }
+};
+FeedFixture* g_pFeedRooms[2] = {nullptr, nullptr};
+}  // namespace
+
+void RoomProtocolFeedReset() {
+    for (FeedFixture*& pRoom : g_pFeedRooms) {
+        delete pRoom;
+        pRoom = nullptr;
+    }
+    CUserManager::DestroyFreeItems();
+}
+
 bool RoomProtocolFeed(const void* pBuffer, size_t cbSize, bool bMatchServer) {
-    struct Fixture {
-        CServerListData ServerList;
-        tagLogonUser LogonUser;
-        CRoomProtocol Room;
-        CListServer* pServer;
-        Fixture(bool bMatch) : pServer(nullptr) {
-            memset(&LogonUser, 0, sizeof(LogonUser));
-            LogonUser.dwUserID = 1;
-            ServerList.SetVersionInfoCheck(nullptr);
-            ServerList.InsertDefaultTitle();
-            tagGameTypeInfo Type = {};
-            Type.wTypeID = 1;
-            ServerList.InsertGameType(&Type, 1);
-            tagGameKindInfo Kind = {};
-            Kind.wTypeID = 1;
-            Kind.wKindID = 10;
-            wcscpy(Kind.szProcessName, L"TileClient.exe");
-            ServerList.InsertGameKind(&Kind, 1);
-            tagGameServerInfo Server = {};
-            Server.wKindID = 10;
-            Server.wServerID = 1;
-            Server.wServerType = bMatch ? GAME_GENRE_MATCH : GAME_GENRE_GOLD;
-            Server.dwMatchType = bMatch ? 1 : 0;
-            Server.wMatchPlayers = 4;
-            ServerList.InsertGameServer(&Server, 1);
-            pServer = ServerList.SearchGameServer(10, 1);
-            Room.InitRoomProtocol(pServer, &ServerList, &LogonUser, nullptr);
-        }
-    };
-    static Fixture s_Normal(false);
-    static Fixture s_Match(true);
     if (pBuffer == nullptr || cbSize < sizeof(tagCommandHead) || cbSize > sizeof(tagCommandHead) + SOCKET_DATA_MAX)
         return false;
+    FeedFixture*& pTarget = g_pFeedRooms[bMatchServer ? 1 : 0];
+    if (pTarget == nullptr) pTarget = new FeedFixture(bMatchServer);
     tagCommandHead Command;
     memcpy(&Command, pBuffer, sizeof(Command));
-    // The body in a buffer of its own size, as the socket hands it over.
+    // The body in place: it ends where the caller's buffer ends.
     WORD wDataSize = (WORD)(cbSize - sizeof(tagCommandHead));
-    BYTE* pcbBody = new BYTE[wDataSize > 0 ? wDataSize : 1];
-    memcpy(pcbBody, static_cast<const BYTE*>(pBuffer) + sizeof(tagCommandHead), wDataSize);
-    Fixture& Target = bMatchServer ? s_Match : s_Normal;
-    bool bResult = Target.Room.OnSocketRead(Command, wDataSize > 0 ? pcbBody : nullptr, wDataSize, nullptr);
-    delete[] pcbBody;
-    return bResult;
+    void* pBody = const_cast<BYTE*>(static_cast<const BYTE*>(pBuffer) + sizeof(tagCommandHead));
+    return pTarget->Room.OnSocketRead(Command, wDataSize > 0 ? pBody : nullptr, wDataSize, nullptr);
 }

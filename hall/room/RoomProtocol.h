@@ -27,6 +27,8 @@ enum enRoomStatus {
 };
 
 #define ROOM_MACHINE_ID_SIZE 12
+#define ROOM_CHAIR_MAX 100
+#define ROOM_NOTICE_COLOR RGB(0, 0, 0)
 
 class CRoomProtocol : public IClientSocketSink, public IUserManagerSink, public IShopInteraction {
 public:
@@ -75,7 +77,8 @@ public:
     // A task action of the lobby's task page (WM_USER+500).
     void OnTaskNotify(DWORD dwTaskID);
 
-    // Rank orders.
+    // Rank orders: 1 + the users before this one (by score; in a match by
+    // score and match score among those taking part, of the same group).
     WORD GetUserOrder(IUserItem* pIUserItem);
     void RecomputeUserOrders(bool bUpdateList);
     WORD GetMatchWaitCount();
@@ -118,11 +121,15 @@ protected:
     bool OnUserScore(WORD wSubCmdID, const void* pData, WORD wDataSize);
     void SendPlayerStatus(DWORD dwUserID, BYTE cbStatus, DWORD dwMatchValue1, DWORD dwMatchValue2);
     void UpdateServerOnline();
+    struct COrderIndex;
+    void BuildOrderIndex(COrderIndex& Index);
+    WORD OrderOf(const COrderIndex& Index, IUserItem* pIUserItem);
 
     // The server message behind its command, as IPC_SUB_RELAY_TO_GAME.
     void RelayToGame(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize);
     void CloseLink();
     WORD GetMyTableID() const;
+    bool IsOnGrid(WORD wTableID, WORD wChairID) const { return wTableID < m_wTableCount && wChairID < m_wChairCount; }
     bool IsSameMatchGroup(const tagUserData* pUserData) const;
     bool IsManager() const;
     DWORD GetMatchType() const;
@@ -154,7 +161,9 @@ protected:
     IUserItem* m_pMeUserItem;
 };
 
-// Fuzz entry: one message (a tagCommandHead, then its body) into a room of
-// a normal or of a match server without a page; the rooms keep their state
-// between calls. The handler's result (false: the link would close).
+// Fuzz entry: one message (a tagCommandHead, then its body, read in place)
+// into a room of a normal or of a match server without a page; the rooms
+// keep their state between calls until RoomProtocolFeedReset. The handler's
+// result (false: the link would close).
 bool RoomProtocolFeed(const void* pBuffer, size_t cbSize, bool bMatchServer);
+void RoomProtocolFeedReset();

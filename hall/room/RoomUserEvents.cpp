@@ -6,6 +6,10 @@
 #include <string.h>
 #include <wchar.h>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 #include "DescribeItem.h"
 #include "components/courier/Courier.h"
 #include "hall/frame/GlobalUnits.h"
@@ -184,7 +188,7 @@ bool CRoomProtocol::OnUserCome(const void* pData, WORD wDataSize) {
         WCHAR szMessage[64];
         _snwprintf(szMessage, 63, L"[ %s ] 进来了", szName);
         szMessage[63] = 0;
-        Host()->InsertSystemString(szMessage);
+        Host()->InsertGeneralString(szMessage, ROOM_NOTICE_COLOR);
     }
     Host()->RepaintTitle();
 
@@ -234,9 +238,12 @@ bool CRoomProtocol::OnUserStatus(const void* pData, WORD wDataSize) {
     bool bGroupedMatch = dwMatchType == 1 || dwMatchType == 4;
     bool bMoved = wTableID != wOldTableID || wChairID != wOldChairID;
 
+    // Only places of the grid: the server's table and chair are not trusted.
+    bool bOnGrid = wTableID < m_wTableCount && wChairID < m_wChairCount;
+    if (wTableID != INVALID_TABLE && !bOnGrid) ASSERT_ROOM(false);
     if (wOldTableID != INVALID_TABLE && bMoved) {
         ASSERT_ROOM(wOldChairID != INVALID_CHAIR);
-        if (wOldChairID != INVALID_CHAIR && Host()->GetTableUserInfo(wOldTableID, wOldChairID) == pIUserItem)
+        if (IsOnGrid(wOldTableID, wOldChairID) && Host()->GetTableUserInfo(wOldTableID, wOldChairID) == pIUserItem)
             Host()->SetTableUserInfo(wOldTableID, wOldChairID, nullptr);
     }
 
@@ -249,14 +256,14 @@ bool CRoomProtocol::OnUserStatus(const void* pData, WORD wDataSize) {
         WORD wMyTableID = GetMyTableID();
 
         if (wTableID != INVALID_TABLE && bMoved) {
-            if (cbStatus != USER_LOOKON) Host()->SetTableUserInfo(wTableID, wChairID, pIUserItem);
+            if (cbStatus != USER_LOOKON && bOnGrid) Host()->SetTableUserInfo(wTableID, wChairID, pIUserItem);
             bool bSendEnter = false;
             if (!bIsMe && wMyTableID != INVALID_TABLE && wTableID == wMyTableID) bSendEnter = true;
             if (bMatch && bGroupedMatch && (bIsMe || IsSameMatchGroup(pUserData))) bSendEnter = true;
             if (bMatch && !bGroupedMatch) bSendEnter = true;
             if (bSendEnter) Host()->SendPlayerEnter(pIUserItem);
         }
-        if (cbStatus != USER_LOOKON && !bMoved && wTableID != INVALID_TABLE) Host()->UpdateTableView(wTableID, false);
+        if (cbStatus != USER_LOOKON && !bMoved && bOnGrid) Host()->UpdateTableView(wTableID, false);
 
         bool bSendStatus = bIsMe;
         if (wMyTableID != INVALID_TABLE && (wMyTableID == wTableID || wMyTableID == wOldTableID)) bSendStatus = true;
@@ -368,49 +375,86 @@ bool CRoomProtocol::OnUserScore(WORD wSubCmdID, const void* pData, WORD wDataSiz
 // ---------------------------------------------------------------------------
 // Rank orders.
 
-WORD CRoomProtocol::GetUserOrder(IUserItem* pIUserItem) {
-    if (m_pMeUserItem == nullptr || pIUserItem == nullptr) return 1;
-    const tagUserData* pUser = pIUserItem->GetUserData();
-    bool bMatch = IsMatchServer();
-    bool bUserHasValue = pUser->dwMatchValue1 != 0 || pUser->dwMatchValue2 != 0;
-    if (bMatch && !bUserHasValue && pIUserItem->GetUserPlayCount() == 0)
-        return (WORD)m_ClientUserManager.GetOnlineCount();
+namespace {
+
+// Users before another in a match: a higher score, or the same score and a
+// lower match score.
+struct tagOrderKey {
+    INT64 lScore;
+    DWORD dwMatchScore;
+};
+bool ComesBefore(const tagOrderKey& a, const tagOrderKey& b) {
+    return a.lScore > b.lScore || (a.lScore == b.lScore && a.dwMatchScore < b.dwMatchScore);
+}
+ULONGLONG GroupOf(const tagUserData* p) { return ((ULONGLONG)p->dwMatchValue1 << 32) | p->dwMatchValue2; }
+
+}  // namespace
+
+// The room's users by score (and by match group), so that a user's order is
+// found with a binary search instead of a pass over the room.
+struct CRoomProtocol::COrderIndex {
+    std::vector<INT64> Scores;                                  // ascending
+    std::map<ULONGLONG, std::vector<tagOrderKey>> Groups;      // by ComesBefore
+    DWORD dwOnlineCount = 0;
+    bool bMatch = false, bGrouped = false;
+};
+
+void CRoomProtocol::BuildOrderIndex(COrderIndex& Index) {
+    Index.bMatch = IsMatchServer();
     DWORD dwMatchType = GetMatchType();
-    bool bGrouped = dwMatchType == 1 || dwMatchType == 4;
-    WORD wOrder = 1;
-    DWORD dwCount = m_ClientUserManager.GetOnlineCount();
-    for (DWORD i = 0; i < dwCount; i++) {
+    Index.bGrouped = dwMatchType == 1 || dwMatchType == 4;
+    Index.dwOnlineCount = m_ClientUserManager.GetOnlineCount();
+    for (DWORD i = 0; i < Index.dwOnlineCount; i++) {
         IUserItem* pOther = m_ClientUserManager.EnumUserItem((WORD)i);
         if (pOther == nullptr) continue;
-        const tagUserData* pOtherData = pOther->GetUserData();
-        if (!bMatch) {
-            if (pOtherData->lScore > pUser->lScore) wOrder++;
+        const tagUserData* p = pOther->GetUserData();
+        if (!Index.bMatch) {
+            Index.Scores.push_back(p->lScore);
             continue;
         }
-        bool bOtherTakesPart = pOtherData->dwMatchValue1 != 0 || pOtherData->dwMatchValue2 != 0 ||
-                               pOther->GetUserPlayCount() != 0;
-        if (!bOtherTakesPart || pOther == pIUserItem || pOtherData->cbMasterOrder != 0) continue;
-        bool bBefore = pOtherData->lScore > pUser->lScore ||
-                       (pOtherData->lScore == pUser->lScore && pOtherData->dwMatchScore < pUser->dwMatchScore);
-        if (!bBefore) continue;
-        if (bGrouped && (pOtherData->dwMatchValue1 != pUser->dwMatchValue1 ||
-                         pOtherData->dwMatchValue2 != pUser->dwMatchValue2))
-            continue;
-        wOrder++;
+        bool bTakesPart = p->dwMatchValue1 != 0 || p->dwMatchValue2 != 0 || pOther->GetUserPlayCount() != 0;
+        if (!bTakesPart || p->cbMasterOrder != 0) continue;
+        Index.Groups[Index.bGrouped ? GroupOf(p) : 0].push_back(tagOrderKey{p->lScore, p->dwMatchScore});
     }
-    return wOrder;
+    std::sort(Index.Scores.begin(), Index.Scores.end());
+    for (auto& Group : Index.Groups) std::sort(Group.second.begin(), Group.second.end(), ComesBefore);
+}
+
+WORD CRoomProtocol::OrderOf(const COrderIndex& Index, IUserItem* pIUserItem) {
+    const tagUserData* pUser = pIUserItem->GetUserData();
+    if (!Index.bMatch) {
+        size_t nAbove = Index.Scores.end() - std::upper_bound(Index.Scores.begin(), Index.Scores.end(), pUser->lScore);
+        return (WORD)(1 + nAbove);
+    }
+    bool bUserHasValue = pUser->dwMatchValue1 != 0 || pUser->dwMatchValue2 != 0;
+    if (!bUserHasValue && pIUserItem->GetUserPlayCount() == 0) return (WORD)Index.dwOnlineCount;
+    auto Group = Index.Groups.find(Index.bGrouped ? GroupOf(pUser) : 0);
+    if (Group == Index.Groups.end()) return 1;
+    tagOrderKey Key = {pUser->lScore, pUser->dwMatchScore};
+    size_t nBefore = std::lower_bound(Group->second.begin(), Group->second.end(), Key, ComesBefore) -
+                     Group->second.begin();
+    return (WORD)(1 + nBefore);
+}
+
+WORD CRoomProtocol::GetUserOrder(IUserItem* pIUserItem) {
+    if (m_pMeUserItem == nullptr || pIUserItem == nullptr) return 1;
+    COrderIndex Index;
+    BuildOrderIndex(Index);
+    return OrderOf(Index, pIUserItem);
 }
 
 void CRoomProtocol::RecomputeUserOrders(bool bUpdateList) {
     DWORD dwMatchType = GetMatchType();
     bool bOpenMatch = dwMatchType == 2 || dwMatchType == 3;
+    COrderIndex Index;
+    if (m_pMeUserItem != nullptr) BuildOrderIndex(Index);
     DWORD dwCount = m_ClientUserManager.GetOnlineCount();
     for (DWORD i = 0; i < dwCount; i++) {
         IUserItem* pIUserItem = m_ClientUserManager.EnumUserItem((WORD)i);
         if (pIUserItem == nullptr) continue;
         tagUserData* pUserData = pIUserItem->GetUserData();
         if (!bOpenMatch && m_pMeUserItem != nullptr && !IsSameMatchGroup(pUserData)) continue;
-        WORD wOrder = GetUserOrder(pIUserItem);
+        WORD wOrder = m_pMeUserItem != nullptr ? OrderOf(Index, pIUserItem) : 1;
         if (wOrder == pUserData->wRankOrder) continue;
         pUserData->wRankOrder = wOrder;
         if (bUpdateList && bOpenMatch) Host()->UpdateUserListItem(pIUserItem);
@@ -460,6 +504,12 @@ void CRoomProtocol::OnUserItemUpdate(IUserItem* pIUserItem) {
 }
 
 void CRoomProtocol::OnUserItemDelete(IUserItem* pIUserItem) {
+    // The item goes back to the pool and may serve another user next: no
+    // chair keeps it.
+    const tagUserData* pUserData = pIUserItem->GetUserData();
+    if (IsOnGrid(pUserData->wTableID, pUserData->wChairID) &&
+        Host()->GetTableUserInfo(pUserData->wTableID, pUserData->wChairID) == pIUserItem)
+        Host()->SetTableUserInfo(pUserData->wTableID, pUserData->wChairID, nullptr);
     Host()->OnUserLeft(pIUserItem);
     Host()->DeleteUserListItem(pIUserItem);
     // The item goes back to the pool: the own user is gone with it.

@@ -26,7 +26,7 @@ public:
     bool InitRoomViewItem(CListServer*) override { return true; }
     bool ConnectGameServer() override { return true; }
     void SetQuickJoin(BYTE) override {}
-    bool CanCloseRoom() override { return CanClose; }
+    bool QueryExitRoom() override { return CanClose; }
     bool IsMatchSigned() override { return Signed; }
     void UpdateUserRule() override {}
     tagKindOption* GetKindOption() override { return nullptr; }

@@ -1052,9 +1052,9 @@ TEST_F(PlazaWebInfo, TrayNotificationsGoToTheRoomsFirst) {
         UINT uMessage;
         std::vector<std::wstring> Offered;
     } const kCases[] = {
-        {true, WM_LBUTTONDBLCLK, {L"tray first 199 515", L"tray pending 199 515"}},
-        {true, WM_LBUTTONDOWN, {L"tray first 199 513", L"tray pending 199 513"}},
-        {false, WM_MOUSEMOVE, {L"tray first 199 512", L"tray pending 199 512", L"tray last 199 512"}},
+        {true, WM_LBUTTONDBLCLK, {L"tray first 515", L"tray pending 515"}},
+        {true, WM_LBUTTONDOWN, {L"tray first 513", L"tray pending 513"}},
+        {false, WM_MOUSEMOVE, {L"tray first 512", L"tray pending 512", L"tray last 512"}},
     };
     zqtest::TakeLog();
     for (const auto& c : kCases) {

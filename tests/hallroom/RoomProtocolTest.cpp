@@ -53,6 +53,8 @@ TEST(RoomProtocol, AcceptsAndRefusesBySize) {
         Bytes b(c.wSize);
         if (c.nWord0 >= 0 && c.wSize >= 2) b.Put<WORD>(0, (WORD)c.nWord0);
         if (c.nWord2 >= 0 && c.wSize >= 4) b.Put<WORD>(2, (WORD)c.nWord2);
+        // A configuration seats four: a count of 0 makes no grid.
+        if (c.wMain == 3 && c.wSub == 100 && c.wSize >= 8) b.Put<WORD>(6, 4);
         EXPECT_EQ(c.bAccepted, f.Read(c.wMain, c.wSub, b))
             << "main " << c.wMain << " sub " << c.wSub << " size " << c.wSize;
     }

@@ -17,6 +17,7 @@
 #include "hall/plaza/ServerItemView.h"
 #include "hall/room/RoomProtocol.h"
 #include "support/TestSupport.h"
+#include "fuzz/FuzzPages.h"
 
 namespace roomtest {
 
@@ -108,6 +109,9 @@ public:
     bool GetQuickJoin(WORD, WORD) override { return bQuickJoin; }
 
     void InsertSystemString(LPCWSTR pszText) override { Record(L"InsertSystemString %s", pszText); }
+    void InsertGeneralString(LPCWSTR pszText, COLORREF cr) override {
+        Record(L"InsertGeneralString %s 0x%06X", pszText, (unsigned)cr);
+    }
     bool OnUserChatMessage(WORD wSub, const void*, WORD wSize) override {
         Record(L"OnUserChatMessage %u %u", (unsigned)wSub, (unsigned)wSize);
         return true;
@@ -298,10 +302,17 @@ struct RoomFixture {
     }
     ~RoomFixture() { CUserManager::DestroyFreeItems(); }
 
+    // The body ends at an inaccessible page: a read past it faults.
     bool Read(WORD wMain, WORD wSub, Bytes& b) {
         tagCommandHead Command = {wMain, wSub};
-        return Room.OnSocketRead(Command, b.data(), b.size(), &Socket);
+        if (b.size() == 0) return Room.OnSocketRead(Command, nullptr, 0, &Socket);
+        BYTE* pBody = Guarded.Place(b.size(), 0);
+        memcpy(pBody, b.data(), b.size());
+        bool bResult = Room.OnSocketRead(Command, pBody, b.size(), &Socket);
+        memcpy(b.data(), pBody, b.size());
+        return bResult;
     }
+    zqfuzz::GuardedBuffer<BYTE> Guarded{0x10000};
     bool Read(WORD wMain, WORD wSub) {
         Bytes b;
         return Read(wMain, wSub, b);

@@ -63,7 +63,8 @@ TEST(RoomUserEvents, ArrivalDecoded) {
     EXPECT_EQ(p, f.User(2001));
     EXPECT_EQ(3, p->GetUserData()->wTableID);
     EXPECT_EQ(-50, p->GetUserData()->lScore);
-    std::wstring Entered = L"InsertSystemString [ " + std::wstring(szLong, 31) + L" ] 进来了";
+    // The arrival is a notice line of the chat.
+    std::wstring Entered = L"InsertGeneralString [ " + std::wstring(szLong, 31) + L" ] 进来了 0x000000";
     EXPECT_EQ(Lines({L"UpdateUserListItem 2001", L"SetTableUserInfo 3 1 2001", Entered.c_str(), L"RepaintTitle",
                      L"RefreshPlazaItems", L"LoadCustomFace 2001 2"}),
               TakeLog());

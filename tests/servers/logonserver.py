@@ -145,11 +145,17 @@ def server_record(kind_id, server_id, port, name, online, sort=100):
             + wtext(name, 16) + wtext("", 16))
 
 
+def game_servers(count):
+    """(kind, server id, port offset) of the list's game servers: the kinds in
+    turn, one port per kind from GAME_SERVER_FIRST_PORT (gameserver.py
+    listens there)."""
+    return [(KINDS[i % len(KINDS)], 100 + i, i % len(KINDS)) for i in range(count)]
+
+
 def server_records(count):
     records = []
-    for i in range(count):
-        kind = KINDS[i % len(KINDS)]
-        records.append(server_record(kind[1], 100 + i, GAME_SERVER_FIRST_PORT + i % len(KINDS),
+    for i, (kind, server_id, offset) in enumerate(game_servers(count)):
+        records.append(server_record(kind[1], server_id, GAME_SERVER_FIRST_PORT + offset,
                                      "%s %d 区" % (kind[3], i // len(KINDS) + 1), 10 + i % 7))
     return records
 

@@ -85,9 +85,10 @@ class ServerLog:
                 print(line, flush=True)
 
     def close(self):
-        if self._file:
-            self._file.close()
-            self._file = None
+        with self._lock:
+            if self._file:
+                self._file.close()
+                self._file = None
 
 
 class Link:

@@ -14,3 +14,22 @@ add_custom_command(OUTPUT ${_hallres_art_dir}/hallres_art.rc APPEND
 # The task dialog's pictures are drawn by task_art.py.
 add_custom_command(OUTPUT ${_hallres_art_dir}/hallres_art.rc APPEND
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/task_art.py)
+# The game room's pictures (room_art.py): the page's frame, column and
+# buttons, the table marks and match tables.
+add_custom_command(OUTPUT ${_hallres_art_dir}/hallres_art.rc APPEND
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/room_art.py)
+
+# The games' table pictures and TableConfig.ini in their folders of the
+# program folder (the games the local logon server lists).
+set(_table_art_files)
+foreach(game TileClient BullClient Baccarat)
+  foreach(f TableNormal.BMP TablePlaying.BMP TABLE_FILL.bmp TABLE_READY.png TABLE_LOCK.png TableFaceBack.png
+            TableConfig.ini)
+    list(APPEND _table_art_files ${ZQ_BIN_DIR}/${game}/${f})
+  endforeach()
+endforeach()
+zq_art(HallRes SCRIPT ${CMAKE_CURRENT_LIST_DIR}/make_table_art.py
+  ARGS ${ZQ_BIN_DIR}
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/room_art.py ${CMAKE_CURRENT_LIST_DIR}/plaza_art.py
+    ${CMAKE_SOURCE_DIR}/controls/res/make_skin_art.py
+  OUTPUTS ${_table_art_files})

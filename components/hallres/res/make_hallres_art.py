@@ -277,6 +277,38 @@ def draw(kind, w, h, frames, seed, png):  # noqa: F811
 # ---- end of the task dialog's pictures ----
 
 
+# ---- the game room's pictures: kinds "room:..." ----
+import room_art  # noqa: E402
+PNGS["LOBBY_ROOM_RIGHT_VIEW"] = ("room:right_view", 288, 740, 1)
+PNGS["LOBBY_TABLE_READY"] = ("room:ready", 20, 20, 1)
+PNGS["LOBBY_TABLE_LOCK"] = ("room:lock", 20, 20, 1)
+PNGS["LOBBY_TABLE_MOUSE_MOVE_STATUS"] = ("room:focus", 56, 56, 2)
+# the table area's frame: top-left, top, top-right, left, right, bottom-left,
+# bottom, bottom-right
+for _rid, _kind, _w, _h in ((1178, "tl", 120, 39), (1179, "t", 8, 39), (1180, "tr", 150, 39), (1181, "l", 8, 8),
+                            (1182, "r", 8, 8), (1183, "bl", 12, 6), (1184, "b", 8, 6), (1185, "br", 12, 6)):
+    BITMAPS[_rid] = ("room:frame:" + _kind, _w, _h, 1)
+# the page's buttons 1046, 1047, 1049, 1050, 1052 (chat), 1045, 1051, 1053,
+# 1090 (title strip) and 1054 (the plaza)
+for _rid, _w in ((1155, 40), (1156, 40), (1157, 40), (1158, 40), (1159, 40), (1160, 34), (1161, 34),
+                 (1162, 34), (1163, 34), (1164, 90)):
+    BITMAPS[_rid] = ("room:button:%d" % _rid, _w, 24, 5)
+BITMAPS[1234] = ("room:match3_playing", 220, 196, 1)
+BITMAPS[1237] = ("room:match3", 220, 196, 1)
+BITMAPS[1235] = ("room:match4_playing", 204, 262, 1)
+BITMAPS[1238] = ("room:match4", 204, 262, 1)
+BITMAPS[1236] = ("room:fill", 64, 64, 1)
+BITMAPS[1177] = ("room:single_table", 220, 196, 1)
+_draw_without_room_art = draw
+
+
+def draw(kind, w, h, frames, seed, png):  # noqa: F811
+    if kind.startswith("room:"):
+        img = room_art.draw(kind, w, h, frames)
+        return img if png else img.convert("RGB")
+    return _draw_without_room_art(kind, w, h, frames, seed, png)
+
+
 def main():
     if len(sys.argv) != 2:
         raise SystemExit("usage: make_hallres_art.py OUTPUT_FOLDER")

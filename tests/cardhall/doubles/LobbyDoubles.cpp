@@ -58,15 +58,15 @@ bool CFakeRoom::ConnectGameServer() {
     return m_bConnectResult;
 }
 
-bool CFakeRoom::CanCloseRoom() {
+bool CFakeRoom::QueryExitRoom() {
     zqtest::Record(L"can close %s", Name().c_str());
     return m_bCanClose;
 }
 
 void CFakeRoom::UpdateUserRule() { zqtest::Record(L"rule %s", Name().c_str()); }
 
-bool CFakeRoom::OnTrayIconClick(UINT uIconID, UINT uMouseMessage) {
-    zqtest::Record(L"tray %s %u %u", Name().c_str(), uIconID, uMouseMessage);
+bool CFakeRoom::OnTrayIconClick(UINT uMouseMessage) {
+    zqtest::Record(L"tray %s %u", Name().c_str(), uMouseMessage);
     return m_bTrayPending;
 }
 

@@ -25,6 +25,7 @@ public:
     void CloseRoomViewItem() override;
     const tagGameKindInfo* GetKindInfo() override { return &m_KindInfo; }
     const tagGameServerInfo* GetServerInfo() override { return &m_ServerInfo; }
+    bool SearchGameTable(tagSearchTable*) override { return false; }
 
     // CRoomPage
     IRoomViewItem* GetRoomViewItem() override { return this; }
@@ -32,7 +33,7 @@ public:
     bool InitRoomViewItem(CListServer* pListServer) override;
     bool ConnectGameServer() override;
     void SetQuickJoin(BYTE cbQuickJoin) override { m_cbQuickJoin = cbQuickJoin; }
-    bool CanCloseRoom() override;
+    bool QueryExitRoom() override;
     bool IsMatchSigned() override { return m_bMatchSigned; }
     void UpdateUserRule() override;
     tagKindOption* GetKindOption() override { return &m_KindOption; }
@@ -42,8 +43,8 @@ public:
     // Records "score <room> <user id> medal <the lobby's medal count>", the
     // score the room's game would get.
     void SendUserScoreToGame(IUserItem* pIUserItem) override;
-    // Records "tray <room> <icon> <message>"; answers m_bTrayPending.
-    bool OnTrayIconClick(UINT uIconID, UINT uMouseMessage) override;
+    // Records "tray <room> <message>"; answers m_bTrayPending.
+    bool OnTrayIconClick(UINT uMouseMessage) override;
 
     std::wstring Name() const;
 

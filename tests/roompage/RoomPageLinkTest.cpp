@@ -1,0 +1,359 @@
+// The room page against the local game server: it logs on, configures its
+// grid and list, shows its users and tables and reaches its service state;
+// a link that breaks in each state, refusals and bad configurations close
+// it or leave it open as they should; its boxes go through the lobby's
+// message-box seam with the server name as caption. A screenshot of the page
+// in service is saved for a person to look at.
+#include "components/courier/HintMsgBox.h"
+#include "hall/frame/DlgControlBar.h"
+#include "hall/frame/GlobalUnits.h"
+#include "hall/plaza/PlazaPage.h"
+#include "hall/plaza/PlazaViewItem.h"
+#include "hall/plaza/ServerItemView.h"
+#include "hall/room/RoomViewItem.h"
+#include "servers/ScriptedServer.h"
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+#include <commctrl.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zqtest::Record;
+using zqtest::TakeLog;
+
+const wchar_t kServerName[] = L"本地测试房";
+// Some interface the page does not answer.
+const GUID IID_ISplitterSinkForTest = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
+std::vector<int> g_Answers;
+
+int AnswerBox(const wchar_t* pszText, UINT nElapse, UINT uType, const wchar_t* pszCaption) {
+    Record(L"box %s | %s", pszCaption, pszText);
+    if (g_Answers.empty()) return IDOK;
+    int n = g_Answers.front();
+    g_Answers.erase(g_Answers.begin());
+    return n;
+}
+
+// The page, with its closing recorded (the tab bar is not there).
+class CTestRoom : public CRoomViewItem {
+public:
+    void CloseRoom(bool bActivateOther) override {
+        Record(L"close room %d", (int)bActivateOther);
+        bClosed = true;
+    }
+    bool bClosed = false;
+};
+
+class RoomPageLink : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static CWinApp s_App(L"RoomPageTest");
+        // As the lobby's start-up does.
+        AfxInitRichEdit2();
+        INITCOMMONCONTROLSEX Controls = {sizeof(Controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+        ::InitCommonControlsEx(&Controls);
+        ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(zqtest::BinDir().c_str()));
+        if (g_GlobalUnits.m_HallResourceModule.m_pInterface == nullptr) {
+            ASSERT_TRUE(g_GlobalUnits.m_HallResourceModule.LoadComponent());
+        }
+        g_GlobalUnits.m_HallResourceModule.m_pInterface->FillResourceTable(&g_GlobalUnits.m_HallResourceTable);
+        if (g_GlobalUnits.m_AvatarViewModule.m_pInterface == nullptr) g_GlobalUnits.m_AvatarViewModule.LoadComponent();
+        SetLobbyInformationHook(AnswerBox);
+        // The tab bar's own hints go straight to Courier's box.
+        SetInformationAnswerHook(AnswerBox);
+    }
+    static void TearDownTestSuite() {
+        SetLobbyInformationHook(nullptr);
+        SetInformationAnswerHook(nullptr);
+    }
+
+    void SetUp() override {
+        memset(&g_GlobalUnits.m_LogonUser, 0, sizeof(g_GlobalUnits.m_LogonUser));
+        g_GlobalUnits.m_LogonUser.dwUserID = 10001;
+        wcscpy(g_GlobalUnits.m_LogonUser.szPasswordToken, L"E10ADC3949BA59ABBE56E057F20F883E");
+        g_Answers.clear();
+        m_Frame.CreateEx(0, AfxRegisterWndClass(0), L"CardHall", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                         CRect(0, 0, 1000, 700), nullptr, 0);
+        TakeLog();
+    }
+    void TearDown() override {
+        if (m_pRoom) {
+            if (m_pRoom->GetSafeHwnd() != nullptr) m_pRoom->CloseRoomViewItem();
+            m_pRoom.reset();
+        }
+        if (m_Frame.GetSafeHwnd() != nullptr) m_Frame.DestroyWindow();
+        zqtest::DrainMessages();
+        CUserManager::DestroyFreeItems();
+    }
+
+    // Starts the server with the connection modes and enters its TileClient room.
+    void Enter(const std::string& Modes, WORD wTables = 0) {
+        std::string Json = "{\"timeout\": 40, \"kinds\": [10], \"connections\": [" + Modes + "]";
+        if (wTables != 0) Json += ", \"tables\": " + std::to_string(wTables);
+        Json += "}";
+        ASSERT_TRUE(m_Server.Start(Json, L"RoomPageLink", "gameserver.py"));
+        CServerListData& List = GetLobbyServerList();
+        List.SetVersionInfoCheck(nullptr);
+        if (List.SearchGameKind(10) == nullptr) {
+            List.InsertDefaultTitle();
+            tagGameTypeInfo Type = {};
+            Type.wTypeID = 1;
+            List.InsertGameType(&Type, 1);
+            tagGameKindInfo Kind = {};
+            Kind.wTypeID = 1;
+            Kind.wKindID = 10;
+            wcscpy(Kind.szKindName, L"四人麻将");
+            wcscpy(Kind.szProcessName, L"TileClient.exe");
+            List.InsertGameKind(&Kind, 1);
+        }
+        tagGameServerInfo Server = {};
+        Server.wKindID = 10;
+        Server.wServerID = 1;
+        Server.wServerType = GAME_GENRE_GOLD;
+        Server.wServerPort = m_Server.GetPort();
+        wcscpy(Server.szServerAddr, L"127.0.0.1");
+        wcscpy(Server.szServerName, kServerName);
+        List.InsertGameServer(&Server, 1);
+        CListServer* pListServer = List.SearchGameServer(10, 1);
+        ASSERT_NE(nullptr, pListServer);
+        pListServer->m_GameServer.wServerPort = m_Server.GetPort();
+        m_pRoom.reset(new CTestRoom());
+        TakeLog();
+        ASSERT_TRUE(m_pRoom->CreatePage(&m_Frame));
+        // The shop is not installed here: the room says so and goes on without it.
+        ASSERT_EQ((std::vector<std::wstring>{L"box  | 创建商城组件失败"}), TakeLog());
+        ASSERT_EQ(nullptr, m_pRoom->GetShopManager());
+        m_pRoom->MoveWindow(0, 0, 1000, 700);
+        m_pRoom->ShowWindow(SW_SHOW);
+        ASSERT_TRUE(m_pRoom->InitRoomViewItem(pListServer));
+        ASSERT_TRUE(m_pRoom->ConnectGameServer());
+        EXPECT_EQ(RS_CONNECTING, m_pRoom->GetStatus());
+    }
+    bool WaitFor(enRoomStatus Status, DWORD ms = 15000) {
+        return zqtest::PumpUntil([&] { return m_pRoom->GetStatus() == Status; }, ms);
+    }
+    std::vector<std::wstring> Boxes() {
+        std::vector<std::wstring> v;
+        for (const std::wstring& Line : TakeLog())
+            if (Line.compare(0, 4, L"box ") == 0 || Line.compare(0, 5, L"close") == 0) v.push_back(Line);
+        return v;
+    }
+
+    CWnd m_Frame;
+    std::unique_ptr<CTestRoom> m_pRoom;
+    zqtest::CScriptedServer m_Server;
+};
+
+TEST_F(RoomPageLink, ReachesServiceWithUsersAndTables) {
+    Enter("\"normal\"");
+    ASSERT_TRUE(WaitFor(RS_SERVICE));
+    zqtest::Pump(300);
+    CUserListView& List = m_pRoom->GetUserListView();
+    CUserManager& Users = m_pRoom->GetUserManager();
+    EXPECT_GT(Users.GetOnlineCount(), 1u);
+    EXPECT_EQ((int)Users.GetOnlineCount(), List.GetItemCount());
+    EXPECT_GT(List.GetColumnCount(), 0);
+    ASSERT_NE(nullptr, m_pRoom->GetMeUserItem());
+    EXPECT_EQ(10001u, m_pRoom->GetMeUserItem()->GetUserID());
+    EXPECT_EQ(10001u, List.GetRowUser(0)->GetUserID());
+    // The grid shows the seated users at their chairs, names on.
+    CTableFrame& Frame = m_pRoom->GetTableFrame();
+    ASSERT_NE(nullptr, Frame.GetSafeHwnd());
+    EXPECT_EQ(60, Frame.GetTableCount());
+    EXPECT_EQ(4, Frame.GetChairCount());
+    EXPECT_TRUE(Frame.IsShowUserInfo());
+    EXPECT_GT(Frame.GetGrid().nColumnCount, 0);
+    int nSeated = 0;
+    for (DWORD i = 0; i < Users.GetOnlineCount(); i++) {
+        IUserItem* p = Users.EnumUserItem((WORD)i);
+        const tagUserData* d = p->GetUserData();
+        if (d->wTableID == INVALID_TABLE || d->cbUserStatus == USER_LOOKON) continue;
+        EXPECT_EQ(p, Frame.GetUserInfo(d->wTableID, d->wChairID)) << d->dwUserID;
+        nSeated++;
+    }
+    EXPECT_GT(nSeated, 0);
+    // Every box went through the seam with the server name as caption.
+    for (const std::wstring& Line : Boxes()) {
+        if (Line.compare(0, 4, L"box ") != 0) continue;
+        EXPECT_EQ(0u, Line.find(std::wstring(L"box ") + kServerName));
+    }
+    m_Frame.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    ::SetForegroundWindow(m_Frame.GetSafeHwnd());
+    m_pRoom->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    zqtest::Pump(800);
+    EXPECT_FALSE(zqtest::SaveClientShot(m_pRoom->GetSafeHwnd(), L"RoomPage").empty());
+    EXPECT_TRUE(m_pRoom->QueryExitRoom());
+}
+
+TEST_F(RoomPageLink, BrokenLinkInEachState) {
+    struct Case {
+        const char* pszMode;
+        bool bClosesRoom;
+    } const kCases[] = {
+        {"close_logon", true}, {"close_success", true}, {"close_config", true},
+        {"close_users", true}, {"close_service", false},
+    };
+    for (const Case& c : kCases) {
+        Enter(std::string("\"") + c.pszMode + "\"");
+        ASSERT_TRUE(WaitFor(RS_CLOSED)) << c.pszMode;
+        zqtest::Pump(100);
+        std::vector<std::wstring> Got = Boxes();
+        std::vector<std::wstring> Expected = {std::wstring(L"box ") + kServerName + L" | 由于网络问题，您已经与服务器断开连接，请重新连接"};
+        if (c.bClosesRoom) Expected.push_back(L"close room 1");
+        EXPECT_EQ(Expected, Got) << c.pszMode;
+        EXPECT_EQ(c.bClosesRoom, m_pRoom->bClosed) << c.pszMode;
+        if (!c.bClosesRoom) {
+            // In service the page stays; a click on a chair offers to leave.
+            g_Answers = {IDYES};
+            m_pRoom->OnTableLeftClick(0, 1, false);
+            EXPECT_EQ((std::vector<std::wstring>{std::wstring(L"box ") + kServerName +
+                                                     L" | 与游戏服务器的连接已经中断，是否退出当前游戏房间？",
+                                                 L"close room 1"}),
+                      Boxes());
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(RoomPageLink, RefusalsAndBadConfigurations) {
+    struct Case {
+        const char* pszMode;
+        const wchar_t* pszBox;
+    } const kCases[] = {
+        {"refuse", L"抱歉，该房间人数已满，请稍后再试！"},
+        {"chairs_0", L"游戏房间资源加载失败，重新下载安装可能会解决问题，是否立即下载？"},
+        {"chairs_101", L"游戏房间资源加载失败，重新下载安装可能会解决问题，是否立即下载？"},
+    };
+    for (const Case& c : kCases) {
+        g_Answers = {IDNO};
+        Enter(std::string("\"") + c.pszMode + "\"");
+        ASSERT_TRUE(zqtest::PumpUntil([&] { return m_pRoom->bClosed; }, 15000)) << c.pszMode;
+        std::vector<std::wstring> Got = Boxes();
+        ASSERT_FALSE(Got.empty()) << c.pszMode;
+        EXPECT_EQ(std::wstring(L"box ") + kServerName + L" | " + c.pszBox, Got[0]) << c.pszMode;
+        EXPECT_TRUE(m_pRoom->bClosed) << c.pszMode;
+        EXPECT_EQ(nullptr, m_pRoom->GetTableFrame().GetTableView(0)) << c.pszMode;
+        TearDown();
+        SetUp();
+    }
+}
+
+// A program folder whose kind folder has TileClient's table pictures, for a
+// kind whose program is the version-only stand-in of the tests' folder.
+std::wstring MakeStandInFolder() {
+    std::wstring Folder = zqtest::ScratchDir(L"RoomEntry");
+    std::wstring Kind = Folder + L"RoomGameStandIn\\";
+    CreateDirectoryW(Kind.c_str(), nullptr);
+    std::wstring Art = zqtest::BinDir() + L"TileClient\\";
+    WIN32_FIND_DATAW Find;
+    HANDLE hFind = FindFirstFileW((Art + L"*").c_str(), &Find);
+    if (hFind == INVALID_HANDLE_VALUE) return Folder;
+    do {
+        if ((Find.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            CopyFileW((Art + Find.cFileName).c_str(), (Kind + Find.cFileName).c_str(), FALSE);
+    } while (FindNextFileW(hFind, &Find));
+    FindClose(hFind);
+    return Folder;
+}
+
+TEST_F(RoomPageLink, EnteredAndLeftThroughTheTabBar) {
+    ASSERT_TRUE(m_Server.Start("{\"timeout\": 40, \"kinds\": [10]}", L"RoomEntry", "gameserver.py"));
+    ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(MakeStandInFolder().c_str()));
+    CServerListData List;
+    List.SetVersionInfoCheck(nullptr);
+    List.InsertDefaultTitle();
+    tagGameTypeInfo Type = {};
+    Type.wTypeID = 1;
+    List.InsertGameType(&Type, 1);
+    tagGameKindInfo Kinds[2] = {};
+    Kinds[0].wTypeID = Kinds[1].wTypeID = 1;
+    Kinds[0].wKindID = 10;
+    wcscpy(Kinds[0].szKindName, L"四人麻将");
+    wcscpy(Kinds[0].szProcessName, L"RoomGameStandIn.exe");
+    Kinds[1].wKindID = 11;
+    wcscpy(Kinds[1].szKindName, L"没装的游戏");
+    wcscpy(Kinds[1].szProcessName, L"NoSuchGame.exe");
+    List.InsertGameKind(Kinds, 2);
+    tagGameServerInfo Servers[2] = {};
+    for (int i = 0; i < 2; i++) {
+        Servers[i].wKindID = Kinds[i].wKindID;
+        Servers[i].wServerID = 1;
+        Servers[i].wServerType = GAME_GENRE_GOLD;
+        Servers[i].wServerPort = m_Server.GetPort();
+        wcscpy(Servers[i].szServerAddr, L"127.0.0.1");
+        wcscpy(Servers[i].szServerName, kServerName);
+    }
+    List.InsertGameServer(Servers, 2);
+
+    CLobbyViewItemFactory Factory;
+    CViewItemFactory* pOldFactory = SetViewItemFactory(&Factory);
+    AfxGetApp()->m_pMainWnd = &m_Frame;
+    {
+        CDlgControlBar Bar;
+        ASSERT_TRUE(Bar.Create(IDD_CONTROL_BAR, &m_Frame));
+        Bar.SetContentRect(0, 0, 1000, 700);
+        TakeLog();
+        // A kind without its program: the download question, no room.
+        g_Answers = {IDNO};
+        EXPECT_EQ(nullptr, Bar.CreateRoomViewItem(List.SearchGameServer(11, 1), 0));
+        std::vector<std::wstring> Got = Boxes();
+        ASSERT_EQ(1u, Got.size());
+        EXPECT_NE(std::wstring::npos, Got[0].find(L"【没装的游戏】还没有安装，现在是否下载？")) << Got[0].c_str();
+        // The installed kind: the factory's page logs on and takes the first place.
+        CRoomPage* pRoom = Bar.CreateRoomViewItem(List.SearchGameServer(10, 1), 0);
+        ASSERT_NE(nullptr, pRoom);
+        EXPECT_EQ(pRoom, Bar.GetRoomEntering());
+        CRoomViewItem* pPage = static_cast<CRoomViewItem*>(pRoom);
+        EXPECT_EQ(static_cast<IRoomViewItem*>(pPage),
+                  pPage->QueryInterface(IID_IRoomViewItem, VER_IRoomViewItem));
+        EXPECT_EQ(nullptr, pPage->QueryInterface(IID_ISplitterSinkForTest, 0x01010100));
+        ASSERT_TRUE(zqtest::PumpUntil([&] { return pPage->GetStatus() == RS_SERVICE; }, 15000));
+        EXPECT_EQ(pRoom, Bar.GetRoomViewItem(0));
+        EXPECT_EQ(nullptr, Bar.GetRoomEntering());
+        EXPECT_EQ(60, pPage->GetTableFrame().GetTableCount());
+        // The exit button: the tab bar closes the room.
+        pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ROOM_EXIT, BN_CLICKED), 0);
+        EXPECT_TRUE(zqtest::PumpUntil([&] { return Bar.GetRoomViewItem(0) == nullptr; }, 5000));
+        Bar.CloseAllRoomViewItem();
+        zqtest::DrainMessages();
+        Bar.DestroyWindow();
+    }
+    AfxGetApp()->m_pMainWnd = nullptr;
+    SetViewItemFactory(pOldFactory);
+    ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(zqtest::BinDir().c_str()));
+}
+
+// While the room's box is up: another window with the server name as its
+// title appears, then the room is asked to close its boxes.
+CRoomViewItem* g_pBoxRoom = nullptr;
+HWND g_hForeign = nullptr;
+void CALLBACK CloseBoxesLater(HWND, UINT, UINT_PTR uID, DWORD) {
+    KillTimer(nullptr, uID);
+    g_hForeign = CreateWindowExW(0, L"STATIC", kServerName, WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                 nullptr, nullptr);
+    g_pBoxRoom->CloseMessageWindows();
+}
+
+TEST_F(RoomPageLink, ClosesOnlyItsOwnBox) {
+    Enter("\"normal\"");
+    ASSERT_TRUE(WaitFor(RS_SERVICE));
+    SetLobbyInformationHook(nullptr);
+    SetInformationAnswerHook(nullptr);
+    g_pBoxRoom = m_pRoom.get();
+    SetTimer(nullptr, 0, 300, CloseBoxesLater);
+    DWORD dwStart = GetTickCount();
+    m_pRoom->ShowMessage(L"旧的系统消息", 10, MB_ICONINFORMATION);
+    DWORD dwShown = GetTickCount() - dwStart;
+    SetLobbyInformationHook(AnswerBox);
+    SetInformationAnswerHook(AnswerBox);
+    // The box went long before its ten seconds; the other window stays.
+    EXPECT_LT(dwShown, 5000u);
+    EXPECT_TRUE(IsWindow(g_hForeign));
+    DestroyWindow(g_hForeign);
+}
+
+}  // namespace
