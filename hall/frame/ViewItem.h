@@ -73,6 +73,8 @@ public:
     virtual WORD GetGameGenre() { return 0; }
     // Sends the user's score to the room's game client.
     virtual void SendUserScoreToGame(IUserItem* pIUserItem) {}
+    // IShopInteraction::SendData of the room: a message to its game server.
+    virtual bool SendShopData(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize) { return false; }
     // A tray icon notification offered to the room first: true when the room
     // showed a pending message and the notification is handled.
     virtual bool OnTrayIconClick(UINT uIconID, UINT uMouseMessage) { return false; }
