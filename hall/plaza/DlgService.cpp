@@ -122,7 +122,6 @@ CDlgServiceBase::~CDlgServiceBase() {
 }
 
 void* CDlgServiceBase::QueryInterface(const IID& Guid, DWORD dwQueryVer) {
-    if (this == nullptr) return nullptr;
     ZQ_QUERYINTERFACE(IServiceSocketHost, Guid, dwQueryVer);
     ZQ_QUERYINTERFACE(IClientSocketSink, Guid, dwQueryVer);
     if (IsSameInterfaceId(Guid, IID_IZQUnknown) && MatchInterfaceVersion(dwQueryVer, VER_IZQUnknown))
