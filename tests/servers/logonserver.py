@@ -27,6 +27,8 @@ Scenario (JSON; every field optional):
     "pending_tasks": n, "custom_face": n
     "tasks", "task_refuse", "task_reward_silent", "task_list_both": the task
                                    connection's (below)
+    "service_close", "bank_short", "service_code": the service
+                                   connection's (below)
 
 Modes:
     normal                logon as above (a wrong password: LOGON_SUB_ERROR)

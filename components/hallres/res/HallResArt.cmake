@@ -14,3 +14,7 @@ add_custom_command(OUTPUT ${_hallres_art_dir}/hallres_art.rc APPEND
 # The task dialog's pictures are drawn by task_art.py.
 add_custom_command(OUTPUT ${_hallres_art_dir}/hallres_art.rc APPEND
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/task_art.py)
+
+# The service dialogs' pictures are drawn by service_art.py.
+add_custom_command(OUTPUT ${_hallres_art_dir}/hallres_art.rc APPEND
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/service_art.py)
