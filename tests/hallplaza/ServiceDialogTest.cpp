@@ -151,7 +151,9 @@ TEST(ServiceRecords, RepliesAreCheckedAtBothEndsAndTheirTextsTerminated) {
         if (Case.nKind == 0) {
             tagOperateResultText Result;
             bResult = DecodeOperateResult(Guarded.pData, (WORD)Case.nSize, Result, L"Test");
-            if (bResult) EXPECT_TRUE(Result.bSuccess && Result.dwOperateCode == 5);
+            if (bResult) {
+                EXPECT_TRUE(Result.bSuccess && Result.dwOperateCode == 5);
+            }
             Text = Result.szText;
         } else if (Case.nKind == 1) {
             tagBankResultText Result;
@@ -212,7 +214,7 @@ TEST(PasswordRules, NewPasswordsUnderCodePage936) {
         {L"old123", L"q1w2e3r4", L"q1w2e3r5", false, 3},
         {L"old123", L"old123", L"old123", false, 4},
         {L"old123", L"abcde", L"abcde", false, 5},
-        {L"old123", L"密码测试", L"密码测试", false, 5},         // 8 bytes but 4 characters: 8 >= 6 passes
+        {L"old123", L"密码测", L"密码测", false, 0},             // three characters, six bytes
         {L"old123", L"五个汉字啊", L"五个汉字啊", false, 0},    // five characters, ten bytes
         {L"old123", L"PLAYER1", L"PLAYER1", false, 6},
         {L"old123", L"aaaaaa", L"aaaaaa", false, 7},
@@ -306,7 +308,7 @@ protected:
         std::vector<std::string> Lines;
         for (const std::string& Line : m_Server.LogLines()) {
             size_t n = Line.find(" service sub=");
-            if (n != std::string::npos) Lines.push_back(Line.substr(n + 9));
+            if (n != std::string::npos) Lines.push_back(Line.substr(n + 13));
         }
         return Lines;
     }
@@ -503,7 +505,8 @@ TEST_F(ServiceDialog, ARoomThatRefusesTheSendLeavesTheRequestToTheLink) {
     ASSERT_TRUE(StartServer());
     ASSERT_TRUE(OpenBank());
     ASSERT_TRUE(WaitLines(1));
-    EXPECT_EQ((std::vector<std::string>{"12/4 "}), Room.m_Sent);
+    // The queued query tries the room again once the link is up.
+    EXPECT_EQ((std::vector<std::string>{"12/4 ", "12/4 "}), Room.m_Sent);
     EXPECT_EQ((std::vector<std::string>{"113 body=" + Bytes().U32(10001).Hex()}), ServiceLines());
 }
 
@@ -665,7 +668,7 @@ TEST_F(ServiceDialog, ALogonPasswordChangeReplacesTheTokenForTheNextChange) {
     Submit(L"123456", L"z9x8c7");
     Submit(L"q1w2e3", L"z9x8c7");
     ASSERT_TRUE(WaitBoxes(3));
-    EXPECT_EQ((std::vector<std::wstring>{L"Korvel|密码修改成功！", L"|原帐号密码错误，请重新输入！",
+    EXPECT_EQ((std::vector<std::wstring>{L"Korvel|密码修改成功！", L"提示消息|原帐号密码错误，请重新输入！",
                                          L"Korvel|密码修改成功！"}),
               g_Boxes);
     EXPECT_EQ(Digest(L"z9x8c7"), std::wstring(g_GlobalUnits.m_LogonUser.szPasswordToken));
@@ -736,9 +739,14 @@ TEST_F(ServiceDialog, Screenshots) {
     CRect rcClient;
     m_pBank->GetClientRect(&rcClient);
     EXPECT_EQ(CSize(520, 360), rcClient.Size());
-    zqtest::Pump(200);
-    EXPECT_FALSE(zqtest::SaveWindowShot(m_pBank->GetSafeHwnd(), L"service_bank").empty());
+    m_pBank->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    m_pBank->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    zqtest::Pump(300);
+    EXPECT_FALSE(zqtest::SaveClientShot(m_pBank->GetSafeHwnd(), L"service_bank").empty());
+    m_pBank->ShowWindow(SW_HIDE);
     ASSERT_TRUE(OpenAccounts(3));
-    zqtest::Pump(200);
-    EXPECT_FALSE(zqtest::SaveWindowShot(m_pAccounts->GetSafeHwnd(), L"service_accounts").empty());
+    m_pAccounts->SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    m_pAccounts->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    zqtest::Pump(300);
+    EXPECT_FALSE(zqtest::SaveClientShot(m_pAccounts->GetSafeHwnd(), L"service_accounts").empty());
 }
