@@ -641,6 +641,19 @@ TEST_F(ServiceDialog, TheBankPageChecksItsInput) {
     }
     pAmount->GetWindowText(strText);
     EXPECT_EQ(CString(L"53"), strText);
+    // Tab walks the visible edits: recipient, amount, password, from the amount.
+    std::vector<UINT> Walk;
+    for (int nMode : {13, 11}) {
+        m_pBank->SendMessage(WM_COMMAND, nMode == 13 ? IDC_SERVICE_TAB_3 : IDC_SERVICE_TAB_1, 0);
+        for (int i = 0; i < 4; i++) {
+            MSG Msg = {::GetFocus(), WM_KEYDOWN, VK_TAB, 0};
+            EXPECT_TRUE(Bank()->PreTranslateMessage(&Msg) != FALSE);
+            Walk.push_back((UINT)::GetDlgCtrlID(::GetFocus()));
+        }
+    }
+    EXPECT_EQ((std::vector<UINT>{IDC_BANK_AMOUNT, IDC_BANK_PASSWORD, IDC_BANK_ACCOUNT, IDC_BANK_AMOUNT,
+                                 IDC_BANK_AMOUNT, IDC_BANK_AMOUNT, IDC_BANK_AMOUNT, IDC_BANK_AMOUNT}),
+              Walk);
     // The fee text with the rate of 0.005.
     CString strFee;
     Bank()->GetDlgItemText(IDC_BANK_LABEL_FEE, strFee);
