@@ -309,6 +309,21 @@ def draw(kind, w, h, frames, seed, png):  # noqa: F811
     return _draw_without_room_art(kind, w, h, frames, seed, png)
 
 
+# ---- the service dialogs' pictures: kinds "service:..." ----
+import service_art  # noqa: E402
+PNGS["LOBBY_SERVICE_OPTION_SELF_BACK"] = ("service:back", service_art.W, service_art.H, 1)
+BITMAPS[1192] = ("service:button", 80, 24, 5)
+BITMAPS.update({rid: ("service:tab:%d" % rid, 120, 26, 5) for rid in service_art.TAB_LABELS})
+_draw_without_service_art = draw
+
+
+def draw(kind, w, h, frames, seed, png):  # noqa: F811
+    if kind.startswith("service:"):
+        return service_art.draw(kind[len("service:"):], w, h, frames, png)
+    return _draw_without_service_art(kind, w, h, frames, seed, png)
+# ---- end of the service dialogs' pictures ----
+
+
 def main():
     if len(sys.argv) != 2:
         raise SystemExit("usage: make_hallres_art.py OUTPUT_FOLDER")
