@@ -9,6 +9,7 @@
 #include "hall/frame/DlgControlBar.h"
 #include "hall/frame/GlobalUnits.h"
 #include "hall/frame/SystemOption.h"
+#include "hall/plaza/DlgService.h"
 #include "hall/plaza/PlazaViewItem.h"
 #include "hall/plaza/ServerItemView.h"
 
@@ -286,6 +287,15 @@ void CRoomViewItem::RefreshPlazaItems() {}
 
 void CRoomViewItem::StartGuardTimer() {
     if (GetSafeHwnd() != nullptr) SetTimer(IDT_GAME_GUARD, 2000, nullptr);
+}
+
+bool CRoomViewItem::SendShopData(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize) {
+    if (pData == nullptr || wDataSize == 0) return SendData(wMainCmdID, wSubCmdID);
+    return SendData(wMainCmdID, wSubCmdID, const_cast<void*>(pData), wDataSize);
+}
+
+void CRoomViewItem::OnServiceMessage(const tagCommandHead& Command, void* pData, WORD wDataSize) {
+    DeliverRoomServiceMessage(Command, pData, wDataSize);
 }
 
 void CRoomViewItem::OnTimer(UINT_PTR nIDEvent) {

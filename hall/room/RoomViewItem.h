@@ -78,6 +78,8 @@ public:
     IUserItem* GetMeUserItem() override { return m_pMeUserItem; }
     WORD GetGameGenre() override { return m_wServerType; }
     bool OnTrayIconClick(UINT uMouseMessage) override { return false; }
+    // The service dialogs' bank requests go to this room's game server.
+    bool SendShopData(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize) override;
     WORD GetRoomUserCount(WORD wRecordCount) override { return CRoomProtocol::GetRoomUserCount(); }
 
     // IRoomHost
@@ -94,6 +96,8 @@ public:
     void RepaintPage() override;
     void RefreshPlazaItems() override;
     void StartGuardTimer() override;
+    // Main command 12: the open service dialog's replies.
+    void OnServiceMessage(const tagCommandHead& Command, void* pData, WORD wDataSize) override;
     bool IsGameDownloading(WORD wKindID) override;
     void DownloadGame(WORD wKindID, WORD wServerID) override;
     void LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion) override;

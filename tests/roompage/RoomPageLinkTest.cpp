@@ -180,6 +180,10 @@ TEST_F(RoomPageLink, ReachesServiceWithUsersAndTables) {
         if (Line.compare(0, 4, L"box ") != 0) continue;
         EXPECT_EQ(0u, Line.find(std::wstring(L"box ") + kServerName));
     }
+    // The bank dialogs' requests go to this room's game server (main 12).
+    EXPECT_TRUE(static_cast<CRoomPage*>(m_pRoom.get())->SendShopData(12, 4, nullptr, 0));
+    EXPECT_TRUE(zqtest::PumpUntil([&] { return m_Server.LogText().find("bank query amount=0 -> ok") != std::string::npos; },
+                                  10000));
     m_Frame.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     ::SetForegroundWindow(m_Frame.GetSafeHwnd());
     m_pRoom->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
