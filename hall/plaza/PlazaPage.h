@@ -1,6 +1,7 @@
 // The plaza page as the main frame holds it, and the page factory of the
 // lobby: the plaza page now, the game rooms once they are built.
 #pragma once
+#include "hall/frame/GlobalUnits.h"
 #include "hall/frame/ViewItem.h"
 #include "hall/plaza/PlazaViewItem.h"
 
@@ -31,8 +32,11 @@ public:
     void DeleteRoomPage(CRoomPage* pRoomPage) override { delete pRoomPage; }
     bool GetServerRecords(CListServer* pListServer, const tagGameKindInfo** ppKind,
                           const tagGameServerInfo** ppServer) override;
-    bool IsGameDownloading(WORD wKindID) override { return false; }
-    void DownloadGame(const wchar_t* pszKindName, WORD wKindID, WORD wServerID, int nFlag) override {}
+    // Downloads go through the lobby's global agent.
+    bool IsGameDownloading(WORD wKindID) override { return g_GlobalAgent.IsGameDownloading(wKindID); }
+    void DownloadGame(const wchar_t* pszKindName, WORD wKindID, WORD wServerID, int nFlag) override {
+        g_GlobalAgent.DownloadGame(pszKindName, wKindID, wServerID, (BYTE)nFlag);
+    }
     void DestroyFreeUserItems() override;
 
     // The page the factory made last (null before).
