@@ -678,7 +678,7 @@ void CDlgDownLoad::DrawDialog(CDC* pDC, int nWidth, int nHeight) {
     }
     int nHead = Head.IsNull() ? 0 : Head.GetHeight();
     int nHeadWidth = Head.IsNull() ? nWidth : Head.GetWidth();
-    if (!Head.IsNull()) Head.BitBlt(pDC->GetSafeHdc(), 0, 0);
+    if (!Head.IsNull()) Head.AlphaDrawImage(pDC, 0, 0, kKey);
 
     CFont TitleFont, HeadFont;
     TitleFont.CreateFont(-15, 0, 0, 0, FW_BOLD, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, L"宋体");
@@ -715,7 +715,7 @@ void CDlgDownLoad::DrawDialog(CDC* pDC, int nWidth, int nHeight) {
             ySource = 2 * m_nRowHeight;
         else if (nIndex == m_wHotItem)
             ySource = m_nRowHeight;
-        if (!Rows.IsNull()) Rows.BitBlt(pDC->GetSafeHdc(), 0, yRow, m_nRowWidth, m_nRowHeight, 0, ySource);
+        if (!Rows.IsNull()) Rows.AlphaDrawImage(pDC, 0, yRow, m_nRowWidth, m_nRowHeight, 0, ySource, kKey);
         if (nIndex >= m_ItemArray.GetCount()) continue;
         CDownLoadItem* pItem = m_ItemArray[nIndex];
         CRect rcName(4, yRow, 117, yRow + m_nRowHeight);
@@ -753,7 +753,7 @@ void CDlgDownLoad::DrawDialog(CDC* pDC, int nWidth, int nHeight) {
         pDC->DrawText(szText, -1, &rcProgress, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     pDC->SelectObject(pOldFont);
-    if (!Foot.IsNull()) Foot.BitBlt(pDC->GetSafeHdc(), 0, nHeight - Foot.GetHeight());
+    if (!Foot.IsNull()) Foot.AlphaDrawImage(pDC, 0, nHeight - Foot.GetHeight(), kKey);
 }
 
 void CDlgDownLoad::OnDestroy() {

@@ -6,6 +6,7 @@
 #include "hall/plaza/DlgDownLoad.h"
 #include "hall/plaza/PlazaPage.h"
 #include "hall/frame/GlobalUnits.h"
+#include "hall/room/RoomHost.h"
 #include "controls/SkinResourceManager.h"
 #include "servers/ScriptedServer.h"
 #include "support/TestRoot.h"
@@ -14,6 +15,7 @@
 #include <shlobj.h>
 #include <string.h>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -446,4 +448,45 @@ TEST_F(DownloadDialog, Screenshot) {
     Dialog()->SelectItem(1);
     Dialog()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE | RDW_ALLCHILDREN);
     EXPECT_NE(L"", zqtest::SaveWindowShot(Dialog()->GetSafeHwnd(), L"download_dialog"));
+}
+
+// Every caller reaches the one dialog: the lobby's page factory (the plaza's
+// lobby update, the game list, the tab bar and the register dialog call it)
+// and a room's host; a kind already listed is not added twice.
+TEST_F(DownloadDialog, EveryCallerReachesTheOneDialog) {
+    ASSERT_TRUE(StartSite({Route("/Download.aspx", "\"hang_ms\": 20000")}, L"DownloadCallers"));
+    CLobbyViewItemFactory Factory;
+    CViewItemFactory* pFactory = &Factory;
+    IRoomHost RoomHost;
+    struct {
+        const char* pszCaller;
+        std::function<void()> Call;
+        std::wstring Row;
+    } kCallers[] = {
+        {"lobby update", [&] { pFactory->DownloadGame(L"CardHall", 0, 0, 1); }, L"CardHall 0 0 1"},
+        {"game list, not installed", [&] { pFactory->DownloadGame(L"红中麻将", 12, 200, 1); }, L"红中麻将 12 200 1"},
+        {"tab bar, not installed", [&] { pFactory->DownloadGame(L"斗牛", 20, 300, 1); }, L"斗牛 20 300 1"},
+        {"version check, same minor", [&] { pFactory->DownloadGame(L"百家乐", 30, 400, 0); }, L"百家乐 30 400 0"},
+        {"room resources", [&] { RoomHost.DownloadGame(L"麻将", 10, 500); }, L"麻将 10 500 1"},
+    };
+    int nRows = 0;
+    for (const auto& Caller : kCallers) {
+        SCOPED_TRACE(Caller.pszCaller);
+        Caller.Call();
+        ASSERT_TRUE(Open());
+        ASSERT_EQ(++nRows, Dialog()->GetItemCount());
+        CDownLoadItem* pItem = Dialog()->GetItem(nRows - 1);
+        wchar_t szRow[64];
+        _snwprintf(szRow, 63, L"%s %u %u %u", pItem->GetName(), (unsigned)pItem->GetKindID(),
+                   (unsigned)pItem->GetServerID(), (unsigned)pItem->GetPackage());
+        szRow[63] = 0;
+        EXPECT_EQ(Caller.Row, szRow);
+        EXPECT_TRUE(pFactory->IsGameDownloading(pItem->GetKindID()));
+        EXPECT_TRUE(RoomHost.IsGameDownloading(pItem->GetKindID()));
+        // Again: the row flashes, nothing is added.
+        Caller.Call();
+        EXPECT_EQ(nRows, Dialog()->GetItemCount());
+        EXPECT_EQ(nRows - 1, Dialog()->GetFlashItem());
+    }
+    EXPECT_FALSE(pFactory->IsGameDownloading(99));
 }
