@@ -219,7 +219,8 @@ class Server(http.server.ThreadingHTTPServer):
     allow_reuse_address = False
 
 
-def serve(scenario, log, port, port_file):
+def serve(scenario, log, port, port_file, max_timeout=MAX_TIMEOUT):
+    """Serves until the scenario's time-out (at most max_timeout seconds)."""
     site = Site(scenario, log)
     server = Server((HOST, port), Handler)
     server.site = site
@@ -230,9 +231,9 @@ def serve(scenario, log, port, port_file):
         with open(port_file + ".tmp", "w") as f:
             f.write(str(port))
         os.replace(port_file + ".tmp", port_file)
-    deadline = time.monotonic() + min(float(scenario.get("timeout", 30)), MAX_TIMEOUT)
+    deadline = time.monotonic() + min(float(scenario.get("timeout", 30)), max_timeout)
     try:
-        for _ in range(int(MAX_TIMEOUT * 20) + MAX_REQUESTS):
+        for _ in range(int(max_timeout * 20) + MAX_REQUESTS):
             if site.stop.is_set() or time.monotonic() > deadline:
                 break
             server.handle_request()
