@@ -715,7 +715,8 @@ void CDlgDownLoad::DrawDialog(CDC* pDC, int nWidth, int nHeight) {
             ySource = 2 * m_nRowHeight;
         else if (nIndex == m_wHotItem)
             ySource = m_nRowHeight;
-        if (!Rows.IsNull()) Rows.AlphaDrawImage(pDC, 0, yRow, m_nRowWidth, m_nRowHeight, 0, ySource, kKey);
+        if (!Rows.IsNull())
+            Rows.TransparentBlt(pDC, 0, yRow, m_nRowWidth, m_nRowHeight, 0, ySource, m_nRowWidth, m_nRowHeight, kKey);
         if (nIndex >= m_ItemArray.GetCount()) continue;
         CDownLoadItem* pItem = m_ItemArray[nIndex];
         CRect rcName(4, yRow, 117, yRow + m_nRowHeight);
