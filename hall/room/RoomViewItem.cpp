@@ -302,15 +302,6 @@ void CRoomViewItem::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == IDT_GAME_GUARD && m_RoomStatus != RS_SERVICE) KillTimer(IDT_GAME_GUARD);
 }
 
-bool CRoomViewItem::IsGameDownloading(WORD wKindID) { return g_GlobalAgent.IsGameDownloading(wKindID); }
-
-void CRoomViewItem::DownloadGame(WORD wKindID, WORD wServerID) {
-    const tagGameKindInfo* pKind = CRoomProtocol::GetKindInfo();
-    WCHAR szName[33] = L"";
-    if (pKind != nullptr) lstrcpynW(szName, pKind->szKindName, 33);
-    g_GlobalAgent.DownloadGame(szName, wKindID, wServerID, 1);
-}
-
 void CRoomViewItem::LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion) {
     g_GlobalAgent.LoadCustomFace(dwUserID, cbFaceVersion);
 }

@@ -98,8 +98,6 @@ public:
     void StartGuardTimer() override;
     // Main command 12: the open service dialog's replies.
     void OnServiceMessage(const tagCommandHead& Command, void* pData, WORD wDataSize) override;
-    bool IsGameDownloading(WORD wKindID) override;
-    void DownloadGame(WORD wKindID, WORD wServerID) override;
     void LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion) override;
     IGameRankManager* GetGameRankManager() override;
     bool GetQuickJoin(WORD wKindID, WORD wServerID) override { return m_cbQuickJoin != 0; }
