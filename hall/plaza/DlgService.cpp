@@ -254,34 +254,11 @@ void CDlgServiceBase::IdleAllItems() {
         if (pPages[i]->GetSafeHwnd() != nullptr) pPages[i]->OnServiceIdle();
 }
 
-int CDlgServiceBase::GetSocketStatus() {
-    IClientSocket* pSocket = m_ClientSocketModule.m_pInterface;
-    return pSocket != nullptr ? (int)pSocket->GetSocketStatus() : 0;
-}
+int CDlgServiceBase::GetSocketStatus() { return GetServiceSocketStatus(m_ClientSocketModule); }
 
 bool CDlgServiceBase::Connect() {
-    try {
-        if (m_ClientSocketModule.m_pInterface == nullptr) {
-            IZQUnknown* pSink = static_cast<IZQUnknown*>(QueryInterface(IID_IZQUnknown, VER_IZQUnknown));
-            if (!m_ClientSocketModule.LoadComponent()) throw L"网络组件创建失败";
-            if (!m_ClientSocketModule.m_pInterface->SetSocketSink(pSink)) throw L"网络组件回调接口设置失败";
-        }
-    } catch (...) {
-        ShowServiceMessage(L"网络组件创建失败，请重新下载游戏大厅！", MB_ICONHAND);
-        return false;
-    }
-    try {
-        IClientSocket* pSocket = m_ClientSocketModule.m_pInterface;
-        pSocket->CloseSocket(false);
-        if (!pSocket->Connect(g_GlobalUnits.GetLogonServerHost(), g_wServicePort))
-            throw L"服务器连接错误，可能是你的系统还没有成功连接上网络！";
-    } catch (const wchar_t* pszError) {
-        ShowServiceMessage(pszError, MB_ICONINFORMATION);
-        return false;
-    } catch (...) {
-        return false;
-    }
-    g_GlobalAgent.ShowStatusMessage(L"正在连接服务器，请稍候...", this, this, 2);
+    IZQUnknown* pSink = static_cast<IZQUnknown*>(QueryInterface(IID_IZQUnknown, VER_IZQUnknown));
+    if (!ConnectServiceSocket(m_ClientSocketModule, pSink, g_wServicePort, this)) return false;
     m_bReplyHandled = false;
     m_DataStorage.RemoveData(false);
     return true;
