@@ -647,6 +647,24 @@ TEST_F(PlazaPageLogon, TheLogonDialogsPanesAndToolTip) {
     EXPECT_STREQ(LOGON_REMEMBER_TIP, szText);
     zqtest::Pump(300);
     zqtest::SaveClientShot(Logon.GetSafeHwnd(), L"LogonDialog_Panes");
+    // The account box and the password box are framed alike: the same rim
+    // within a few pixels left of and above each.
+    {
+        zqtest::Capture Shot(Logon.GetSafeHwnd());
+        auto RimNear = [&](UINT uID, int dx, int dy) {
+            CRect rc = ChildRect(&Logon, uID);
+            CPoint pt(dx != 0 ? rc.left : rc.CenterPoint().x, dy != 0 ? rc.top : rc.CenterPoint().y);
+            for (int k = 1; k <= 5; k++) {
+                const COLORREF cr = Shot.At(pt.x - dx * k, pt.y - dy * k);
+                if (cr == RGB(120, 140, 168)) return true;
+            }
+            return false;
+        };
+        for (UINT uID : {(UINT)IDC_LOGON_ACCOUNT, (UINT)IDC_LOGON_PASSWORD}) {
+            EXPECT_TRUE(RimNear(uID, 1, 0)) << uID << " left";
+            EXPECT_TRUE(RimNear(uID, 0, 1)) << uID << " top";
+        }
+    }
 
     // The page buttons open their global pages; the terms are a hyperlink.
     const struct {

@@ -466,6 +466,8 @@ def logon_back(w, h, frames, png):
     # The form.
     text_right(d, 88, 149, 168, "帐  号：", 13, DARK_TEXT)
     text_right(d, 88, 180, 197, "密  码：", 13, DARK_TEXT)
+    # The account box (93, 149, 228 x 22) and the password box framed alike.
+    input_frame(d, (92, 148, 321, 171))
     input_frame(d, (92, 178, 302, 197))
     # The bottom bar behind the four buttons.
     vgrad_into(img, (0, h - 30, w, h), (176, 190, 210), (150, 166, 190))
