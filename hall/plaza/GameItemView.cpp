@@ -609,6 +609,9 @@ void CGameItemView::UpdateScrollBar() {
     SCROLLINFO Info = {sizeof(Info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, m_nContentHeight, (UINT)GetViewHeight(),
                        m_nScrollPos, 0};
     SetScrollInfo(SB_VERT, &Info, FALSE);
+    // Where the flat bars cannot hide it (Wine's comctl32), the system bar
+    // would take the list's width from the skin bar and the hint.
+    if (GetStyle() & WS_VSCROLL) ShowScrollBar(SB_VERT, FALSE);
     if (m_ScrollBar.m_hWnd != nullptr) {
         m_ScrollBar.RectifyPos(GetViewWidth() - m_nBarWidth + 1, -1, m_nBarWidth, GetViewHeight() + 2);
         m_ScrollBar.SetScrollRange(0, GetMaxScrollPos(), TRUE);
