@@ -339,18 +339,18 @@ BOOL CDlgDownLoad::OnInitDialog() {
     m_btClose.SubclassDlgItem(IDC_DOWNLOAD_CLOSE, this);
     m_btMin.SubclassDlgItem(IDC_DOWNLOAD_MIN, this);
     if (hRes != nullptr) {
-        m_btPrev.SetButtonImage(IDB_DOWNLOAD_PREV, hRes, false, false, kKey);
-        m_btNext.SetButtonImage(IDB_DOWNLOAD_NEXT, hRes, false, false, kKey);
-        m_btCancelAll.SetButtonImage(IDB_DOWNLOAD_BUTTON, hRes, false, false, kKey);
-        m_btCancelOne.SetButtonImage(IDB_DOWNLOAD_BUTTON, hRes, false, false, kKey);
-        m_btRetry.SetButtonImage(IDB_DOWNLOAD_BUTTON, hRes, false, false, kKey);
+        m_btPrev.SetButtonImage(IDB_DOWNLOAD_PREV, hRes, false, true, kKey);
+        m_btNext.SetButtonImage(IDB_DOWNLOAD_NEXT, hRes, false, true, kKey);
+        m_btCancelAll.SetButtonImage(IDB_DOWNLOAD_BUTTON, hRes, false, true, kKey);
+        m_btCancelOne.SetButtonImage(IDB_DOWNLOAD_BUTTON, hRes, false, true, kKey);
+        m_btRetry.SetButtonImage(IDB_DOWNLOAD_BUTTON, hRes, false, true, kKey);
     }
     CSkinWndAttribute* pSkin = CSkinWndObject::GetSkinAttribute();
     tagImageLoadInfo Info;
     pSkin->m_ImageButtonClose.GetLoadInfo(Info);
-    if (Info.uResourceID != 0) m_btClose.SetButtonImage(Info.uResourceID, Info.hResourceDLL, false, false, kKey);
+    if (Info.uResourceID != 0) m_btClose.SetButtonImage(Info.uResourceID, Info.hResourceDLL, false, true, kKey);
     pSkin->m_ImageButtonMin.GetLoadInfo(Info);
-    if (Info.uResourceID != 0) m_btMin.SetButtonImage(Info.uResourceID, Info.hResourceDLL, false, false, kKey);
+    if (Info.uResourceID != 0) m_btMin.SetButtonImage(Info.uResourceID, Info.hResourceDLL, false, true, kKey);
     SetWindowText(L"游戏下载");
     HICON hIcon = (HICON)::LoadImageW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(128), IMAGE_ICON, 16, 16, 0);
     if (hIcon != nullptr) SendMessage(WM_SETICON, ICON_SMALL, (LPARAM)hIcon);

@@ -448,6 +448,79 @@ TEST_F(DownloadDialog, Screenshot) {
     Dialog()->SelectItem(1);
     Dialog()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE | RDW_ALLCHILDREN);
     EXPECT_NE(L"", zqtest::SaveWindowShot(Dialog()->GetSafeHwnd(), L"download_dialog"));
+
+    // What the window shows against HallRes's own pictures.
+    HWND hDialog = Dialog()->GetSafeHwnd();
+    zqtest::DrainMessages();
+    zqtest::Capture Shown(hDialog);
+    HINSTANCE hRes = g_GlobalUnits.m_HallResourceModule.m_pInterface->GetResInstance();
+    auto Picture = [&](UINT uID) {
+        HBITMAP hBitmap = (HBITMAP)LoadImageW(hRes, MAKEINTRESOURCEW(uID), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+        zqtest::Capture Pixels(hBitmap);
+        DeleteObject(hBitmap);
+        return Pixels;
+    };
+    zqtest::Capture Rows = Picture(1244), Button = Picture(1245);
+    const int nRowHeight = Rows.Height() / 3;
+    ASSERT_GT(nRowHeight, 0);
+    int yFirst = -1, yEnd = -1;
+    for (int y = 0; y < Shown.Height(); y++) {
+        WORD wHit = Dialog()->HitTest(50, y);
+        if (wHit == 0 && yFirst < 0) yFirst = y;
+        if (wHit != 0xFFFF) yEnd = y + 1;
+    }
+    ASSERT_GT(yFirst, 0);
+    ASSERT_EQ(yFirst + 3 * nRowHeight, yEnd);
+    // The selected (failed) row shows the strip's third picture where no text is.
+    EXPECT_EQ(zqtest::ColorText(Rows.At(480, 2 * nRowHeight + 1)),
+              zqtest::ColorText(Shown.At(480, yFirst + nRowHeight + 1)));
+    // The connecting row: the normal picture, or the hot one under the mouse.
+    COLORREF crRow = Shown.At(480, yFirst + 2 * nRowHeight + 1);
+    EXPECT_TRUE(crRow == Rows.At(480, 1) || crRow == Rows.At(480, nRowHeight + 1)) << zqtest::ColorText(crRow);
+    // The downloading row's bar is green from its left end.
+    int yBar = yFirst + (nRowHeight - 17) / 2 + 2 + 8;
+    COLORREF crBar = Shown.At(176, yBar);
+    EXPECT_GT(GetGValue(crBar), GetRValue(crBar) + 40) << zqtest::ColorText(crBar);
+    EXPECT_GT(GetGValue(crBar), GetBValue(crBar) + 40) << zqtest::ColorText(crBar);
+    // The colour key never shows.
+    EXPECT_EQ(0, zqtest::CountColour(Shown, RGB(255, 0, 255)));
+    // Every button's keyed corner shows the head or the foot under it. The
+    // foot's buttons lie below the last row; the push buttons show their
+    // picture and a dark label.
+    zqtest::Capture Head = Picture(1242), Foot = Picture(1243);
+    const int yFoot = Shown.Height() - Foot.Height();
+    EXPECT_EQ(yEnd, yFoot);
+    const int nFrame = Button.Width() / 5;
+    const UINT kButtons[] = {IDC_DOWNLOAD_PREV,  IDC_DOWNLOAD_NEXT,  IDCANCEL,        IDC_DOWNLOAD_CANCEL_ONE,
+                             IDC_DOWNLOAD_RETRY, IDC_DOWNLOAD_CLOSE, IDC_DOWNLOAD_MIN};
+    for (UINT uID : kButtons) {
+        SCOPED_TRACE(uID);
+        CRect rc;
+        Dialog()->GetDlgItem(uID)->GetWindowRect(&rc);
+        Dialog()->ScreenToClient(&rc);
+        if (uID == IDC_DOWNLOAD_CLOSE || uID == IDC_DOWNLOAD_MIN) {
+            EXPECT_LE(rc.bottom, Head.Height());
+            EXPECT_EQ(zqtest::ColorText(Head.At(rc.left, rc.top)), zqtest::ColorText(Shown.At(rc.left, rc.top)));
+            continue;
+        }
+        EXPECT_GE(rc.top, yEnd);
+        EXPECT_LE(rc.bottom, Shown.Height());
+        EXPECT_EQ(zqtest::ColorText(Foot.At(rc.left, rc.top - yFoot)), zqtest::ColorText(Shown.At(rc.left, rc.top)));
+        if (uID == IDC_DOWNLOAD_PREV || uID == IDC_DOWNLOAD_NEXT) continue;
+        EXPECT_EQ(nFrame, rc.Width());
+        EXPECT_EQ(Button.Height(), rc.Height());
+        // Left of the label: the normal or the hover frame.
+        COLORREF crFace = Shown.At(rc.left + 3, rc.top + rc.Height() / 2);
+        COLORREF crNormal = Button.At(3, rc.Height() / 2), crHover = Button.At(3 * nFrame + 3, rc.Height() / 2);
+        EXPECT_TRUE(crFace == crNormal || crFace == crHover) << zqtest::ColorText(crFace);
+        int nInk = 0;
+        for (int y = rc.top + 3; y < rc.bottom - 3; y++)
+            for (int x = rc.left + 3; x < rc.right - 3; x++) {
+                COLORREF cr = Shown.At(x, y);
+                if (GetRValue(cr) < 90 && GetGValue(cr) < 90 && GetBValue(cr) < 90) nInk++;
+            }
+        EXPECT_GT(nInk, 10);
+    }
 }
 
 // Every caller reaches the one dialog: the lobby's page factory (the plaza's
