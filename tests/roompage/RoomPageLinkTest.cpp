@@ -7,6 +7,7 @@
 #include "components/courier/HintMsgBox.h"
 #include "hall/frame/DlgControlBar.h"
 #include "hall/frame/GlobalUnits.h"
+#include "hall/plaza/GameItemView.h"
 #include "hall/plaza/PlazaPage.h"
 #include "hall/plaza/PlazaViewItem.h"
 #include "hall/plaza/ServerItemView.h"
@@ -468,6 +469,73 @@ TEST_F(RoomPageLink, EnteredAndLeftThroughTheTabBar) {
     }
     AfxGetApp()->m_pMainWnd = nullptr;
     SetViewItemFactory(pOldFactory);
+    ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(zqtest::BinDir().c_str()));
+}
+
+// The tab bar of the game list, recording the rooms it would open; the
+// version check is the lobby's own.
+class CEnteringTabBar : public CGameListTabBar {
+public:
+    CRoomPage* SearchRoomViewItem(WORD, WORD) override { return nullptr; }
+    bool IsEnteringRoom() override { return false; }
+    void CreateRoomViewItem(CListServer* pListServer, BYTE) override {
+        Record(L"enter %d", (int)pListServer->m_GameServer.wKindID);
+    }
+};
+
+// A match room is entered from its row only when the installed game is of
+// the kind's version; another version asks for the update (answered no
+// here) and the room is not entered.
+TEST_F(RoomPageLink, GameOfAnotherVersionAsksForTheUpdate) {
+    // The stand-ins lie in the tests' folder.
+    ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(zqtest::TestDir().c_str()));
+    CServerListData List;
+    List.SetVersionInfoCheck(nullptr);
+    List.InsertDefaultTitle();
+    tagGameTypeInfo Type = {};
+    Type.wTypeID = 1;
+    List.InsertGameType(&Type, 1);
+    struct Case {
+        WORD wKindID;
+        const wchar_t* pszKindName;
+        const wchar_t* pszProcess;
+        std::vector<std::wstring> Expect;
+    };
+    const Case kCases[] = {
+        {10, L"四人麻将", L"RoomGameStandIn.exe", {L"enter 10"}},
+        {12, L"新版麻将", L"RoomGameStandInNewer.exe",
+         {L"box 温馨提示 | 【新版麻将】已经更新了，您的版本不能继续使用，马上更新？"}},
+    };
+    for (const Case& c : kCases) {
+        tagGameKindInfo Kind = {};
+        Kind.wTypeID = 1;
+        Kind.wKindID = c.wKindID;
+        Kind.dwClientVersion = 0x01000000;  // 1.0.0.0
+        wcscpy(Kind.szKindName, c.pszKindName);
+        wcscpy(Kind.szProcessName, c.pszProcess);
+        ASSERT_TRUE(List.InsertGameKind(&Kind, 1));
+        tagGameServerInfo Server = {};
+        Server.wKindID = c.wKindID;
+        Server.wServerID = 1;
+        Server.wServerType = GAME_GENRE_MATCH;
+        wcscpy(Server.szServerName, kServerName);
+        ASSERT_TRUE(List.InsertGameServer(&Server, 1));
+    }
+    CEnteringTabBar TabBar;
+    CGameListTabBar* pOldTabBar = SetGameListTabBar(&TabBar);
+    CGameItemView View;
+    ASSERT_TRUE(View.CreateItemView(&m_Frame, 0, 0, 570, 443));
+    View.SetServerList(&List);
+    for (const Case& c : kCases) {
+        View.ShowGameKind(List.SearchGameKind(c.wKindID));
+        ASSERT_EQ(1, View.GetRowCount());
+        TakeLog();
+        g_Answers = {IDNO};
+        View.GetRow(0)->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SERVER_ENTER, BN_CLICKED), 0);
+        EXPECT_EQ(c.Expect, TakeLog()) << c.pszProcess;
+    }
+    View.DestroyWindow();
+    SetGameListTabBar(pOldTabBar);
     ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(zqtest::BinDir().c_str()));
 }
 
