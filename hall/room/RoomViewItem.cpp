@@ -40,7 +40,7 @@ END_MESSAGE_MAP()
 
 CRoomViewItem::CRoomViewItem()
     : m_bControlsReady(0), m_cbQuickJoin(0), m_cbMatchState(0), m_pKindOption(nullptr), m_pServerOption(nullptr),
-      m_bTableFrameMade(false),
+      m_bTableFrameMade(false), m_bShopMissing(false),
       m_ShopModule(L"Shop.dll", L"CreateShopManager", &IID_IShopManager, VER_IShopManager),
       m_SocketModule(L"WireLink.dll", L"CreateClientSocket", &IID_IClientSocket, VER_IClientSocket),
       m_MessageProxyModule(L"Courier.dll", L"CreateMessageProxy", &IID_IMessageProxy, VER_IMessageProxy) {}
@@ -115,8 +115,8 @@ BOOL CRoomViewItem::OnInitDialog() {
         ::SendMessageW(hTarget, CB_SETCURSEL, 0, 0);
     }
     m_bControlsReady = 1;
-    if (m_ShopModule.m_pInterface == nullptr && !m_ShopModule.LoadComponent())
-        ShowLobbyInformation(L"创建商城组件失败", 0, MB_ICONINFORMATION, L"");
+    // The box is shown once the server is bound, with its name as caption.
+    if (m_ShopModule.m_pInterface == nullptr && !m_ShopModule.LoadComponent()) m_bShopMissing = true;
     IShopManager* pShop = m_ShopModule.m_pInterface;
     if (pShop != nullptr) {
         pShop->SetHostWindow(this);
@@ -138,6 +138,10 @@ bool CRoomViewItem::InitRoomViewItem(CListServer* pListServer) {
     if (IShopManager* pShop = m_ShopModule.m_pInterface) pShop->SetMessageProxy(m_MessageProxyModule.m_pInterface);
     if (m_SocketModule.m_pInterface == nullptr && !m_SocketModule.LoadComponent()) return false;
     InitRoomProtocol(pListServer, &GetLobbyServerList(), &g_GlobalUnits.m_LogonUser, this);
+    if (m_bShopMissing) {
+        m_bShopMissing = false;
+        ShowMessage(L"创建商城组件失败", 0, MB_ICONINFORMATION);
+    }
     m_SocketModule.m_pInterface->SetSocketSink(static_cast<IRoomViewItem*>(this));
     SetClientSocket(m_SocketModule.m_pInterface);
     BYTE cbMachineID[ROOM_MACHINE_ID_SIZE];

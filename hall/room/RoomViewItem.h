@@ -153,6 +153,7 @@ protected:
     tagServerOption* m_pServerOption;
     CTableFrame m_TableFrame;
     bool m_bTableFrameMade;
+    bool m_bShopMissing;   // the shop did not load; told once the server is bound
     CUserListView m_UserListView;
     CSkinRichEdit m_ChatOutput;
     CComponentLoader<IShopManager> m_ShopModule;
