@@ -450,7 +450,9 @@ void CRoomViewItem::RectifyControl(int cx, int cy) {
     };
     int nTableWidth = cx - W - 9, nTableHeight = cy - 45;
     if (m_TableFrame.GetSafeHwnd() != nullptr) Move(m_TableFrame.GetSafeHwnd(), 8, 39, nTableWidth, nTableHeight);
-    Move(::GetDlgItem(hPage, IDC_ROOM_USER_LIST), cx - W + 8, 6, W - 13, 278);
+    // The list's box ends at y 284; its horizontal bar lies inside it, under
+    // the rows, so the chat's title strip below stays clear.
+    Move(::GetDlgItem(hPage, IDC_ROOM_USER_LIST), cx - W + 8, 6, W - 13, 278 - m_UserListView.GetHorzBarHeight());
     int wClean = Width(IDC_ROOM_CLEAN);
     const UINT uSmall[] = {IDC_ROOM_EXPRESSION, IDC_ROOM_COLOR, IDC_ROOM_CLEAN, IDC_ROOM_BUGLE};
     for (int i = 0; i < 4; i++) Place(uSmall[i], cx - 265 + i * (wClean + 10), cy - 68);

@@ -96,6 +96,7 @@ public:
 
     CSkinScrollBar& GetVertScrollBar() { return m_VScrollBar; }
     CSkinScrollBar& GetHorzScrollBar() { return m_HScrollBar; }
+    int GetHorzBarHeight() const { return m_nBarHeight; }
     // Places the skin bars and gives them the list's ranges and positions.
     void RectifyScrollBars();
 

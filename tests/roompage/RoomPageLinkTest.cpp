@@ -268,6 +268,8 @@ TEST_F(RoomPageLink, SkinScrollBarsPlacedAndScrolling) {
     EXPECT_EQ(CRect(rcListInPage.left, rcListInPage.bottom, rcListInPage.right,
                     rcListInPage.bottom + HBar.GetScrollHeight()),
               RectIn(&HBar, m_pRoom.get()));
+    // List and bar end with the list's box (y 284), above the chat's title.
+    EXPECT_EQ(284, RectIn(&HBar, m_pRoom.get()).bottom);
     int nColumns = 0;
     for (int i = 0; i < List.GetColumnCount(); i++) nColumns += List.GetColumnWidth(i);
     HBar.GetScrollRange(&nMin, &nMax);
@@ -293,6 +295,8 @@ TEST_F(RoomPageLink, SkinScrollBarsPlacedAndScrolling) {
         std::function<int(int)> Expect;
     };
     const int nVPage = nRowsHeight / nRow * nRow;
+    // The list's last top row: the whole rows that fit stay in view.
+    const int nVLast = (List.GetItemCount() - nRowsHeight / nRow) * nRow;
     const std::vector<Step> kSteps = {
         {"grid line down", GRID, SB_LINEDOWN, 0, false, [](int n) { return n + 10; }},
         {"grid page down", GRID, SB_PAGEDOWN, 0, false, [&](int n) { return std::min(n + rcFrame.Height(), nGridMax); }},
@@ -304,10 +308,10 @@ TEST_F(RoomPageLink, SkinScrollBarsPlacedAndScrolling) {
         {"list line down", LIST_V, SB_LINEDOWN, 0, false, [&](int n) { return n + nRow; }},
         {"list thumb", LIST_V, SB_THUMBTRACK, 3 * nRow + 2, false, [&](int) { return 3 * nRow; }},
         {"list thumb within a row", LIST_V, SB_THUMBTRACK, -1, false, [](int n) { return n; }},
-        {"list page down", LIST_V, SB_PAGEDOWN, 0, false, [&](int n) { return std::min(n + nVPage, nVMax / nRow * nRow); }},
+        {"list page down", LIST_V, SB_PAGEDOWN, 0, false, [&](int n) { return std::min(n + nVPage, nVLast); }},
         {"list line up", LIST_V, SB_LINEUP, 0, false, [&](int n) { return n - nRow; }},
         {"list top", LIST_V, SB_TOP, 0, false, [](int) { return 0; }},
-        {"list key End", LIST_V, VK_END, 0, true, [&](int) { return (List.GetItemCount() - nRowsHeight / nRow) * nRow; }},
+        {"list key End", LIST_V, VK_END, 0, true, [&](int) { return nVLast; }},
         {"list key Home", LIST_V, VK_HOME, 0, true, [](int) { return 0; }},
         {"list right", LIST_H, SB_LINERIGHT, 0, false, [](int n) { return n + 10; }},
         {"list page right", LIST_H, SB_PAGERIGHT, 0, false, [&](int n) { return n + rcList.Width(); }},
