@@ -12,6 +12,7 @@
 #include "hall/plaza/PlazaViewItem.h"
 #include "hall/plaza/ServerItemView.h"
 #include "hall/room/RoomViewItem.h"
+#include "hall/room/SingleTableView.h"
 #include "servers/ScriptedServer.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
@@ -469,6 +470,47 @@ TEST_F(RoomSeatLink, OutdatedGameOffersTheUpdate) {
     EXPECT_TRUE(SeatLines().empty());
     EXPECT_EQ(INVALID_TABLE, m_pRoom->GetPendingTable());
     EXPECT_EQ(nullptr, m_pRoom->GetTableFrame().GetUserInfo(5, 1));
+}
+
+TEST_F(RoomSeatLink, SingleTableViewSeatsMe) {
+    EnterWithVersion(0x01000000);
+    CTableFrame& Frame = m_pRoom->GetTableFrame();
+    CSingleTableView View;
+    EXPECT_FALSE(View.UpdateView());
+    CTableResource& Res = *Frame.GetTableResource();
+    ASSERT_TRUE(View.CreateView(&m_Frame, CRect(0, 0, Res.m_wTableWidth + 40, Res.m_wTableHeight + 30), 100));
+    View.SetTableFrameView(&Frame);
+    View.SetTableFrameSink(static_cast<IRoomViewItem*>(m_pRoom.get()));
+    EXPECT_EQ(INVALID_TABLE, View.GetTableID());
+    EXPECT_FALSE(Frame.AttachSingleTableView(60, &View));
+    ASSERT_TRUE(Frame.AttachSingleTableView(6, &View));
+    EXPECT_EQ(6, View.GetTableID());
+    EXPECT_TRUE(View.UpdateView());
+    // A click in the middle of chair 2 of the enlarged table.
+    const RECT& rc = Res.m_rcChair[GetChairsToDraw(0, Frame.GetChairCount()) - 1][2];
+    LPARAM lPoint = MAKELPARAM(20 + (rc.left + rc.right) / 2, 15 + (rc.top + rc.bottom) / 2);
+    View.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+    View.SendMessage(WM_LBUTTONUP, 0, lPoint);
+    ASSERT_TRUE(Seated(6, 2));
+    EXPECT_EQ((std::vector<std::string>{"sit table=6 chair=2 password= -> ok"}), SeatLines());
+    // The page covers the window: out of the way for the picture.
+    m_pRoom->ShowWindow(SW_HIDE);
+    View.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    zqtest::Pump(200);
+    EXPECT_FALSE(zqtest::SaveClientShot(View.GetSafeHwnd(), L"SingleTableView").empty());
+    m_pRoom->ShowWindow(SW_SHOW);
+    // Detached, it shows no table and clicks go nowhere.
+    EXPECT_TRUE(Frame.DetachSingleTableView(&View));
+    EXPECT_EQ(INVALID_TABLE, View.GetTableID());
+    EXPECT_FALSE(Frame.DetachSingleTableView(&View));
+    View.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+    View.SendMessage(WM_LBUTTONUP, 0, lPoint);
+    zqtest::Pump(300);
+    EXPECT_EQ(1u, SeatLines().size());
+    // Destroyed while attached, it leaves the frame.
+    ASSERT_TRUE(Frame.AttachSingleTableView(7, &View));
+    View.DestroyWindow();
+    EXPECT_EQ(INVALID_TABLE, View.GetTableID());
 }
 
 }  // namespace
