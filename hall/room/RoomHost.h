@@ -96,13 +96,13 @@ public:
     // Brings the game's window to the front; false when there is none.
     virtual bool ShowGameWindow() { return false; }
     virtual void HideTableSearch() {}
-    virtual bool SignUpMatch() { return false; }
     virtual bool OnMatchMessage(WORD wSubCmdID, const void* pData, WORD wDataSize) { return true; }
     virtual BYTE GetMatchState() { return 0; }
     virtual void SetMatchState(BYTE cbState) {}
     virtual void SetMatchUserCount(DWORD dwOnlineCount, DWORD dwPlayedCount) {}
     virtual void SetMatchWaitCount(WORD wWaitCount) {}
-    virtual void MatchSignUp() {}
+    // Signs up for the match; false when the request did not go out.
+    virtual bool MatchSignUp() { return false; }
 
     // ---- the game program ----
     virtual int StartGameClient() { return 0; }

@@ -189,7 +189,7 @@ bool CRoomProtocol::PerformSitDownAction(WORD wTableID, WORD wChairID) {
             Host()->ShowCaptionMessage(pszRefusal, 10, MB_ICONINFORMATION, L"温馨提示");
             return false;
         }
-        if (Host()->SignUpMatch()) Host()->ShowStatusMessage(L"正在发送报名请求，请稍后...", 3);
+        if (Host()->MatchSignUp()) Host()->ShowStatusMessage(L"正在发送报名请求，请稍后...", 3);
         return true;
     }
     ClearPendingSeatShown();
@@ -223,9 +223,11 @@ void CRoomProtocol::OnChairLeftClick(WORD wTableID, WORD wChairID) {
     IUserItem* pSeated = Host()->GetTableUserInfo(wTableID, wChairID);
     if (pSeated == m_pMeUserItem) {
         if (bMySeat) {
-            if (Host()->ShowGameWindow()) return;
-        } else if (pMe->cbUserStatus != USER_PLAYING && pMe->cbUserStatus != USER_OFFLINE &&
-                   m_wPendingTable == INVALID_TABLE && m_wPendingChair == INVALID_CHAIR) {
+            Host()->ShowGameWindow();
+            return;
+        }
+        if (pMe->cbUserStatus != USER_PLAYING && pMe->cbUserStatus != USER_OFFLINE &&
+            m_wPendingTable == INVALID_TABLE && m_wPendingChair == INVALID_CHAIR) {
             m_wLastSearchTable = INVALID_TABLE;
             SendData(ROOM_MAIN_USER, ROOM_USER_STANDUP);
         }

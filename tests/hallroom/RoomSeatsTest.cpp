@@ -256,7 +256,9 @@ TEST(RoomSeats, ClicksOnTakenChairs) {
     g.Host.bGameWindow = true;
     TakeLog();
     g.Room.OnChairLeftClick(4, 2);
-    EXPECT_EQ(Lines({L"ShowGameWindow"}), TakeLog());
+    g.Host.bGameWindow = false;
+    g.Room.OnChairLeftClick(4, 2);
+    EXPECT_EQ(Lines({L"ShowGameWindow", L"ShowGameWindow"}), TakeLog());
     // Shown at another chair (a pending seat drawn early): stand up.
     g.Host.Grid[{5, 0}] = g.Me();
     g.Room.OnChairLeftClick(5, 0);
@@ -460,6 +462,44 @@ TEST(RoomSeats, Invitation) {
         EXPECT_EQ(c.Log, TakeLog());
     }
     g_SystemOption.m_nInviteMode = 1;
+}
+
+TEST(RoomSeats, MatchServerSignsUpInsteadOfSitting) {
+    struct Case {
+        const char* pszName;
+        BYTE cbMaster;
+        WORD wQueue;
+        DWORD dwMatchValue;
+        std::vector<std::wstring> Log;
+    };
+    std::vector<Case> Cases = {
+        {"sign up", 0, 0xFFFF, 0,
+         {L"CheckGameVersion", L"MatchSignUp", L"ShowStatusMessage 正在发送报名请求，请稍后... 3"}},
+        {"manager", 1, 0xFFFF, 0,
+         {L"CheckGameVersion", L"ShowCaptionMessage 温馨提示", L"ShowMessage 对不起，管理员不可以报名 10 0x40"}},
+        {"queued", 0, 3, 0,
+         {L"CheckGameVersion", L"ShowCaptionMessage 温馨提示",
+          L"ShowMessage 您已经排队成功，请耐心等待分组... 10 0x40"}},
+        {"in a match", 0, 0xFFFF, 7,
+         {L"CheckGameVersion", L"ShowCaptionMessage 温馨提示", L"ShowMessage 您已在比赛中，不需要排队... 10 0x40"}},
+    };
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.pszName);
+        RoomFixture f(GAME_GENRE_MATCH, 1, 8, 4);
+        Bytes b = RoomFixture::MatchUserCome(kMyUserID, L"我", 0, 0, 0, 0, c.cbMaster);
+        ASSERT_TRUE(f.Read(ROOM_MAIN_USER, ROOM_USER_COME, b));
+        IUserItem* pMe = f.User(kMyUserID);
+        ASSERT_NE(nullptr, pMe);
+        pMe->GetUserData()->wMatchQueue = c.wQueue;
+        pMe->GetUserData()->dwMatchValue1 = c.dwMatchValue;
+        f.Room.SetRoomStatus(RS_SERVICE);
+        TakeLog();
+        // Only the sign-up itself counts as done.
+        EXPECT_EQ(c.Log.back().find(L"报名请求") != std::wstring::npos, f.Room.PerformSitDownAction(0, 1));
+        EXPECT_EQ(c.Log, TakeLog());
+        EXPECT_TRUE(f.Socket.SentPackets.empty());
+        EXPECT_EQ(INVALID_TABLE, f.Room.GetPendingTable());
+    }
 }
 
 TEST(RoomSeats, UserRuleRecord) {

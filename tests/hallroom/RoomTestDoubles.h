@@ -173,10 +173,6 @@ public:
         return bGameWindow;
     }
     void HideTableSearch() override { Record(L"HideTableSearch"); }
-    bool SignUpMatch() override {
-        Record(L"SignUpMatch");
-        return true;
-    }
     void SendTableRules() override { Record(L"SendTableRules"); }
     void AutoSitSearch() override { Record(L"AutoSitSearch"); }
     void OnOwnSeatChanged(WORD t, WORD c, BYTE s) override {
@@ -195,7 +191,10 @@ public:
         Record(L"SetMatchUserCount %lu %lu", (unsigned long)a, (unsigned long)b);
     }
     void SetMatchWaitCount(WORD w) override { Record(L"SetMatchWaitCount %u", (unsigned)w); }
-    void MatchSignUp() override { Record(L"MatchSignUp"); }
+    bool MatchSignUp() override {
+        Record(L"MatchSignUp");
+        return true;
+    }
 
     int StartGameClient() override {
         Record(L"StartGameClient");
