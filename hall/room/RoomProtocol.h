@@ -214,6 +214,8 @@ protected:
     WORD m_wPendingChair;
     WORD m_wLastSearchTable;
     void ClearPendingSeatShown();
+    // A real chair, the game's version and CanSitDownTable with its boxes.
+    bool CheckSeatRequest(WORD wTableID, WORD wChairID, bool bLookon);
     bool AskTableRule(LPCWSTR pszText, UINT uSeconds, UINT uType);
 };
 

@@ -149,13 +149,17 @@ void CRoomProtocol::ClearPendingSeatShown() {
         Host()->SetTableUserInfo(m_wPendingTable, m_wPendingChair, nullptr);
 }
 
-bool CRoomProtocol::PerformLookonAction(WORD wTableID, WORD wChairID) {
+bool CRoomProtocol::CheckSeatRequest(WORD wTableID, WORD wChairID, bool bLookon) {
     if (wTableID == INVALID_TABLE || wChairID == INVALID_CHAIR) {
         ASSERT_ROOM(false);
         return false;
     }
     CString strText;
-    if (!Host()->CheckGameVersion() || !CanSitDownTable(wTableID, wChairID, true, true, strText)) return false;
+    return Host()->CheckGameVersion() && CanSitDownTable(wTableID, wChairID, bLookon, true, strText);
+}
+
+bool CRoomProtocol::PerformLookonAction(WORD wTableID, WORD wChairID) {
+    if (!CheckSeatRequest(wTableID, wChairID, true)) return false;
     if (IsMatchServer() && !IsManager() && m_pMeUserItem->GetUserData()->dwMatchValue1 != 0) {
         Host()->ShowMessage(L"对不起，您正在比赛中，不能旁观其他玩家！", 15, MB_ICONINFORMATION);
         return false;
@@ -173,12 +177,7 @@ bool CRoomProtocol::PerformLookonAction(WORD wTableID, WORD wChairID) {
 }
 
 bool CRoomProtocol::PerformSitDownAction(WORD wTableID, WORD wChairID) {
-    if (wTableID == INVALID_TABLE || wChairID == INVALID_CHAIR) {
-        ASSERT_ROOM(false);
-        return false;
-    }
-    CString strText;
-    if (!Host()->CheckGameVersion() || !CanSitDownTable(wTableID, wChairID, false, true, strText)) return false;
+    if (!CheckSeatRequest(wTableID, wChairID, false)) return false;
     if (IsMatchServer()) {
         tagUserData* pMe = m_pMeUserItem->GetUserData();
         const wchar_t* pszRefusal = nullptr;
