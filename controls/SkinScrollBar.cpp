@@ -5,6 +5,7 @@
 #include "controls/PaintHooker.h"
 #include "controls/SkinResourceManager.h"
 #include "controls/res/resource.h"
+#include <commctrl.h>
 
 namespace {
 const COLORREF KEY_COLOR = RGB(255, 0, 255);
@@ -682,4 +683,23 @@ void CTransScrollBar::OnPaint() {
         DrawHorizontal(&dc, m_rcLeftArrow, m_rcRightArrow, m_bLeftArrowHot, m_bRightArrowHot);
     else
         DrawHorizontal(&dc, m_rcUpArrow, m_rcDownArrow, m_bUpArrowHot, m_bDownArrowHot);
+}
+
+// The flat bar functions are taken from comctl32 (its import library lacks
+// them).
+void HideFlatScrollBars(HWND hWnd) {
+    HMODULE hComCtl = ::GetModuleHandleW(L"comctl32.dll");
+    if (hComCtl == nullptr) hComCtl = ::LoadLibraryW(L"comctl32.dll");
+    if (hComCtl == nullptr) return;
+    typedef BOOL(WINAPI * PFN_INIT)(HWND);
+    typedef BOOL(WINAPI * PFN_PROP)(HWND, UINT, INT_PTR, BOOL);
+    typedef BOOL(WINAPI * PFN_ENABLE)(HWND, int, UINT);
+    PFN_INIT pfnInit = (PFN_INIT)(void*)::GetProcAddress(hComCtl, "InitializeFlatSB");
+    PFN_PROP pfnProp = (PFN_PROP)(void*)::GetProcAddress(hComCtl, "FlatSB_SetScrollProp");
+    PFN_ENABLE pfnEnable = (PFN_ENABLE)(void*)::GetProcAddress(hComCtl, "FlatSB_EnableScrollBar");
+    if (pfnInit == nullptr || pfnProp == nullptr || pfnEnable == nullptr) return;
+    pfnInit(hWnd);
+    pfnProp(hWnd, WSB_PROP_CXVSCROLL, 0, FALSE);
+    pfnProp(hWnd, WSB_PROP_CYVSCROLL, 0, FALSE);
+    pfnEnable(hWnd, SB_BOTH, ESB_DISABLE_BOTH);
 }

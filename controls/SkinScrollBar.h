@@ -151,6 +151,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// A window's own flat scroll bars get no size and stay disabled, for a skin
+// bar to stand in their place.
+CONTROLS_API void HideFlatScrollBars(HWND hWnd);
+
 class CONTROLS_CLASS CTransScrollBar : public CScrollBarCore {
 public:
     CTransScrollBar();

@@ -6,7 +6,8 @@
 //    click each, twice: both directions);
 //  - the longest page step (scroll and paint) of the table view from the top
 //    to the bottom.
-// Goal: no UI message longer than 16 ms.
+// Goal: no UI message longer than 16 ms. The longest arrival message is named
+// (message and window class) to show where the time goes.
 #include "hall/frame/GlobalUnits.h"
 #include "hall/plaza/PlazaViewItem.h"
 #include "hall/plaza/ServerItemView.h"
@@ -29,6 +30,10 @@ double NowMs() {
 
 int AnswerBox(const wchar_t*, UINT, UINT, const wchar_t*) { return IDOK; }
 
+// The longest dispatch's message and window class.
+UINT g_uLongestMessage = 0;
+wchar_t g_szLongestClass[64] = L"";
+
 // Dispatches messages until the condition holds or the time runs out; the
 // longest single dispatch in milliseconds.
 template <class Pred> double PumpTimed(Pred Done, DWORD dwMs, double& dLongest) {
@@ -43,7 +48,12 @@ template <class Pred> double PumpTimed(Pred Done, DWORD dwMs, double& dLongest) 
         TranslateMessage(&Msg);
         DispatchMessageW(&Msg);
         double d = NowMs() - t0;
-        if (d > dLongest) dLongest = d;
+        if (d > dLongest) {
+            dLongest = d;
+            g_uLongestMessage = Msg.message;
+            g_szLongestClass[0] = 0;
+            if (Msg.hwnd != nullptr) GetClassNameW(Msg.hwnd, g_szLongestClass, 64);
+        }
     }
     return NowMs() - dStart;
 }
@@ -172,13 +182,16 @@ int wmain() {
         return 1;
     }
     double dArrival = dLongest;
+    UINT uArrivalMessage = g_uLongestMessage;
+    std::wstring ArrivalClass = g_szLongestClass;
     // What is still queued (the last paints) goes before the next figure.
     double dRest = 0;
     PumpTimed([] { return false; }, 500, dRest);
     printf("users %lu, tables %u\n", (unsigned long)pRoom->GetUserManager().GetOnlineCount(),
            (unsigned)pRoom->GetTableFrame().GetTableCount());
     printf("logon reply to service: %.0f ms\n", dService);
-    printf("longest UI message while the users arrive: %.1f ms\n", dArrival);
+    printf("longest UI message while the users arrive: %.1f ms (message 0x%04X to %ls)\n", dArrival,
+           uArrivalMessage, ArrivalClass.c_str());
 
     CUserListView& Users = pRoom->GetUserListView();
     double dSortLongest = 0;

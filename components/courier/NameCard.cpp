@@ -2,6 +2,7 @@
 // with its rank title, and the level with its icons.
 #include "components/courier/GameRankManager.h"
 #include "controls/SkinMenu.h"
+#include <algorithm>
 #include <stdio.h>
 #include <wchar.h>
 
@@ -101,7 +102,12 @@ COURIER_API void ConstructNameCard(const tagUserData* pUserData, CImage* pImage,
     szLine[159] = 0;
     DrawLine(dc, szLine, 65);
 
-    DrawLevel(pDC, wLevel < 10 ? 55 + 88 : 55 + 95, 63, wLevel, 10);
+    // The icons start at their column, or after the line when the line
+    // reaches past it.
+    SIZE szText = {0, 0};
+    ::GetTextExtentPoint32W(hDC, szLine, (int)wcslen(szLine), &szText);
+    const int nColumn = wLevel < 10 ? 55 + 88 : 55 + 95;
+    DrawLevel(pDC, std::max(nColumn, 55 + (int)szText.cx + 3), 63, wLevel, 10);
 
     if (hOldFont != nullptr) ::SelectObject(hDC, hOldFont);
     pImage->ReleaseDC();

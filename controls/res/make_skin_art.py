@@ -91,31 +91,44 @@ def to_palette(img):
 # ---------------------------------------------------------------------------
 # Caption and frame pieces of the skinned windows.
 
-def caption_piece(w, h=45):
-    img = vgrad(w, h, CAPTION_TOP, CAPTION_BOTTOM)
+# The caption pieces are 45 high: a blue title band of CAPTION_BAND (where the
+# region dialog centres its title, y 0 to 24, and its title buttons sit from
+# y 4) over the top of the body, so the band reads as one title band.
+CAPTION_BAND = 28
+
+
+def caption_piece(w, h=45, edge=None):
+    """edge "left" or "right": the frame's bands continue below the band."""
+    img = Image.new("RGB", (w, h), BACK_GROUND)
+    # A little deeper at the top than CAPTION_TOP, so the white title reads.
+    img.paste(vgrad(w, CAPTION_BAND, (72, 138, 214), CAPTION_BOTTOM), (0, 0))
     d = ImageDraw.Draw(img)
     d.line((0, 0, w - 1, 0), fill=CAPTION_SHINE)
-    d.line((0, h - 1, w - 1, h - 1), fill=CAPTION_RIM)
+    d.line((0, CAPTION_BAND - 1, w - 1, CAPTION_BAND - 1), fill=CAPTION_RIM)
+    for k, colour in enumerate(FRAME_BANDS):
+        x = k if edge == "left" else w - 1 - k
+        if edge is not None:
+            d.line((x, CAPTION_BAND, x, h - 1), fill=colour)
     return img
 
 
 def caption_left():
-    img = caption_piece(82)
+    img = caption_piece(82, edge="left")
     d = ImageDraw.Draw(img)
     # Emblem: a white tile with a red diamond, left of the title.
-    d.rounded_rectangle((14, 9, 41, 36), radius=5, fill=(245, 248, 252), outline=(20, 70, 140))
-    d.polygon([(27, 12), (37, 22), (27, 33), (17, 22)], fill=(214, 48, 40))
-    d.polygon([(27, 15), (31, 19), (27, 21), (23, 19)], fill=(240, 120, 110))
+    d.rounded_rectangle((7, 4, 26, 23), radius=4, fill=(245, 248, 252), outline=(20, 70, 140))
+    d.polygon([(16, 6), (24, 13), (16, 21), (9, 13)], fill=(214, 48, 40))
+    d.polygon([(16, 8), (19, 11), (16, 12), (13, 11)], fill=(240, 120, 110))
     return img
 
 
 def caption_right():
-    img = caption_piece(81)
+    img = caption_piece(81, edge="right")
     px = img.load()
     # A soft light sweep towards the title buttons.
     for x in range(81):
-        for y in range(1, 44):
-            t = max(0.0, 1.0 - abs(x - 40) / 40.0) * max(0.0, 1.0 - y / 30.0) * 0.25
+        for y in range(1, CAPTION_BAND - 1):
+            t = max(0.0, 1.0 - abs(x - 40) / 40.0) * max(0.0, 1.0 - y / 20.0) * 0.25
             c = px[x, y]
             px[x, y] = lerp(c, (255, 255, 255), t)
     return img
@@ -189,10 +202,11 @@ def title_strip(kind):
     for k in range(4):
         x0 = w * k // 4
         top, bottom = states[k]
-        body = rounded_body(bw, 24, top, bottom, (24, 60, 110) if k != 3 else (140, 140, 140), 6)
-        img.paste(body, (x0 + bx, 4))
+        # Drawn from y 4 in the window, the body ends inside the title band.
+        body = rounded_body(bw, 20, top, bottom, (24, 60, 110) if k != 3 else (140, 140, 140), 6)
+        img.paste(body, (x0 + bx, 0))
         d = ImageDraw.Draw(img)
-        cx, cy = x0 + bx + bw // 2, 4 + 12
+        cx, cy = x0 + bx + bw // 2, 10
         if k == 2:
             cx, cy = cx + 1, cy + 1
         g = GLYPH[k]

@@ -1,4 +1,5 @@
 #include "hall/frame/GlobalUnits.h"
+#include "hall/plaza/DlgDownLoad.h"
 #include "shared/baselib/BaseLib.h"
 #include "components/courier/Courier.h"
 #include "components/courier/HintMsgBox.h"
@@ -41,6 +42,7 @@ const tagSettingItem g_SettingItems[] = {
     SETTING(L"InfoServer", L"InfoHost", L"127.0.0.1", szInfoHost),
     SETTING(L"InfoServer", L"AvatarHost", L"127.0.0.1", szAvatarHost),
     SETTING(L"RichEdit", L"LinkPrefixes", L"http://127.0.0.1/", szLinkPrefixes),
+    SETTING(L"Download", L"Host", L"127.0.0.1", szDownloadHost),
     SETTING(L"About", L"SiteAddress", L"http://127.0.0.1/", szAboutSite),
     SETTING(L"About", L"LinkText", L"访问Korvel官方网站", szAboutLinkText),
     SETTING(L"WebSite", L"WebHost", L"http://127.0.0.1", szWebHost),
@@ -518,9 +520,9 @@ int ShowLobbyInformation(const wchar_t* pszString, UINT nElapse, UINT uType, con
     return ShowInformationEx(pszString, nElapse, uType, pszCaption);
 }
 
-CGlobalAgent::CGlobalAgent() : m_pGameDownload(nullptr) {}
+CGlobalAgent::CGlobalAgent() : m_pDlgDownLoad(nullptr) {}
 
-CGlobalAgent::~CGlobalAgent() {}
+CGlobalAgent::~CGlobalAgent() { delete m_pDlgDownLoad; }
 
 int CGlobalAgent::ShowStatusMessage(const wchar_t* pszText, CWnd* pOwner, CWnd* pParent, int nCode) {
     return m_DlgStatus.ShowStatusMessage(pszText, pOwner, pParent, nCode) ? 1 : 0;
@@ -529,12 +531,19 @@ int CGlobalAgent::ShowStatusMessage(const wchar_t* pszText, CWnd* pOwner, CWnd* 
 bool CGlobalAgent::HideStatusMessage(CWnd* pOwner) { return m_DlgStatus.HideStatusMessage(pOwner); }
 
 bool CGlobalAgent::IsGameDownloading(WORD wKindID) {
-    return m_pGameDownload != nullptr && m_pGameDownload->IsDownloading(wKindID);
+    return m_pDlgDownLoad != nullptr && m_pDlgDownLoad->IsDownLoading(wKindID);
 }
 
 bool CGlobalAgent::DownloadGame(const wchar_t* pszName, WORD wKindID, WORD wServerID, BYTE cbFlag) {
-    if (m_pGameDownload != nullptr) m_pGameDownload->AddDownLoad(pszName, wKindID, wServerID, cbFlag);
-    return true;
+    if (m_pDlgDownLoad == nullptr) m_pDlgDownLoad = new CDlgDownLoad;
+    if (m_pDlgDownLoad->GetSafeHwnd() == nullptr) {
+        CWnd* pMainWnd = AfxGetMainWnd();
+        if (!m_pDlgDownLoad->Create(IDD_DOWNLOAD, pMainWnd)) {
+            AssertCode(false, L"GlobalUnits.cpp", __LINE__);
+            return false;
+        }
+    }
+    return m_pDlgDownLoad->AddDownLoad(pszName, wKindID, wServerID, cbFlag);
 }
 
 bool CGlobalAgent::LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion) {

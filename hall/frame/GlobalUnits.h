@@ -59,6 +59,7 @@ struct tagLobbySettings {
     WCHAR szInfoHost[64];                         // [InfoServer] InfoHost
     WCHAR szAvatarHost[64];                       // [InfoServer] AvatarHost
     WCHAR szLinkPrefixes[256];                    // [RichEdit] LinkPrefixes, ";"-separated
+    WCHAR szDownloadHost[64];                     // [Download] Host (host[:port] of Download.aspx)
     WCHAR szAboutSite[128];                       // [About] SiteAddress (the about box's link)
     WCHAR szAboutLinkText[64];                    // [About] LinkText
     WCHAR szWebHost[128];                         // [WebSite] WebHost (the plaza's own pages)
@@ -178,14 +179,7 @@ typedef int (*PFN_SHOW_INFORMATION)(const wchar_t* pszString, UINT nElapse, UINT
 PFN_SHOW_INFORMATION SetLobbyInformationHook(PFN_SHOW_INFORMATION pfnHook);
 int ShowLobbyInformation(const wchar_t* pszString, UINT nElapse, UINT uType, const wchar_t* pszCaption);
 
-// Where the game downloads go: the download dialog once it exists. Without
-// one nothing is downloading and a download request does nothing.
-class IGameDownload {
-public:
-    virtual ~IGameDownload() {}
-    virtual bool IsDownloading(WORD wKindID) = 0;
-    virtual void AddDownLoad(const wchar_t* pszName, WORD wKindID, WORD wServerID, BYTE cbFlag) = 0;
-};
+class CDlgDownLoad;
 
 class CGlobalAgent {
 public:
@@ -196,13 +190,15 @@ public:
     bool HideStatusMessage(CWnd* pOwner);
     CDlgStatus& GetStatusDialog() { return m_DlgStatus; }
 
-    // False without a download, else whether that kind is downloading.
+    // Whether that kind is in the download dialog's list (false before the
+    // dialog exists).
     bool IsGameDownloading(WORD wKindID);
-    // Hands the download (kind 0 with "CardHall": the lobby) to the download
-    // dialog; true.
+    // The one road of every download (kind 0 with "CardHall": the lobby):
+    // makes the download dialog on first use, its window (parent the main
+    // window) whenever it has none, and adds the item.
     bool DownloadGame(const wchar_t* pszName, WORD wKindID, WORD wServerID, BYTE cbFlag);
-    // Not owned; null removes it.
-    void SetGameDownload(IGameDownload* pGameDownload) { m_pGameDownload = pGameDownload; }
+    // Null until the first download.
+    CDlgDownLoad* GetDownLoadDialog() const { return m_pDlgDownLoad; }
     // Queues the download of a user's own avatar when its picture
     // "ZQCustomFace\<user>_<version>.bmp" is missing or broken; false for
     // version 0.
@@ -213,7 +209,7 @@ public:
 private:
     CDlgStatus m_DlgStatus;
     CWebFaceThread m_WebFaceThread;
-    IGameDownload* m_pGameDownload;
+    CDlgDownLoad* m_pDlgDownLoad;
 };
 
 extern CGlobalUnits g_GlobalUnits;

@@ -14,3 +14,16 @@ struct IServiceSocketHost : public IZQUnknown {
     virtual bool SendData(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize) = 0;
     virtual bool SendData(WORD wMainCmdID, WORD wSubCmdID) = 0;
 };
+
+#include "ComponentLoader.h"
+#include "IClientSocket.h"
+class CWnd;
+
+// The dialogs' common Connect: the socket component loaded and given pSink
+// ("网络组件创建失败，请重新下载游戏大厅！" on failure), any old link closed
+// quietly, a connect to the logon host on wPort (a thrown text shown), the
+// status pop-up "正在连接服务器，请稍候..." for pDialog. Boxes have the product
+// title and an 8-second countdown.
+bool ConnectServiceSocket(CComponentLoader<IClientSocket>& SocketModule, IZQUnknown* pSink, WORD wPort, CWnd* pDialog);
+// The socket's status; 0 while no socket component is loaded.
+int GetServiceSocketStatus(CComponentLoader<IClientSocket>& SocketModule);

@@ -77,6 +77,8 @@ public:
     virtual WORD GetGameGenre() { return 0; }
     // Sends the user's score to the room's game client.
     virtual void SendUserScoreToGame(IUserItem* pIUserItem) {}
+    // IShopInteraction::SendData of the room: a message to its game server.
+    virtual bool SendShopData(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize) { return false; }
     // A tray icon notification (its mouse message) offered to the room
     // first: true when the room showed a pending message and it is handled.
     virtual bool OnTrayIconClick(UINT uMouseMessage) { return false; }

@@ -182,35 +182,11 @@ void CDlgGameTask::ShowTaskMessage(const wchar_t* pszText, UINT uType) {
     ShowInformationEx(pszText, 8, uType, L"Korvel");
 }
 
-int CDlgGameTask::GetSocketStatus() {
-    IClientSocket* pSocket = m_ClientSocketModule.m_pInterface;
-    return pSocket != nullptr ? (int)pSocket->GetSocketStatus() : 0;
-}
+int CDlgGameTask::GetSocketStatus() { return GetServiceSocketStatus(m_ClientSocketModule); }
 
 bool CDlgGameTask::Connect() {
-    try {
-        if (m_ClientSocketModule.m_pInterface == nullptr) {
-            IZQUnknown* pSink = static_cast<IZQUnknown*>(QueryInterface(IID_IZQUnknown, VER_IZQUnknown));
-            if (!m_ClientSocketModule.LoadComponent()) throw L"网络组件创建失败";
-            if (!m_ClientSocketModule.m_pInterface->SetSocketSink(pSink)) throw L"网络组件回调接口设置失败";
-        }
-    } catch (...) {
-        ShowTaskMessage(L"网络组件创建失败，请重新下载游戏大厅！", MB_ICONHAND);
-        return false;
-    }
-    try {
-        IClientSocket* pSocket = m_ClientSocketModule.m_pInterface;
-        pSocket->CloseSocket(false);
-        if (!pSocket->Connect(g_GlobalUnits.GetLogonServerHost(), g_wTaskPort))
-            throw L"服务器连接错误，可能是你的系统还没有成功连接上网络！";
-    } catch (const wchar_t* pszError) {
-        ShowTaskMessage(pszError, MB_ICONINFORMATION);
-        return false;
-    } catch (...) {
-        return false;
-    }
-    g_GlobalAgent.ShowStatusMessage(L"正在连接服务器，请稍候...", this, this, 2);
-    return true;
+    IZQUnknown* pSink = static_cast<IZQUnknown*>(QueryInterface(IID_IZQUnknown, VER_IZQUnknown));
+    return ConnectServiceSocket(m_ClientSocketModule, pSink, g_wTaskPort, this);
 }
 
 bool CDlgGameTask::SendData(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize) {

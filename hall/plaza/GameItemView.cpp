@@ -47,25 +47,6 @@ HCURSOR GetHallHandCursor() {
     return hCursor != nullptr ? hCursor : ::LoadCursor(nullptr, IDC_HAND);
 }
 
-// The system bars of the list get no size and stay disabled; the flat bar
-// functions are taken from comctl32 (its import library lacks them).
-void HideFlatScrollBars(HWND hWnd) {
-    HMODULE hComCtl = ::GetModuleHandleW(L"comctl32.dll");
-    if (hComCtl == nullptr) hComCtl = ::LoadLibraryW(L"comctl32.dll");
-    if (hComCtl == nullptr) return;
-    typedef BOOL(WINAPI * PFN_INIT)(HWND);
-    typedef BOOL(WINAPI * PFN_PROP)(HWND, UINT, INT_PTR, BOOL);
-    typedef BOOL(WINAPI * PFN_ENABLE)(HWND, int, UINT);
-    PFN_INIT pfnInit = (PFN_INIT)(void*)::GetProcAddress(hComCtl, "InitializeFlatSB");
-    PFN_PROP pfnProp = (PFN_PROP)(void*)::GetProcAddress(hComCtl, "FlatSB_SetScrollProp");
-    PFN_ENABLE pfnEnable = (PFN_ENABLE)(void*)::GetProcAddress(hComCtl, "FlatSB_EnableScrollBar");
-    if (pfnInit == nullptr || pfnProp == nullptr || pfnEnable == nullptr) return;
-    pfnInit(hWnd);
-    pfnProp(hWnd, WSB_PROP_CXVSCROLL, 0, FALSE);
-    pfnProp(hWnd, WSB_PROP_CYVSCROLL, 0, FALSE);
-    pfnEnable(hWnd, SB_BOTH, ESB_DISABLE_BOTH);
-}
-
 BOOL EraseByRepaint(CWnd* pWnd) {
     pWnd->Invalidate(FALSE);
     pWnd->UpdateWindow();
@@ -609,6 +590,9 @@ void CGameItemView::UpdateScrollBar() {
     SCROLLINFO Info = {sizeof(Info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, m_nContentHeight, (UINT)GetViewHeight(),
                        m_nScrollPos, 0};
     SetScrollInfo(SB_VERT, &Info, FALSE);
+    // Where the flat bars cannot hide it (Wine's comctl32), the system bar
+    // would take the list's width from the skin bar and the hint.
+    if (GetStyle() & WS_VSCROLL) ShowScrollBar(SB_VERT, FALSE);
     if (m_ScrollBar.m_hWnd != nullptr) {
         m_ScrollBar.RectifyPos(GetViewWidth() - m_nBarWidth + 1, -1, m_nBarWidth, GetViewHeight() + 2);
         m_ScrollBar.SetScrollRange(0, GetMaxScrollPos(), TRUE);

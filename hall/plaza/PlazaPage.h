@@ -1,6 +1,7 @@
 // The plaza page as the main frame holds it, and the page factory of the
 // lobby: the plaza page and the game room pages.
 #pragma once
+#include "hall/frame/GlobalUnits.h"
 #include "hall/frame/ViewItem.h"
 #include "hall/plaza/PlazaViewItem.h"
 
@@ -32,8 +33,11 @@ public:
     void DeleteRoomPage(CRoomPage* pRoomPage) override { delete pRoomPage; }
     bool GetServerRecords(CListServer* pListServer, const tagGameKindInfo** ppKind,
                           const tagGameServerInfo** ppServer) override;
-    bool IsGameDownloading(WORD wKindID) override { return false; }
-    void DownloadGame(const wchar_t* pszKindName, WORD wKindID, WORD wServerID, int nFlag) override {}
+    // Downloads go through the lobby's global agent.
+    bool IsGameDownloading(WORD wKindID) override { return g_GlobalAgent.IsGameDownloading(wKindID); }
+    void DownloadGame(const wchar_t* pszKindName, WORD wKindID, WORD wServerID, int nFlag) override {
+        g_GlobalAgent.DownloadGame(pszKindName, wKindID, wServerID, (BYTE)nFlag);
+    }
     void DestroyFreeUserItems() override;
 
     // The page the factory made last (null before).

@@ -1,7 +1,8 @@
 // What the room's protocol core asks of the room page and of the lobby
 // around it: message boxes, the tab bar, the table grid, the user list, the
 // chat, the match window and the game program. Every operation has a default
-// that does nothing, so a core can run without a page (tests, fuzz drivers).
+// that does nothing (the downloads go to the lobby's global agent), so a core
+// can run without a page (tests, fuzz drivers).
 #pragma once
 #include <winsock2.h>
 #include <windows.h>
@@ -39,8 +40,9 @@ public:
     // A server message for the open account or bank service dialog; ignored
     // when none is open.
     virtual void OnServiceMessage(const tagCommandHead& Command, void* pData, WORD wDataSize) {}
-    virtual bool IsGameDownloading(WORD wKindID) { return false; }
-    virtual void DownloadGame(WORD wKindID, WORD wServerID) {}
+    // The lobby's one download road, its global agent.
+    virtual bool IsGameDownloading(WORD wKindID);
+    virtual void DownloadGame(LPCWSTR pszKindName, WORD wKindID, WORD wServerID);
     virtual void LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion) {}
     virtual IGameRankManager* GetGameRankManager() { return nullptr; }
     virtual bool GetQuickJoin(WORD wKindID, WORD wServerID) { return false; }

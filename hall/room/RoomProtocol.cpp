@@ -8,6 +8,12 @@
 #include "hall/frame/GlobalUnits.h"
 #include "hall/plaza/ServerItemView.h"
 
+bool IRoomHost::IsGameDownloading(WORD wKindID) { return g_GlobalAgent.IsGameDownloading(wKindID); }
+
+void IRoomHost::DownloadGame(LPCWSTR pszKindName, WORD wKindID, WORD wServerID) {
+    g_GlobalAgent.DownloadGame(pszKindName, wKindID, wServerID, 1);
+}
+
 #define ASSERT_ROOM(cond) AssertCode((cond), L"RoomProtocol", __LINE__)
 
 namespace {
@@ -394,7 +400,9 @@ bool CRoomProtocol::OnConfigServer(const void* pData, WORD wDataSize) {
         int nAnswer = Host()->ShowMessage(L"游戏房间资源加载失败，重新下载安装可能会解决问题，是否立即下载？", 0,
                                           MB_YESNO | MB_ICONQUESTION);
         tagGameServerInfo* pServer = GetServerInfo();
-        if (nAnswer == IDYES) Host()->DownloadGame(wKindID, pServer != nullptr ? pServer->wServerID : 0);
+        wchar_t szKindName[32] = L"";
+        if (pKind != nullptr) lstrcpynW(szKindName, pKind->szKindName, 32);
+        if (nAnswer == IDYES) Host()->DownloadGame(szKindName, wKindID, pServer != nullptr ? pServer->wServerID : 0);
     }
     Host()->CloseRoom(true);
     return false;

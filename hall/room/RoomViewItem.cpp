@@ -9,6 +9,7 @@
 #include "hall/frame/DlgControlBar.h"
 #include "hall/frame/GlobalUnits.h"
 #include "hall/frame/SystemOption.h"
+#include "hall/plaza/DlgService.h"
 #include "hall/plaza/PlazaViewItem.h"
 #include "hall/plaza/ServerItemView.h"
 
@@ -40,7 +41,7 @@ END_MESSAGE_MAP()
 
 CRoomViewItem::CRoomViewItem()
     : m_bControlsReady(0), m_cbQuickJoin(0), m_cbMatchState(0), m_pKindOption(nullptr), m_pServerOption(nullptr),
-      m_bTableFrameMade(false),
+      m_bTableFrameMade(false), m_bShopMissing(false),
       m_ShopModule(L"Shop.dll", L"CreateShopManager", &IID_IShopManager, VER_IShopManager),
       m_SocketModule(L"WireLink.dll", L"CreateClientSocket", &IID_IClientSocket, VER_IClientSocket),
       m_MessageProxyModule(L"Courier.dll", L"CreateMessageProxy", &IID_IMessageProxy, VER_IMessageProxy) {}
@@ -115,8 +116,8 @@ BOOL CRoomViewItem::OnInitDialog() {
         ::SendMessageW(hTarget, CB_SETCURSEL, 0, 0);
     }
     m_bControlsReady = 1;
-    if (m_ShopModule.m_pInterface == nullptr && !m_ShopModule.LoadComponent())
-        ShowLobbyInformation(L"创建商城组件失败", 0, MB_ICONINFORMATION, L"");
+    // The box is shown once the server is bound, with its name as caption.
+    if (m_ShopModule.m_pInterface == nullptr && !m_ShopModule.LoadComponent()) m_bShopMissing = true;
     IShopManager* pShop = m_ShopModule.m_pInterface;
     if (pShop != nullptr) {
         pShop->SetHostWindow(this);
@@ -138,6 +139,10 @@ bool CRoomViewItem::InitRoomViewItem(CListServer* pListServer) {
     if (IShopManager* pShop = m_ShopModule.m_pInterface) pShop->SetMessageProxy(m_MessageProxyModule.m_pInterface);
     if (m_SocketModule.m_pInterface == nullptr && !m_SocketModule.LoadComponent()) return false;
     InitRoomProtocol(pListServer, &GetLobbyServerList(), &g_GlobalUnits.m_LogonUser, this);
+    if (m_bShopMissing) {
+        m_bShopMissing = false;
+        ShowMessage(L"创建商城组件失败", 0, MB_ICONINFORMATION);
+    }
     m_SocketModule.m_pInterface->SetSocketSink(static_cast<IRoomViewItem*>(this));
     SetClientSocket(m_SocketModule.m_pInterface);
     BYTE cbMachineID[ROOM_MACHINE_ID_SIZE];
@@ -294,17 +299,17 @@ void CRoomViewItem::StartGuardTimer() {
     if (GetSafeHwnd() != nullptr) SetTimer(IDT_GAME_GUARD, 2000, nullptr);
 }
 
-void CRoomViewItem::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent == IDT_GAME_GUARD && m_RoomStatus != RS_SERVICE) KillTimer(IDT_GAME_GUARD);
+bool CRoomViewItem::SendShopData(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize) {
+    if (pData == nullptr || wDataSize == 0) return SendData(wMainCmdID, wSubCmdID);
+    return SendData(wMainCmdID, wSubCmdID, const_cast<void*>(pData), wDataSize);
 }
 
-bool CRoomViewItem::IsGameDownloading(WORD wKindID) { return g_GlobalAgent.IsGameDownloading(wKindID); }
+void CRoomViewItem::OnServiceMessage(const tagCommandHead& Command, void* pData, WORD wDataSize) {
+    DeliverRoomServiceMessage(Command, pData, wDataSize);
+}
 
-void CRoomViewItem::DownloadGame(WORD wKindID, WORD wServerID) {
-    const tagGameKindInfo* pKind = CRoomProtocol::GetKindInfo();
-    WCHAR szName[33] = L"";
-    if (pKind != nullptr) lstrcpynW(szName, pKind->szKindName, 33);
-    g_GlobalAgent.DownloadGame(szName, wKindID, wServerID, 1);
+void CRoomViewItem::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == IDT_GAME_GUARD && m_RoomStatus != RS_SERVICE) KillTimer(IDT_GAME_GUARD);
 }
 
 void CRoomViewItem::LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion) {

@@ -78,6 +78,8 @@ public:
     IUserItem* GetMeUserItem() override { return m_pMeUserItem; }
     WORD GetGameGenre() override { return m_wServerType; }
     bool OnTrayIconClick(UINT uMouseMessage) override { return false; }
+    // The service dialogs' bank requests go to this room's game server.
+    bool SendShopData(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize) override;
     WORD GetRoomUserCount(WORD wRecordCount) override { return CRoomProtocol::GetRoomUserCount(); }
 
     // IRoomHost
@@ -94,8 +96,8 @@ public:
     void RepaintPage() override;
     void RefreshPlazaItems() override;
     void StartGuardTimer() override;
-    bool IsGameDownloading(WORD wKindID) override;
-    void DownloadGame(WORD wKindID, WORD wServerID) override;
+    // Main command 12: the open service dialog's replies.
+    void OnServiceMessage(const tagCommandHead& Command, void* pData, WORD wDataSize) override;
     void LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion) override;
     IGameRankManager* GetGameRankManager() override;
     bool GetQuickJoin(WORD wKindID, WORD wServerID) override { return m_cbQuickJoin != 0; }
@@ -162,6 +164,7 @@ protected:
     tagServerOption* m_pServerOption;
     CTableFrame m_TableFrame;
     bool m_bTableFrameMade;
+    bool m_bShopMissing;   // the shop did not load; told once the server is bound
     CUserListView m_UserListView;
     CSkinRichEdit m_ChatOutput;
     CComponentLoader<IShopManager> m_ShopModule;

@@ -363,10 +363,14 @@ void* CTableFrame::QueryInterface(const IID& Guid, DWORD dwQueryVer) {
 bool CTableFrame::CreateTableFrame(CWnd* pParentWnd, UINT uWndID) {
     LPCWSTR pszClass = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW), nullptr, nullptr);
     CRect rc(0, 0, 0, 0);
-    if (!Create(pszClass, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP | WS_VSCROLL,
-                rc, pParentWnd, uWndID))
+    if (!Create(pszClass, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP, rc,
+                pParentWnd, uWndID))
         return false;
-    m_nScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
+    HideFlatScrollBars(GetSafeHwnd());
+    if (!m_ScrollBar.CreateNoSize(WS_CHILD | WS_VISIBLE | SBS_VERT, this, TABLE_FRAME_SCROLL_ID, false, false,
+                                  RGB(227, 233, 239)))
+        return false;
+    m_nScrollWidth = m_ScrollBar.GetScrollWidth();
     return true;
 }
 
@@ -507,9 +511,13 @@ void CTableFrame::RectifyTableFrame(int nWidth, int nHeight, bool bFitPlaying) {
             }
     LayoutTableGrid(m_Grid, nWidth, nClientHeight, m_nScrollWidth, nLastPlaying, bFitPlaying);
     if (GetSafeHwnd() != nullptr) {
-        SCROLLINFO si = {sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, m_Grid.nMaxHeight > 0 ? m_Grid.nMaxHeight - 1 : 0,
-                         (UINT)nClientHeight, m_Grid.nScrollPos, 0};
-        ::SetScrollInfo(GetSafeHwnd(), SB_VERT, &si, TRUE);
+        // The skin bar stands for the window's own (which stays hidden).
+        if (m_ScrollBar.GetSafeHwnd() != nullptr) {
+            m_ScrollBar.RectifyPos(nWidth - m_nScrollWidth, 0, m_nScrollWidth, nClientHeight);
+            m_ScrollBar.SetScrollRange(0, m_Grid.nMaxHeight > nClientHeight ? m_Grid.nMaxHeight - nClientHeight : 0,
+                                       FALSE);
+            m_ScrollBar.SetScrollPos(m_Grid.nScrollPos, TRUE);
+        }
         Invalidate(FALSE);
     }
 }
@@ -526,8 +534,12 @@ void CTableFrame::ScrollTo(int nPos) {
     int nDelta = m_Grid.nScrollPos - nPos;
     m_Grid.nScrollPos = nPos;
     if (GetSafeHwnd() != nullptr) {
-        ::ScrollWindowEx(GetSafeHwnd(), 0, nDelta, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
-        ::SetScrollPos(GetSafeHwnd(), SB_VERT, nPos, TRUE);
+        // The bar's strip stays where it is.
+        RECT rcScroll = {0, 0, 0, 0};
+        GetClientRect(&rcScroll);
+        if (m_ScrollBar.GetSafeHwnd() != nullptr) rcScroll.right -= m_nScrollWidth;
+        ::ScrollWindowEx(GetSafeHwnd(), 0, nDelta, &rcScroll, &rcScroll, nullptr, nullptr, SW_INVALIDATE);
+        if (m_ScrollBar.GetSafeHwnd() != nullptr) m_ScrollBar.SetScrollPos(nPos, TRUE);
     }
 }
 
@@ -707,13 +719,10 @@ void CTableFrame::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) {
     case SB_PAGEDOWN: nPosNow += rc.Height(); break;
     case SB_TOP: nPosNow = 0; break;
     case SB_BOTTOM: nPosNow = m_Grid.nMaxHeight - m_Grid.nTableHeight * m_Grid.nVisibleRow; break;
-    case SB_THUMBTRACK: {
-        SCROLLINFO si = {sizeof(si), SIF_TRACKPOS};
-        ::GetScrollInfo(GetSafeHwnd(), SB_VERT, &si);
-        nPosNow = si.nTrackPos;
-        (void)nPos;
+    case SB_THUMBTRACK:
+        // The skin bar keeps the whole position (the message has 16 bits).
+        nPosNow = m_ScrollBar.GetSafeHwnd() != nullptr ? m_ScrollBar.GetScrollPos() : (int)nPos;
         break;
-    }
     default: return;
     }
     ScrollTo(nPosNow);

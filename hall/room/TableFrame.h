@@ -12,6 +12,7 @@
 #include "UserData.h"
 #include "ZQUnknown.h"
 #include "components/tableboard/TableBoard.h"
+#include "controls/SkinScrollBar.h"
 #include "framework/framework.h"
 #include "hall/room/TableResource.h"
 
@@ -20,6 +21,7 @@ struct IUserManager;
 struct ITableFrameView;
 
 #define TABLE_FRAME_LINE 10    // pixels of one scroll line
+#define TABLE_FRAME_SCROLL_ID 100   // the skin scroll bar
 
 // ---- layout and hit tests ----
 struct tagTableGrid {
@@ -241,6 +243,7 @@ public:
     bool AttachSingleTableView(WORD wTableID, ISingleTableView* pView) override;
 
     const tagTableGrid& GetGrid() const { return m_Grid; }
+    CSkinScrollBar& GetScrollBar() { return m_ScrollBar; }
     // Moves the view to a scroll position (kept within range).
     void ScrollTo(int nPos);
     // The chair at a client point of a table, INVALID_CHAIR for none.
@@ -277,6 +280,7 @@ protected:
     WORD m_wChairCount;
     int m_nScrollWidth;
     tagTableGrid m_Grid;
+    CSkinScrollBar m_ScrollBar;
     CTableResource m_TableResource;
     CTableView* m_pTableViews;
     ITableFrameSink* m_pITableFrameSink;

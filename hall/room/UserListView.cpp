@@ -166,7 +166,7 @@ END_MESSAGE_MAP()
 
 CUserListView::CUserListView()
     : m_wServerType(0), m_pMeUserData(nullptr), m_bAscendSort(0), m_wColumnCount(0), m_wStatusImageCount(11),
-      m_pRankManager(nullptr), m_bRowsValid(true), m_bRedrawHeld(false) {
+      m_pRankManager(nullptr), m_bRowsValid(true), m_bRedrawHeld(false), m_nBarWidth(0), m_nBarHeight(0) {
     memset(m_wDataDescribe, 0, sizeof(m_wDataDescribe));
 }
 
@@ -186,7 +186,139 @@ bool CUserListView::InitUserListView() {
     SetBkColor(RGB(227, 233, 239));
     SetTextBkColor(RGB(227, 233, 239));
     SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    HideFlatScrollBars(GetSafeHwnd());
+    const COLORREF crBar = RGB(227, 233, 239);
+    if (m_HScrollBar.GetSafeHwnd() == nullptr && GetParent() != nullptr &&
+        m_HScrollBar.CreateNoSize(WS_CHILD | WS_VISIBLE, GetParent(), USER_LIST_HSCROLL_ID, false, false, crBar))
+        m_HScrollBar.SetScrollSink(this);
+    if (m_VScrollBar.GetSafeHwnd() == nullptr)
+        m_VScrollBar.CreateNoSize(WS_CHILD | WS_VISIBLE | SBS_VERT, this, USER_LIST_VSCROLL_ID, false, false, crBar);
+    m_nBarWidth = m_VScrollBar.GetSafeHwnd() != nullptr ? m_VScrollBar.GetScrollWidth() : 0;
+    m_nBarHeight = m_HScrollBar.GetSafeHwnd() != nullptr ? m_HScrollBar.GetScrollHeight() : 0;
+    // Drops the own bars the list showed before.
+    SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    RectifyScrollBars();
     return true;
+}
+
+int CUserListView::RowHeight() {
+    CRect rc;
+    if (GetItemCount() > 0 && GetItemRect(0, &rc, LVIR_BOUNDS) && rc.Height() > 0) return rc.Height();
+    return 16;
+}
+
+int CUserListView::HeaderHeight() {
+    HWND hHeader = (HWND)SendMessage(LVM_GETHEADER, 0, 0);
+    if (hHeader == nullptr || !::IsWindowVisible(hHeader)) return 0;
+    RECT rc;
+    ::GetWindowRect(hHeader, &rc);
+    return rc.bottom - rc.top;
+}
+
+int CUserListView::TotalColumnWidth() {
+    int nWidth = 0;
+    for (int i = 0; i < m_wColumnCount; i++) nWidth += GetColumnWidth(i);
+    return nWidth;
+}
+
+void CUserListView::RectifyScrollBars() {
+    if (GetSafeHwnd() == nullptr) return;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    int nHeader = HeaderHeight();
+    int nRows = rcClient.Height() - nHeader;
+    if (nRows < 0) nRows = 0;
+    if (m_VScrollBar.GetSafeHwnd() != nullptr) {
+        int nTotal = GetItemCount() * RowHeight();
+        m_VScrollBar.RectifyPos(rcClient.Width() - m_nBarWidth, nHeader, m_nBarWidth, nRows);
+        m_VScrollBar.SetScrollRange(0, nTotal > nRows ? nTotal - nRows : 0, FALSE);
+        m_VScrollBar.SetScrollPos(GetTopIndex() * RowHeight(), TRUE);
+    }
+    if (m_HScrollBar.GetSafeHwnd() != nullptr && GetParent() != nullptr) {
+        CRect rcList;
+        GetWindowRect(&rcList);
+        GetParent()->ScreenToClient(&rcList);
+        int nTotal = TotalColumnWidth();
+        m_HScrollBar.RectifyPos(rcList.left, rcList.bottom, rcList.Width(), m_nBarHeight);
+        m_HScrollBar.SetScrollRange(0, nTotal > rcList.Width() ? nTotal - rcList.Width() : 0, FALSE);
+        m_HScrollBar.SetScrollPos(::GetScrollPos(GetSafeHwnd(), SB_HORZ), TRUE);
+    }
+}
+
+void CUserListView::ScrollFromBar(bool bVertical, UINT nSBCode) {
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    CSkinScrollBar& Bar = bVertical ? m_VScrollBar : m_HScrollBar;
+    int nMin = 0, nMax = 0;
+    Bar.GetScrollRange(&nMin, &nMax);
+    int nLine = bVertical ? RowHeight() : USER_LIST_HLINE;
+    int nPage = bVertical ? rcClient.Height() - HeaderHeight() : rcClient.Width();
+    int nNow = bVertical ? GetTopIndex() * RowHeight() : ::GetScrollPos(GetSafeHwnd(), SB_HORZ);
+    int nPos = nNow;
+    switch (nSBCode) {
+    case SB_LINEUP: nPos -= nLine; break;
+    case SB_LINEDOWN: nPos += nLine; break;
+    case SB_PAGEUP: nPos -= nPage; break;
+    case SB_PAGEDOWN: nPos += nPage; break;
+    case SB_TOP: nPos = 0; break;
+    case SB_BOTTOM: nPos = nMax; break;
+    case SB_THUMBTRACK:
+        nPos = Bar.GetScrollPos();
+        // Rows move whole: nothing until the thumb is a row away.
+        if (bVertical && nPos > nNow - nLine && nPos < nNow + nLine) {
+            Bar.SetScrollPos(nPos, TRUE);
+            return;
+        }
+        break;
+    default: return;
+    }
+    if (nPos > nMax) nPos = nMax;
+    if (nPos < 0) nPos = 0;
+    if (nPos != nNow) Scroll(bVertical ? CSize(0, nPos - nNow) : CSize(nPos - nNow, 0));
+    RectifyScrollBars();
+}
+
+LRESULT CUserListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if ((message == WM_VSCROLL || message == WM_HSCROLL) && lParam != 0 &&
+        ((HWND)lParam == m_VScrollBar.GetSafeHwnd() || (HWND)lParam == m_HScrollBar.GetSafeHwnd())) {
+        ScrollFromBar(message == WM_VSCROLL, LOWORD(wParam));
+        return 0;
+    }
+    // The list keeps its scroll state but never shows its own bars.
+    if (message == WM_NCCALCSIZE && m_VScrollBar.GetSafeHwnd() != nullptr) {
+        LONG lStyle = ::GetWindowLongW(GetSafeHwnd(), GWL_STYLE);
+        if ((lStyle & (WS_HSCROLL | WS_VSCROLL)) != 0)
+            ::SetWindowLongW(GetSafeHwnd(), GWL_STYLE, lStyle & ~(WS_HSCROLL | WS_VSCROLL));
+    }
+    LRESULT lResult = CSkinListCtrl::WindowProc(message, wParam, lParam);
+    switch (message) {
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+    case WM_SIZE:
+    case WM_WINDOWPOSCHANGED:
+    case LVM_SCROLL:
+    case LVM_ENSUREVISIBLE:
+    case LVM_SORTITEMS:
+    case LVM_SETCOLUMNWIDTH:
+    case LVM_DELETEALLITEMS:
+        RectifyScrollBars();
+        break;
+    case WM_NOTIFY:
+        // A column dragged wider or narrower.
+        if (lParam != 0 && (((NMHDR*)lParam)->code == HDN_ITEMCHANGEDW || ((NMHDR*)lParam)->code == HDN_ENDTRACKW))
+            RectifyScrollBars();
+        break;
+    case LVM_INSERTITEMW:
+    case LVM_DELETEITEM:
+    case LVM_INSERTCOLUMNW:
+    case LVM_DELETECOLUMN:
+        // A burst of rows is measured once, when the list draws again.
+        if (!m_bRedrawHeld) RectifyScrollBars();
+        break;
+    }
+    return lResult;
 }
 
 bool CUserListView::SetColumnDescribe(const tagColumnItem* pItems, WORD wCount) {
@@ -246,6 +378,7 @@ LRESULT CUserListView::OnRedrawAgain(WPARAM, LPARAM) {
     if (!m_bRedrawHeld) return 0;
     m_bRedrawHeld = false;
     SetRedraw(TRUE);
+    RectifyScrollBars();
     Invalidate(FALSE);
     return 0;
 }

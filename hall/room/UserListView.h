@@ -9,6 +9,7 @@
 
 #include "UserData.h"
 #include "controls/SkinListCtrl.h"
+#include "controls/SkinScrollBar.h"
 
 struct IUserItem;
 struct IGameRankManager;
@@ -16,6 +17,9 @@ struct IGameRankManager;
 #define USER_LIST_COLUMN_MAX 31
 // Posted to the list by the first row change of a UI message: redraw again.
 #define WM_USER_LIST_REDRAW (WM_USER + 620)
+#define USER_LIST_VSCROLL_ID 100   // the vertical skin bar, a child of the list
+#define USER_LIST_HSCROLL_ID 101   // the horizontal one, a child of the list's parent
+#define USER_LIST_HLINE 10         // pixels of one sideways step
 #define USER_LIST_RESORT_SECONDS 10
 
 // One column description of the server configuration (36 bytes).
@@ -90,6 +94,11 @@ public:
     void OnHeaderLButtonDown(CSkinHeaderCtrl*, UINT, CPoint) override {}
     void OnHeaderLButtonUp(CSkinHeaderCtrl*, UINT, CPoint) override;
 
+    CSkinScrollBar& GetVertScrollBar() { return m_VScrollBar; }
+    CSkinScrollBar& GetHorzScrollBar() { return m_HScrollBar; }
+    // Places the skin bars and gives them the list's ranges and positions.
+    void RectifyScrollBars();
+
 protected:
     void WriteRow(int nRow, IUserItem* pIUserItem);
     void SortRows(WORD wDataDescribe, bool bAscend);
@@ -98,6 +107,12 @@ protected:
     // Rows change in bursts (a socket message brings hundreds of users):
     // the list stops redrawing until the message that changes them is done.
     void HoldRedraw();
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // A skin bar's command: the list scrolls and the bar follows.
+    void ScrollFromBar(bool bVertical, UINT nSBCode);
+    int RowHeight();
+    int HeaderHeight();
+    int TotalColumnWidth();
     afx_msg void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg LRESULT OnRedrawAgain(WPARAM wParam, LPARAM lParam);
 
@@ -113,6 +128,10 @@ protected:
     std::unordered_map<IUserItem*, int> m_Rows;
     bool m_bRowsValid;
     bool m_bRedrawHeld;
+    CSkinScrollBar m_VScrollBar;
+    CSkinScrollBar m_HScrollBar;
+    int m_nBarWidth;    // of the vertical bar
+    int m_nBarHeight;   // of the horizontal bar
 
     DECLARE_MESSAGE_MAP()
 };

@@ -8,7 +8,12 @@ import os
 import struct
 import sys
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageDraw
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "components", "hallres",
+                                "res"))
+sys.dont_write_bytecode = True
+import frame_art as art  # noqa: E402  the lobby's emblem and font
 
 FACE = (404, 172)
 
@@ -25,11 +30,9 @@ def face():
         t = (y - 34) / float(h - 35)
         d.line([(0, y), (w, y)], fill=(int(212 - 23 * t), int(219 - 22 * t), int(228 - 21 * t), 255))
     d.rectangle([0, 0, w - 1, h - 1], outline=(70, 90, 120, 255))
-    # A mark of our own in the band: a round tile with a star.
-    d.ellipse([10, 6, 32, 28], fill=(244, 196, 48, 255), outline=(120, 80, 10, 255))
-    d.polygon([(21, 9), (24, 16), (31, 16), (25, 20), (27, 27), (21, 23), (15, 27), (17, 20), (11, 16), (18, 16)],
-              fill=(200, 40, 40, 255))
-    wordmark(img, (40, 9))
+    # The lobby's emblem and its name in the band, as on its other windows.
+    img.alpha_composite(art.emblem(24), (10, 5))
+    art.text(img, (42, 17), "Korvel", 17, (250, 250, 245, 255), bold=True, anchor="lm", shadow=(30, 55, 90, 255))
     tiles(img, d)
     # The bar's trough.
     d.rounded_rectangle([9, 117, w - 10, 134], radius=7, fill=(120, 132, 146, 255), outline=(80, 92, 106, 255))
@@ -37,20 +40,6 @@ def face():
     d.rectangle([1, 138, w - 2, 166], fill=(189, 197, 207, 255))
     d.rounded_rectangle([337, 139, 396, 165], radius=5, fill=(84, 110, 150, 255), outline=(60, 82, 118, 255))
     return img
-
-
-def wordmark(img, at):
-    """"KORVEL" beside the mark: PIL's own bitmap font, drawn at twice its size."""
-    font = ImageFont.load_default()
-    text = "KORVEL"
-    box = font.getbbox(text)
-    small = Image.new("L", (box[2] + 2, box[3] + 2), 0)
-    ImageDraw.Draw(small).text((1, 1), text, font=font, fill=255)
-    big = small.resize((small.width * 2, small.height * 2), Image.LANCZOS)
-    shadow = Image.new("RGBA", big.size, (30, 55, 90, 255))
-    white = Image.new("RGBA", big.size, (250, 250, 245, 255))
-    img.paste(shadow, (at[0] + 1, at[1] + 1), big)
-    img.paste(white, at, big)
 
 
 def tiles(img, d):

@@ -707,6 +707,30 @@ TEST_F(SkinDialogTest, DemoScreenshots) {
         EXPECT_EQ(a->m_ImageTitleLeft.GetPixel(20, 30), screen.At(20, 30));
         EXPECT_EQ(close.GetPixel(16, 16), screen.At(rc.Width() - 31 - 5 + 16, 4 + 16));
         EXPECT_EQ(a->m_crBackGround, screen.At(rc.Width() / 2, rc.Height() - 12));
+        // One title band round the title's place (y 0 to 24): blue behind
+        // it, white text readable on it, the body's colour below the band
+        // down to the caption art's height.
+        int nTitle = 0, nLeft = rc.Width(), nRight = 0;
+        for (int y = 1; y < 26; y++)
+            for (int x = 90; x < rc.Width() - 90; x++) {
+                const COLORREF cr = screen.At(x, y);
+                if (GetRValue(cr) > 200 && GetGValue(cr) > 200 && GetBValue(cr) > 200) {
+                    nTitle++;
+                    nLeft = std::min(nLeft, x);
+                    nRight = std::max(nRight, x);
+                }
+            }
+        // The ground beside the title (its smoothed edges aside).
+        for (int y = 3; y < 23; y++)
+            for (int x = 90; x < rc.Width() - 90; x++) {
+                if (x >= nLeft - 3 && x <= nRight + 3) continue;
+                const COLORREF cr = screen.At(x, y);
+                ASSERT_GE(zqtest::ContrastRatio(RGB(255, 255, 255), cr), 3.0) << x << "," << y << " "
+                                                                               << zqtest::ColorText(cr);
+            }
+        EXPECT_GT(nTitle, 10) << "the title";
+        for (int y = 29; y < demo.GetTitleHeight(); y++)
+            EXPECT_EQ(zqtest::ColorText(a->m_crBackGround), zqtest::ColorText(screen.At(rc.Width() / 2, y))) << y;
     }
 
     Skinned<CSkinDialogEx> caption(IDD_SKIN_FULL);

@@ -238,6 +238,7 @@ TEST_F(HintMsgBoxTest, LayoutFollowsTheTextSize) {
     // frame pieces, the close button and the bottom edge.
     TestBox box;
     int textPixels = 0, captionPixels = 0;
+    std::vector<std::string> lowContrast;
     COLORREF badge = CLR_INVALID, edge = CLR_INVALID, closeCentre = CLR_INVALID, corner = CLR_INVALID;
     BoxScript script(ESCAPE, [&] {
         box.Refresh();
@@ -254,6 +255,13 @@ TEST_F(HintMsgBoxTest, LayoutFollowsTheTextSize) {
         for (int y = 35; y < 49; y++)
             for (int x = 87; x < 200; x++)
                 if (GetBValue(box.Composed(x, y)) < 90) captionPixels++;
+        // The ground of the caption's line, right of the caption and left of
+        // the close button, lets the dark caption colour read.
+        for (int y = 35; y < 49; y++)
+            for (int x = 240; x < 330; x += 3) {
+                const double ratio = zqtest::ContrastRatio(RGB(0x2C, 0x35, 0x3D), box.Composed(x, y));
+                if (ratio < 4.5) lowContrast.push_back(zqtest::ColorText(box.Composed(x, y)));
+            }
     });
     box.ShowMessageBox(L"好", MB_OK, 0);
     EXPECT_EQ(CSize(362, 163), script.window.Size());
@@ -264,6 +272,8 @@ TEST_F(HintMsgBoxTest, LayoutFollowsTheTextSize) {
     EXPECT_NE(RGB(0, 0, 0), corner) << "the caption band";
     EXPECT_GT(textPixels, 5) << "the message text is drawn";
     EXPECT_GT(captionPixels, 5) << "the caption is drawn";
+    EXPECT_TRUE(lowContrast.empty()) << "caption ground too close to the caption colour: " << lowContrast.size()
+                                     << " pixels, first " << (lowContrast.empty() ? "" : lowContrast[0]);
 }
 
 TEST_F(HintMsgBoxTest, CountdownClosesTheBox) {

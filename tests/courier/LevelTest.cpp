@@ -3,6 +3,8 @@
 #include "CourierTestUtil.h"
 #include "components/courier/GameRankManager.h"
 #include "controls/SkinMenu.h"
+#include "controls/SkinResourceManager.h"
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -349,6 +351,27 @@ TEST(NameCard, DrawsAvatarLinesAndLevel) {
     EXPECT_GT(InkIn(shot, 25, 37, back), 0) << "gender line";
     EXPECT_GT(InkIn(shot, 45, 57, back), 0) << "score line";
     EXPECT_GT(InkIn(shot, 65, 77, back), 0) << "level line";
+    // The level line's icons start after its text ("…级"), never over it.
+    {
+        HDC hDC = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ hOld = ::SelectObject(hDC, CSkinResourceManager::GetDefaultFont());
+        wchar_t szLine[64];
+        _snwprintf(szLine, 64, L"Korvel等级：%d 级", (int)GetLevel(user.dwExperience, nullptr));
+        SIZE szText = {0, 0};
+        ::GetTextExtentPoint32W(hDC, szLine, (int)wcslen(szLine), &szText);
+        ::SelectObject(hDC, hOld);
+        ::DeleteDC(hDC);
+        int nIconLeft = 260;
+        for (int y = 63; y < 80; y++)
+            for (int x = 55; x < 256; x++) {
+                const COLORREF cr = shot.At(x, y);
+                const int nHigh = std::max({GetRValue(cr), GetGValue(cr), GetBValue(cr)});
+                const int nLow = std::min({GetRValue(cr), GetGValue(cr), GetBValue(cr)});
+                if (nHigh - nLow > 110) nIconLeft = std::min(nIconLeft, x);  // a coloured icon pixel
+            }
+        EXPECT_LT(nIconLeft, 256) << "the icons are drawn";
+        EXPECT_GE(nIconLeft, 55 + (int)szText.cx) << "text ends at " << 55 + szText.cx;
+    }
     COLORREF face = shot.At(24, 30);
     EXPECT_TRUE(GetRValue(face) < 8 && zqtest::Near(GetGValue(face), 128, 8) && GetBValue(face) < 8)
         << "avatar " << zqtest::ColorText(face);

@@ -2,6 +2,7 @@
 // station id, page addresses, input checks, game versions, machine id,
 // cookies, default pictures and the three components.
 #include "hall/frame/GlobalUnits.h"
+#include "hall/plaza/DlgDownLoad.h"
 #include "hall/plaza/ServerItemView.h"
 #include "controls/SkinRichEdit.h"
 #include "shared/baselib/BaseLib.h"
@@ -236,30 +237,36 @@ TEST_F(GlobalUnitsTest, GameVersionAgainstAProgramWithVersionInfo) {
 }
 
 // What the version check asks and hands on, in the test log: the offers it
-// shows (answered from a script) and the download seam's calls.
-class CVersionCheckScript : public IGameDownload {
+// shows (answered from a script) and the rows it adds to the lobby's one
+// download dialog (closed again when the script ends).
+class CVersionCheckScript {
 public:
     CVersionCheckScript() {
         s_pActive = this;
         m_pfnPrevious = SetLobbyInformationHook(Answer);
-        g_GlobalAgent.SetGameDownload(this);
         zqtest::TakeLog();
     }
-    ~CVersionCheckScript() override {
-        g_GlobalAgent.SetGameDownload(nullptr);
+    ~CVersionCheckScript() {
+        CloseDownloads();
         SetLobbyInformationHook(m_pfnPrevious);
         s_pActive = nullptr;
     }
-    bool IsDownloading(WORD wKindID) override {
-        zqtest::Record(L"downloading? %u", (unsigned)wKindID);
-        return m_bDownloading;
+    // "download <name> <kind> <server> <flag>" for every row of the dialog.
+    static void RecordDownloads() {
+        CDlgDownLoad* pDialog = g_GlobalAgent.GetDownLoadDialog();
+        if (pDialog == nullptr || pDialog->GetSafeHwnd() == nullptr) return;
+        for (int i = 0; i < pDialog->GetItemCount(); i++) {
+            CDownLoadItem* pItem = pDialog->GetItem(i);
+            zqtest::Record(L"download %s %u %u %u", pItem->GetName(), (unsigned)pItem->GetKindID(),
+                           (unsigned)pItem->GetServerID(), (unsigned)pItem->GetPackage());
+        }
     }
-    void AddDownLoad(const wchar_t* pszName, WORD wKindID, WORD wServerID, BYTE cbFlag) override {
-        zqtest::Record(L"download %s %u %u %u", pszName, (unsigned)wKindID, (unsigned)wServerID, (unsigned)cbFlag);
+    static void CloseDownloads() {
+        CDlgDownLoad* pDialog = g_GlobalAgent.GetDownLoadDialog();
+        if (pDialog != nullptr && pDialog->GetSafeHwnd() != nullptr) pDialog->DestroyWindow();
     }
 
     int m_nAnswer = IDNO;
-    bool m_bDownloading = false;
 
 private:
     static int Answer(const wchar_t* pszString, UINT nElapse, UINT uType, const wchar_t* pszCaption) {
@@ -295,12 +302,13 @@ TEST_F(GlobalUnitsTest, CheckGameVersionOffersTheUpdate) {
     } kCases[] = {
         {"equal", L"VersionProbe.exe", KindVersion(1, 0, 2, 3), false, IDYES, true, {}},
         {"fourth, yes", L"VersionProbe.exe", KindVersion(2, 0, 2, 7), false, IDYES, false,
-         {L"downloading? 12", kOffer, L"download 红中麻将 12 200 0"}},
+         {kOffer, L"download 红中麻将 12 200 0"}},
         {"minor, yes", L"VersionProbe.exe", KindVersion(1, 0, 3, 7), false, IDYES, false,
-         {L"downloading? 12", kOffer, L"download 红中麻将 12 200 1"}},
-        {"third, no", L"VersionProbe.exe", KindVersion(1, 1, 2, 7), false, IDNO, false,
-         {L"downloading? 12", kOffer}},
-        {"downloading", L"VersionProbe.exe", KindVersion(1, 0, 3, 7), true, IDYES, false, {L"downloading? 12"}},
+         {kOffer, L"download 红中麻将 12 200 1"}},
+        {"third, no", L"VersionProbe.exe", KindVersion(1, 1, 2, 7), false, IDNO, false, {kOffer}},
+        // The row added before stays the only one.
+        {"downloading", L"VersionProbe.exe", KindVersion(1, 0, 3, 7), true, IDYES, false,
+         {L"download 已在下载 12 7 1"}},
         {"not installed", L"NoSuchGame.exe", KindVersion(1, 0, 2, 7), false, IDYES, false, {}},
         {"not a plain name", L"..\\tests\\VersionProbe.exe", KindVersion(1, 0, 2, 7), false, IDYES, false, {}},
     };
@@ -316,8 +324,9 @@ TEST_F(GlobalUnitsTest, CheckGameVersionOffersTheUpdate) {
         Server.m_GameServer.wServerID = 200;
         CVersionCheckScript Script;
         Script.m_nAnswer = Case.nAnswer;
-        Script.m_bDownloading = Case.bDownloading;
+        if (Case.bDownloading) ASSERT_TRUE(g_GlobalAgent.DownloadGame(L"已在下载", 12, 7, 1));
         EXPECT_EQ(Case.bResult, m_Units.CheckGameVersion(&Server));
+        CVersionCheckScript::RecordDownloads();
         EXPECT_EQ(Case.Calls, zqtest::TakeLog());
     }
     CVersionCheckScript Script;
@@ -325,12 +334,25 @@ TEST_F(GlobalUnitsTest, CheckGameVersionOffersTheUpdate) {
     EXPECT_TRUE(zqtest::TakeLog().empty());
 }
 
-// Until the download dialog is built nothing downloads and a request is
-// accepted without effect.
-TEST(GlobalAgentDownload, WithoutADownloadDialog) {
-    g_GlobalAgent.SetGameDownload(nullptr);
+// The agent's dialog is made once; its window comes again with the next
+// download after it was closed, and only listed kinds are downloading.
+TEST(GlobalAgentDownload, OneDialogWindowMadeAgainOnDemand) {
+    CVersionCheckScript::CloseDownloads();
     EXPECT_FALSE(g_GlobalAgent.IsGameDownloading(12));
-    EXPECT_TRUE(g_GlobalAgent.DownloadGame(L"CardHall", 0, 0, 1));
+    ASSERT_TRUE(g_GlobalAgent.DownloadGame(L"CardHall", 0, 0, 1));
+    CDlgDownLoad* pDialog = g_GlobalAgent.GetDownLoadDialog();
+    ASSERT_NE(nullptr, pDialog);
+    EXPECT_NE(nullptr, pDialog->GetSafeHwnd());
+    EXPECT_TRUE(g_GlobalAgent.IsGameDownloading(0));
+    EXPECT_FALSE(g_GlobalAgent.IsGameDownloading(12));
+    pDialog->DestroyWindow();
+    EXPECT_FALSE(g_GlobalAgent.IsGameDownloading(0));
+    ASSERT_TRUE(g_GlobalAgent.DownloadGame(L"红中麻将", 12, 200, 1));
+    EXPECT_EQ(pDialog, g_GlobalAgent.GetDownLoadDialog());
+    EXPECT_NE(nullptr, pDialog->GetSafeHwnd());
+    EXPECT_EQ(1, pDialog->GetItemCount());
+    EXPECT_TRUE(g_GlobalAgent.IsGameDownloading(12));
+    CVersionCheckScript::CloseDownloads();
 }
 
 TEST_F(GlobalUnitsTest, KindProcessNames) {

@@ -508,6 +508,19 @@ TEST_F(GameList, ScrollingStaysInRange) {
         EXPECT_GT(zqtest::CountColour(Pixels, RGB(255, 204, 64), rcHint), 0);
         EXPECT_LE(rcHint.bottom + 16, m_View.m_ImageNormalHead.GetHeight());
         EXPECT_EQ(0, zqtest::CountColour(Pixels, RGB(255, 0, 255)));
+        // No system bar takes the width: the hint's right end and the skin
+        // bar beside it are inside the list.
+        CRect rcClient, rcBar;
+        m_View.GetClientRect(&rcClient);
+        EXPECT_EQ(570, rcClient.Width());
+        EXPECT_EQ(0u, m_View.GetStyle() & WS_VSCROLL);
+        EXPECT_GT(zqtest::CountColour(Pixels, RGB(255, 204, 64),
+                                      CRect(rcHint.right - rcHint.Width() / 4, rcHint.top, rcHint.right, rcHint.bottom)),
+                  0);
+        ASSERT_TRUE(m_View.m_ScrollBar.IsWindowVisible());
+        m_View.m_ScrollBar.GetWindowRect(&rcBar);
+        m_View.ScreenToClient(&rcBar);
+        EXPECT_EQ(570 - m_View.m_nBarWidth + 1, rcBar.left);
     }
     struct {
         UINT uMessage;

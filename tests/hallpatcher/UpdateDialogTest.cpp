@@ -180,6 +180,13 @@ TEST(UpdateDialog, ShowsTheUpdateAndStartsTheLobby) {
             if (bShot || nPercent <= 20 || nPercent >= 80) return bShot || !Run.Finishes.empty();
             UpdateWindow(hDialog);
             EXPECT_FALSE(zqtest::SaveClientShot(hDialog, L"hallpatcher_dialog").empty());
+            // The lobby's emblem in the band: its red diamond on a white tile.
+            zqtest::Capture Shot(hDialog);
+            const COLORREF crDiamond = Shot.At(21, 18), crTile = Shot.At(13, 8);
+            EXPECT_TRUE(GetRValue(crDiamond) > 180 && GetGValue(crDiamond) < 90 && GetBValue(crDiamond) < 90)
+                << zqtest::ColorText(crDiamond);
+            EXPECT_TRUE(GetRValue(crTile) > 230 && GetGValue(crTile) > 230 && GetBValue(crTile) > 230)
+                << zqtest::ColorText(crTile);
             bShot = true;
             return true;
         })) << Case.pszWhat;

@@ -156,6 +156,8 @@ protected:
             if (c == L'/') c = L'_';
         m_Folder = zqtest::ScratchDir(Name.c_str());
         CreateDirectoryW((m_Folder + L"LobbyConfig").c_str(), nullptr);
+        // The placeholders a player's program folder has, shown in the panes.
+        if (!zqtest::CopyFiles(zqtest::BinDir() + L"DefaultAd", m_Folder + L"DefaultAd", L"*.png")) return false;
         std::wstring Ini = m_Folder + L"LobbyConfig\\ServerInfo.ini";
         WritePrivateProfileStringW(L"LogonServer", L"Host1", pszHost1, Ini.c_str());
         WritePrivateProfileStringW(L"LogonServer", L"Host2", pszHost2, Ini.c_str());
@@ -955,6 +957,7 @@ protected:
     void UseWebSite(const zqtest::CScriptedServer& Site) {
         std::wstring Folder = zqtest::ScratchDir(L"PlazaWebInfoFolder");
         CreateDirectoryW((Folder + L"LobbyConfig").c_str(), nullptr);
+        ASSERT_TRUE(zqtest::CopyFiles(zqtest::BinDir() + L"DefaultAd", Folder + L"DefaultAd", L"*.png"));
         std::wstring Host = L"127.0.0.1:" + std::to_wstring(Site.GetPort());
         WritePrivateProfileStringW(L"InfoServer", L"InfoHost", Host.c_str(), (Folder + L"LobbyConfig\\ServerInfo.ini").c_str());
         ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(Folder.c_str()));

@@ -150,15 +150,7 @@ protected:
         // The program folder: the default pictures and the web settings.
         s_Folder = zqtest::ScratchDir(L"PlazaPage");
         CreateDirectoryW((s_Folder + L"LobbyConfig").c_str(), nullptr);
-        CreateDirectoryW((s_Folder + L"DefaultAd").c_str(), nullptr);
-        WIN32_FIND_DATAW Find;
-        std::wstring Pictures = zqtest::BinDir() + L"DefaultAd\\";
-        HANDLE hFind = FindFirstFileW((Pictures + L"*.png").c_str(), &Find);
-        ASSERT_NE(INVALID_HANDLE_VALUE, hFind);
-        do {
-            CopyFileW((Pictures + Find.cFileName).c_str(), (s_Folder + L"DefaultAd\\" + Find.cFileName).c_str(), FALSE);
-        } while (FindNextFileW(hFind, &Find));
-        FindClose(hFind);
+        ASSERT_TRUE(zqtest::CopyFiles(zqtest::BinDir() + L"DefaultAd", s_Folder + L"DefaultAd", L"*.png"));
         std::wstring Ini = s_Folder + L"LobbyConfig\\ServerInfo.ini";
         for (const wchar_t* pszKey : {L"Host1", L"Host2", L"Host3"})
             WritePrivateProfileStringW(L"LogonServer", pszKey, L"127.0.0.1", Ini.c_str());
@@ -278,6 +270,65 @@ TEST_F(PlazaPage, PanesAreCreatedWithTheirPicturesPlacesAndFirstPages) {
     EXPECT_NE(0, pPage->GetWebPane(1016)->GetBacksSize().cx);
     // The exchange pane lies above its neighbours.
     EXPECT_EQ(pPage->GetWebPane(1015)->GetSafeHwnd(), ::GetWindow(pPage->m_hWnd, GW_CHILD));
+}
+
+// What a player sees before any page loads: each pane shows its placeholder
+// whole at the pane's size, and the skin buttons' corners show the page
+// under them, never the black of an unpainted buffer or the colour key.
+TEST_F(PlazaPage, PanesShowTheirPlaceholdersAndButtonCornersTheGround) {
+    CPlazaViewItem* pPage = CreatePage();
+    ASSERT_NE(nullptr, pPage);
+    m_Frame.ShowWindow(SW_SHOWNOACTIVATE);
+    pPage->ShowWindow(SW_SHOWNOACTIVATE);
+    RedrawWindow(m_Frame.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    zqtest::Pump(300);
+    zqtest::Capture Shot(pPage->GetSafeHwnd());
+    ASSERT_EQ(1024, Shot.Width());
+
+    struct {
+        UINT uID;
+        const wchar_t* pszPicture;
+    } const kPanes[] = {{1012, L"LobbyBottom.png"}, {1013, L"LobbyRight.png"}, {1014, L"LobbyMiddle.png"},
+                        {1015, L"SeltSysMsgBack.png"}};
+    for (const auto& Pane : kPanes) {
+        SCOPED_TRACE(Pane.uID);
+        CImage Picture;
+        ASSERT_EQ(S_OK, Picture.Load((s_Folder + L"DefaultAd\\" + Pane.pszPicture).c_str()));
+        const CRect rc = ChildRect(pPage, Pane.uID);
+        ASSERT_EQ(rc.Size(), CSize(Picture.GetWidth(), Picture.GetHeight()));
+        // Every third pixel as the picture has it (pane 1012 reaches past the
+        // page's bottom); the emblem in the middle is not the host's flat fill.
+        int nSeen = 0, nOther = 0, nDesigned = 0;
+        for (int y = 0; y < rc.Height() && rc.top + y < Shot.Height(); y += 3)
+            for (int x = 0; x < rc.Width(); x += 3) {
+                const COLORREF crWant = Picture.GetPixel(x, y), crSeen = Shot.At(rc.left + x, rc.top + y);
+                nSeen++;
+                if (abs(GetRValue(crWant) - GetRValue(crSeen)) > 2 || abs(GetGValue(crWant) - GetGValue(crSeen)) > 2 ||
+                    abs(GetBValue(crWant) - GetBValue(crSeen)) > 2)
+                    nOther++;
+                if (GetRValue(crSeen) > 180 && GetGValue(crSeen) < 90) nDesigned++;  // the emblem's red
+            }
+        EXPECT_EQ(0, nOther) << "of " << nSeen;
+        EXPECT_GT(nDesigned, 3);
+    }
+
+    for (UINT uID = 101; uID <= 105; uID++) {
+        SCOPED_TRACE(uID);
+        const CRect rc = ChildRect(pPage, uID);
+        ASSERT_FALSE(rc.IsRectEmpty());
+        for (CPoint ptCorner : {rc.TopLeft(), CPoint(rc.right - 5, rc.top), CPoint(rc.left, rc.bottom - 5),
+                                CPoint(rc.right - 5, rc.bottom - 5)}) {
+            const CRect rcCorner(ptCorner, CSize(5, 5));
+            EXPECT_EQ(0, zqtest::CountColour(Shot, RGB(255, 0, 255), rcCorner));
+            for (int y = rcCorner.top; y < rcCorner.bottom; y++)
+                for (int x = rcCorner.left; x < rcCorner.right; x++) {
+                    const COLORREF cr = Shot.At(x, y);
+                    EXPECT_FALSE(GetRValue(cr) < 24 && GetGValue(cr) < 24 && GetBValue(cr) < 24)
+                        << x << "," << y << " " << zqtest::ColorText(cr);
+                }
+        }
+    }
+    zqtest::SaveClientShot(pPage->GetSafeHwnd(), L"Plaza_Placeholders");
 }
 
 TEST_F(PlazaPage, ButtonsHaveTheirCaptionsPicturesAndPlaces) {
@@ -605,6 +656,24 @@ TEST_F(PlazaPageLogon, TheLogonDialogsPanesAndToolTip) {
     EXPECT_STREQ(LOGON_REMEMBER_TIP, szText);
     zqtest::Pump(300);
     zqtest::SaveClientShot(Logon.GetSafeHwnd(), L"LogonDialog_Panes");
+    // The account box and the password box are framed alike: the same rim
+    // within a few pixels left of and above each.
+    {
+        zqtest::Capture Shot(Logon.GetSafeHwnd());
+        auto RimNear = [&](UINT uID, int dx, int dy) {
+            CRect rc = ChildRect(&Logon, uID);
+            CPoint pt(dx != 0 ? rc.left : rc.CenterPoint().x, dy != 0 ? rc.top : rc.CenterPoint().y);
+            for (int k = 1; k <= 5; k++) {
+                const COLORREF cr = Shot.At(pt.x - dx * k, pt.y - dy * k);
+                if (cr == RGB(120, 140, 168)) return true;
+            }
+            return false;
+        };
+        for (UINT uID : {(UINT)IDC_LOGON_ACCOUNT, (UINT)IDC_LOGON_PASSWORD}) {
+            EXPECT_TRUE(RimNear(uID, 1, 0)) << uID << " left";
+            EXPECT_TRUE(RimNear(uID, 0, 1)) << uID << " top";
+        }
+    }
 
     // The page buttons open their global pages; the terms are a hyperlink.
     const struct {

@@ -153,7 +153,7 @@ TEST(RoomProtocol, ConfigurationDecoded) {
     EXPECT_FALSE(f.Read(3, ROOM_CONFIG_SERVER, b));
     EXPECT_EQ(Lines({L"SetUserListServerType 2", L"CreateTableFrame 30 6", L"CloseSocket 0", L"HideStatusMessage",
                      L"ShowMessage 游戏房间资源加载失败，重新下载安装可能会解决问题，是否立即下载？ 0 0x24",
-                     L"DownloadGame 10 1", L"CloseRoom 1"}),
+                     L"DownloadGame 麻将 10 1", L"CloseRoom 1"}),
               TakeLog());
     // While the game downloads already, no offer.
     f.Host.bDownloading = true;

@@ -100,8 +100,8 @@ public:
                (unsigned)wDataSize);
     }
     bool IsGameDownloading(WORD) override { return bDownloading; }
-    void DownloadGame(WORD wKindID, WORD wServerID) override {
-        Record(L"DownloadGame %u %u", (unsigned)wKindID, (unsigned)wServerID);
+    void DownloadGame(LPCWSTR pszKindName, WORD wKindID, WORD wServerID) override {
+        Record(L"DownloadGame %s %u %u", pszKindName, (unsigned)wKindID, (unsigned)wServerID);
     }
     void LoadCustomFace(DWORD dwUserID, BYTE cbVer) override {
         Record(L"LoadCustomFace %lu %u", (unsigned long)dwUserID, (unsigned)cbVer);

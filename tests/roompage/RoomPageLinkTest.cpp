@@ -8,6 +8,7 @@
 #include "hall/frame/DlgControlBar.h"
 #include "hall/frame/GlobalUnits.h"
 #include "hall/frame/SystemOption.h"
+#include "hall/plaza/GameItemView.h"
 #include "hall/plaza/PlazaPage.h"
 #include "hall/plaza/PlazaViewItem.h"
 #include "hall/plaza/ServerItemView.h"
@@ -17,6 +18,8 @@
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,12 +128,15 @@ protected:
         m_pRoom.reset(new CTestRoom());
         TakeLog();
         ASSERT_TRUE(m_pRoom->CreatePage(&m_Frame));
-        // The shop is not installed here: the room says so and goes on without it.
-        ASSERT_EQ((std::vector<std::wstring>{L"box  | 创建商城组件失败"}), TakeLog());
         ASSERT_EQ(nullptr, m_pRoom->GetShopManager());
+        ASSERT_EQ(std::vector<std::wstring>{}, TakeLog());
         m_pRoom->MoveWindow(0, 0, 1000, 700);
         m_pRoom->ShowWindow(SW_SHOW);
         ASSERT_TRUE(m_pRoom->InitRoomViewItem(pListServer));
+        // The shop is not installed here: the room says so under its server's
+        // name once it has one, and goes on without it.
+        ASSERT_EQ((std::vector<std::wstring>{std::wstring(L"box ") + kServerName + L" | 创建商城组件失败"}),
+                  TakeLog());
         ASSERT_TRUE(m_pRoom->ConnectGameServer());
         EXPECT_EQ(RS_CONNECTING, m_pRoom->GetStatus());
     }
@@ -182,12 +188,155 @@ TEST_F(RoomPageLink, ReachesServiceWithUsersAndTables) {
         if (Line.compare(0, 4, L"box ") != 0) continue;
         EXPECT_EQ(0u, Line.find(std::wstring(L"box ") + kServerName));
     }
+    // The bank dialogs' requests go to this room's game server (main 12).
+    EXPECT_TRUE(static_cast<CRoomPage*>(m_pRoom.get())->SendShopData(12, 4, nullptr, 0));
+    EXPECT_TRUE(zqtest::PumpUntil([&] { return m_Server.LogText().find("bank query amount=0 -> ok") != std::string::npos; },
+                                  10000));
     m_Frame.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     ::SetForegroundWindow(m_Frame.GetSafeHwnd());
     m_pRoom->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     zqtest::Pump(800);
     EXPECT_FALSE(zqtest::SaveClientShot(m_pRoom->GetSafeHwnd(), L"RoomPage").empty());
     EXPECT_TRUE(m_pRoom->QueryExitRoom());
+}
+
+// The grid's and the list's skin bars stand where their own bars would, with
+// the views' ranges; each command a bar sends moves its view, and the list's
+// bars follow what the list does by itself.
+TEST_F(RoomPageLink, SkinScrollBarsPlacedAndScrolling) {
+    Enter("\"normal\"");
+    ASSERT_TRUE(WaitFor(RS_SERVICE));
+    zqtest::Pump(300);
+    CTableFrame& Frame = m_pRoom->GetTableFrame();
+    CUserListView& List = m_pRoom->GetUserListView();
+    CSkinScrollBar& FrameBar = Frame.GetScrollBar();
+    CSkinScrollBar& VBar = List.GetVertScrollBar();
+    CSkinScrollBar& HBar = List.GetHorzScrollBar();
+    ASSERT_NE(nullptr, FrameBar.GetSafeHwnd());
+    ASSERT_NE(nullptr, VBar.GetSafeHwnd());
+    ASSERT_NE(nullptr, HBar.GetSafeHwnd());
+    // Columns wider than the list, for the sideways bar to have a way to go.
+    List.SetColumnWidth(0, List.GetColumnWidth(0) + 400);
+    zqtest::Pump(100);
+
+    struct Place {
+        const char* pszName;
+        CSkinScrollBar* pBar;
+        CWnd* pParent;
+        int nID;
+    };
+    const Place kPlaces[] = {{"grid", &FrameBar, &Frame, 100}, {"list v", &VBar, &List, 100},
+                             {"list h", &HBar, m_pRoom.get(), 101}};
+    for (const Place& c : kPlaces) {
+        EXPECT_EQ(c.pParent->GetSafeHwnd(), ::GetParent(c.pBar->GetSafeHwnd())) << c.pszName;
+        EXPECT_EQ(c.nID, ::GetDlgCtrlID(c.pBar->GetSafeHwnd())) << c.pszName;
+        EXPECT_TRUE(c.pBar->IsWindowVisible()) << c.pszName;
+    }
+    // The own bars take no room.
+    EXPECT_EQ(0u, Frame.GetStyle() & (WS_VSCROLL | WS_HSCROLL));
+    EXPECT_EQ(0u, List.GetStyle() & (WS_VSCROLL | WS_HSCROLL));
+    auto RectIn = [](CWnd* pChild, CWnd* pParent) {
+        CRect rc;
+        pChild->GetWindowRect(&rc);
+        pParent->ScreenToClient(&rc);
+        return rc;
+    };
+    CRect rcFrame, rcList, rcBar;
+    Frame.GetClientRect(&rcFrame);
+    List.GetClientRect(&rcList);
+    const tagTableGrid& Grid = Frame.GetGrid();
+    rcBar = RectIn(&FrameBar, &Frame);
+    EXPECT_EQ(CRect(rcFrame.Width() - FrameBar.GetScrollWidth(), 0, rcFrame.Width(), rcFrame.Height()), rcBar);
+    int nMin = -1, nMax = -1;
+    FrameBar.GetScrollRange(&nMin, &nMax);
+    EXPECT_EQ(0, nMin);
+    ASSERT_GT(Grid.nMaxHeight, rcFrame.Height());
+    EXPECT_EQ(Grid.nMaxHeight - rcFrame.Height(), nMax);
+
+    CRect rcRow;
+    ASSERT_TRUE(List.GetItemRect(0, &rcRow, LVIR_BOUNDS));
+    const int nRow = rcRow.Height();
+    CRect rcHeader;
+    ::GetWindowRect((HWND)List.SendMessage(LVM_GETHEADER, 0, 0), &rcHeader);
+    const int nHeader = rcHeader.Height();
+    const int nRowsHeight = rcList.Height() - nHeader;
+    EXPECT_EQ(CRect(rcList.Width() - VBar.GetScrollWidth(), nHeader, rcList.Width(), rcList.Height()),
+              RectIn(&VBar, &List));
+    VBar.GetScrollRange(&nMin, &nMax);
+    const int nVMax = List.GetItemCount() * nRow - nRowsHeight;
+    ASSERT_GT(nVMax, 3 * nRow);
+    EXPECT_EQ(nVMax, nMax);
+    CRect rcListInPage = RectIn(&List, m_pRoom.get());
+    EXPECT_EQ(CRect(rcListInPage.left, rcListInPage.bottom, rcListInPage.right,
+                    rcListInPage.bottom + HBar.GetScrollHeight()),
+              RectIn(&HBar, m_pRoom.get()));
+    int nColumns = 0;
+    for (int i = 0; i < List.GetColumnCount(); i++) nColumns += List.GetColumnWidth(i);
+    HBar.GetScrollRange(&nMin, &nMax);
+    const int nHMax = nColumns - rcListInPage.Width();
+    ASSERT_GT(nHMax, 10 + rcList.Width());
+    EXPECT_EQ(nHMax, nMax);
+
+    // Each case: a command as the bar sends it (or a key to the view), and
+    // the view's position after it, from the one before.
+    enum { GRID, LIST_V, LIST_H };
+    const int nGridMax = Grid.nMaxHeight - rcFrame.Height();
+    const int nGridBottom = Grid.nMaxHeight - Grid.nTableHeight * Grid.nVisibleRow;
+    auto Position = [&](int nView) {
+        return nView == GRID ? Frame.GetGrid().nScrollPos
+                             : nView == LIST_V ? List.GetTopIndex() * nRow : ::GetScrollPos(List.GetSafeHwnd(), SB_HORZ);
+    };
+    struct Step {
+        const char* pszName;
+        int nView;
+        UINT nCode;      // a scroll command, or a key with bKey
+        int nThumb;      // the bar's position before SB_THUMBTRACK
+        bool bKey;
+        std::function<int(int)> Expect;
+    };
+    const int nVPage = nRowsHeight / nRow * nRow;
+    const std::vector<Step> kSteps = {
+        {"grid line down", GRID, SB_LINEDOWN, 0, false, [](int n) { return n + 10; }},
+        {"grid page down", GRID, SB_PAGEDOWN, 0, false, [&](int n) { return std::min(n + rcFrame.Height(), nGridMax); }},
+        {"grid line up", GRID, SB_LINEUP, 0, false, [](int n) { return n - 10; }},
+        {"grid bottom", GRID, SB_BOTTOM, 0, false, [&](int) { return std::min(nGridBottom, nGridMax); }},
+        {"grid thumb", GRID, SB_THUMBTRACK, 37, false, [](int) { return 37; }},
+        {"grid top", GRID, SB_TOP, 0, false, [](int) { return 0; }},
+        {"grid line up at the top", GRID, SB_LINEUP, 0, false, [](int) { return 0; }},
+        {"list line down", LIST_V, SB_LINEDOWN, 0, false, [&](int n) { return n + nRow; }},
+        {"list thumb", LIST_V, SB_THUMBTRACK, 3 * nRow + 2, false, [&](int) { return 3 * nRow; }},
+        {"list thumb within a row", LIST_V, SB_THUMBTRACK, -1, false, [](int n) { return n; }},
+        {"list page down", LIST_V, SB_PAGEDOWN, 0, false, [&](int n) { return std::min(n + nVPage, nVMax / nRow * nRow); }},
+        {"list line up", LIST_V, SB_LINEUP, 0, false, [&](int n) { return n - nRow; }},
+        {"list top", LIST_V, SB_TOP, 0, false, [](int) { return 0; }},
+        {"list key End", LIST_V, VK_END, 0, true, [&](int) { return (List.GetItemCount() - nRowsHeight / nRow) * nRow; }},
+        {"list key Home", LIST_V, VK_HOME, 0, true, [](int) { return 0; }},
+        {"list right", LIST_H, SB_LINERIGHT, 0, false, [](int n) { return n + 10; }},
+        {"list page right", LIST_H, SB_PAGERIGHT, 0, false, [&](int n) { return n + rcList.Width(); }},
+        {"list far right", LIST_H, SB_RIGHT, 0, false, [&](int) { return nHMax; }},
+        {"list line right at the end", LIST_H, SB_LINERIGHT, 0, false, [&](int) { return nHMax; }},
+        {"list thumb sideways", LIST_H, SB_THUMBTRACK, 25, false, [](int) { return 25; }},
+        {"list far left", LIST_H, SB_LEFT, 0, false, [](int) { return 0; }},
+    };
+    for (const Step& c : kSteps) {
+        CSkinScrollBar& Bar = c.nView == GRID ? FrameBar : c.nView == LIST_V ? VBar : HBar;
+        CWnd& View = c.nView == GRID ? static_cast<CWnd&>(Frame) : static_cast<CWnd&>(List);
+        int nBefore = Position(c.nView);
+        if (c.bKey) {
+            View.SendMessage(WM_KEYDOWN, c.nCode, 0);
+        } else {
+            if (c.nCode == SB_THUMBTRACK) Bar.SetScrollPos(c.nThumb >= 0 ? c.nThumb : nBefore + 5, FALSE);
+            View.SendMessage(c.nView == LIST_H ? WM_HSCROLL : WM_VSCROLL,
+                             c.nCode == SB_THUMBTRACK ? MAKEWPARAM(c.nCode, Bar.GetScrollPos()) : c.nCode,
+                             (LPARAM)Bar.GetSafeHwnd());
+        }
+        int nAfter = Position(c.nView);
+        EXPECT_EQ(c.Expect(nBefore), nAfter) << c.pszName << " from " << nBefore;
+        // The thumb held within a row stays where it was let go.
+        if (std::string(c.pszName) != "list thumb within a row") {
+            EXPECT_EQ(nAfter, Bar.GetScrollPos()) << c.pszName;
+        }
+    }
 }
 
 TEST_F(RoomPageLink, BrokenLinkInEachState) {
@@ -326,6 +475,73 @@ TEST_F(RoomPageLink, EnteredAndLeftThroughTheTabBar) {
     }
     AfxGetApp()->m_pMainWnd = nullptr;
     SetViewItemFactory(pOldFactory);
+    ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(zqtest::BinDir().c_str()));
+}
+
+// The tab bar of the game list, recording the rooms it would open; the
+// version check is the lobby's own.
+class CEnteringTabBar : public CGameListTabBar {
+public:
+    CRoomPage* SearchRoomViewItem(WORD, WORD) override { return nullptr; }
+    bool IsEnteringRoom() override { return false; }
+    void CreateRoomViewItem(CListServer* pListServer, BYTE) override {
+        Record(L"enter %d", (int)pListServer->m_GameServer.wKindID);
+    }
+};
+
+// A match room is entered from its row only when the installed game is of
+// the kind's version; another version asks for the update (answered no
+// here) and the room is not entered.
+TEST_F(RoomPageLink, GameOfAnotherVersionAsksForTheUpdate) {
+    // The stand-ins lie in the tests' folder.
+    ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(zqtest::TestDir().c_str()));
+    CServerListData List;
+    List.SetVersionInfoCheck(nullptr);
+    List.InsertDefaultTitle();
+    tagGameTypeInfo Type = {};
+    Type.wTypeID = 1;
+    List.InsertGameType(&Type, 1);
+    struct Case {
+        WORD wKindID;
+        const wchar_t* pszKindName;
+        const wchar_t* pszProcess;
+        std::vector<std::wstring> Expect;
+    };
+    const Case kCases[] = {
+        {10, L"四人麻将", L"RoomGameStandIn.exe", {L"enter 10"}},
+        {12, L"新版麻将", L"RoomGameStandInNewer.exe",
+         {L"box 温馨提示 | 【新版麻将】已经更新了，您的版本不能继续使用，马上更新？"}},
+    };
+    for (const Case& c : kCases) {
+        tagGameKindInfo Kind = {};
+        Kind.wTypeID = 1;
+        Kind.wKindID = c.wKindID;
+        Kind.dwClientVersion = 0x01000000;  // 1.0.0.0
+        wcscpy(Kind.szKindName, c.pszKindName);
+        wcscpy(Kind.szProcessName, c.pszProcess);
+        ASSERT_TRUE(List.InsertGameKind(&Kind, 1));
+        tagGameServerInfo Server = {};
+        Server.wKindID = c.wKindID;
+        Server.wServerID = 1;
+        Server.wServerType = GAME_GENRE_MATCH;
+        wcscpy(Server.szServerName, kServerName);
+        ASSERT_TRUE(List.InsertGameServer(&Server, 1));
+    }
+    CEnteringTabBar TabBar;
+    CGameListTabBar* pOldTabBar = SetGameListTabBar(&TabBar);
+    CGameItemView View;
+    ASSERT_TRUE(View.CreateItemView(&m_Frame, 0, 0, 570, 443));
+    View.SetServerList(&List);
+    for (const Case& c : kCases) {
+        View.ShowGameKind(List.SearchGameKind(c.wKindID));
+        ASSERT_EQ(1, View.GetRowCount());
+        TakeLog();
+        g_Answers = {IDNO};
+        View.GetRow(0)->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SERVER_ENTER, BN_CLICKED), 0);
+        EXPECT_EQ(c.Expect, TakeLog()) << c.pszProcess;
+    }
+    View.DestroyWindow();
+    SetGameListTabBar(pOldTabBar);
     ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(zqtest::BinDir().c_str()));
 }
 

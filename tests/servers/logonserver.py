@@ -27,6 +27,8 @@ Scenario (JSON; every field optional):
     "pending_tasks": n, "custom_face": n
     "tasks", "task_refuse", "task_reward_silent", "task_list_both": the task
                                    connection's (below)
+    "service_close", "bank_short", "service_code": the service
+                                   connection's (below)
 
 Modes:
     normal                logon as above (a wrong password: LOGON_SUB_ERROR)
@@ -196,6 +198,8 @@ def read_logon(link):
         return None
     if packet.main == TASK_MAIN:
         return TASK_REQUEST, packet
+    if packet.main == SERVICE_MAIN:
+        return SERVICE_REQUEST, packet
     if packet.main == LOGON_MAIN and packet.sub == SUB_REGISTER:
         return read_register(link, packet.data)
     if packet.main != LOGON_MAIN or packet.sub != SUB_ACCOUNT or len(packet.data) < 152:
@@ -229,6 +233,9 @@ def serve(link, mode, scenario):
         return
     if request[0] is TASK_REQUEST:
         serve_task(link, request[1], scenario)
+        return
+    if request[0] is SERVICE_REQUEST:
+        serve_service(link, request[1], scenario)
         return
     account = find_account(request[0])
     if request[2] and mode not in ("refuse", "refuse_empty", "update", "update_size", "finish_only"):
@@ -417,6 +424,114 @@ def serve_task(link, packet, scenario):
         packet = link.recv_packet(15000)
     link.close()
 # ---- end of the task connection ----
+
+
+# ---- The service connection ----
+# A connection whose first packet has main command 5 is an account or bank
+# service dialog's (no logon on it). Requests: 106 / 107 password changes
+# (136 bytes: user, new digest WCHAR[33], old digest WCHAR[33]), 110 deposit
+# (16: user, 0, amount), 111 withdraw (88: + the bank digest at 16), 112
+# transfer (152: + the recipient WCHAR[32] at 16, the digest at 80), 113
+# query (4: user). Answers: 117 the change's result (success, 3 bytes, the
+# operation code SERVICE_OPERATE_CODE and the text), 114 the balances
+# (carried and bank coins, then the text), 115 a refusal's text. Each user
+# carries the account's gold and SERVICE_BANK coins in the bank; the bank
+# password starts out as the account's.
+# Scenario switches: "service_close": true closes the link after the first
+# request without answering; "bank_short": true answers bank requests with a
+# 114 of 10 bytes; "service_code": n the operation code of 117.
+# Log: "conn <n> service sub=<s> body=<hex>".
+SERVICE_MAIN = 5
+SERVICE_REQUEST = object()
+SERVICE_SIZES = {106: 136, 107: 136, 110: 16, 111: 88, 112: 152, 113: 4}
+SERVICE_BANK = 100000
+SERVICE_OPERATE_CODE = 2
+SERVICE_BALANCES = {}
+SERVICE_DIGESTS = {}
+MAX_SERVICE_PACKETS = 50
+
+
+def service_user(user_id):
+    account = next((a for a in ACCOUNTS if a[2] == user_id), None)
+    with ACCOUNTS_LOCK:
+        if user_id not in SERVICE_BALANCES:
+            gold = account[5] if account is not None else 0
+            SERVICE_BALANCES[user_id] = [gold, SERVICE_BANK]
+            login = account_digest(account) if account is not None else ""
+            SERVICE_DIGESTS[user_id] = {106: login, 107: login}
+    return account
+
+
+def service_text(text):
+    return text.encode("utf-16-le")
+
+
+def serve_service(link, packet, scenario):
+    for _ in range(MAX_SERVICE_PACKETS):
+        if packet is None:
+            break
+        data = packet.data
+        if packet.main != SERVICE_MAIN or SERVICE_SIZES.get(packet.sub) != len(data):
+            link.log.write("conn %d error unexpected packet main=%d sub=%d size=%d"
+                           % (link.number, packet.main, packet.sub, len(data)))
+            break
+        link.log.write("conn %d service sub=%d body=%s" % (link.number, packet.sub, data.hex().upper()))
+        if scenario.get("service_close", False):
+            break
+        user_id = struct.unpack_from("<I", data, 0)[0]
+        service_user(user_id)
+
+        def text(raw):
+            return raw.decode("utf-16-le", "replace").split("\0", 1)[0]
+
+        if packet.sub in (106, 107):
+            new, old = text(data[4:70]), text(data[70:136])
+            with ACCOUNTS_LOCK:
+                digests = SERVICE_DIGESTS[user_id]
+                changed = digests[packet.sub] == old
+                if changed:
+                    digests[packet.sub] = new
+            code = int(scenario.get("service_code", SERVICE_OPERATE_CODE))
+            body = struct.pack("<B3xI", 1 if changed else 0, code)
+            link.send(SERVICE_MAIN, 117, body + service_text("密码修改成功！" if changed else "原密码错误，修改失败！"))
+        else:
+            amount = struct.unpack_from("<q", data, 8)[0] if packet.sub != 113 else 0
+            with ACCOUNTS_LOCK:
+                balances = SERVICE_BALANCES[user_id]
+                refusal, done = None, ""
+                if packet.sub in (111, 112) and text(data[16:82] if packet.sub == 111 else data[80:146]) \
+                        != SERVICE_DIGESTS[user_id][107]:
+                    refusal = "银行密码错误！"
+                elif packet.sub == 110:
+                    if 0 < amount <= balances[0]:
+                        balances[0] -= amount
+                        balances[1] += amount
+                        done = "存入成功！"
+                    else:
+                        refusal = "金币不足！"
+                elif packet.sub in (111, 112):
+                    target = find_account(text(data[16:80])) if packet.sub == 112 else None
+                    if not 0 < amount <= balances[1]:
+                        refusal = "银行金币不足！"
+                    elif packet.sub == 112 and target is None:
+                        refusal = "接收的帐号不存在！"
+                    else:
+                        balances[1] -= amount
+                        if packet.sub == 111:
+                            balances[0] += amount
+                            done = "取出成功！"
+                        else:
+                            done = "赠送成功！"
+                gold, bank = balances
+            if scenario.get("bank_short", False):
+                link.send(SERVICE_MAIN, 114, struct.pack("<qH", 7, 7))
+            elif refusal is not None:
+                link.send(SERVICE_MAIN, 115, service_text(refusal))
+            else:
+                link.send(SERVICE_MAIN, 114, struct.pack("<qq", gold, bank) + service_text(done))
+        packet = link.recv_packet(15000)
+    link.close()
+# ---- end of the service connection ----
 
 
 # ---- The register request on the logon connection ----

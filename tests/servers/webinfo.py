@@ -21,6 +21,7 @@ unlimited) are not used up; no route: 404. Route keys:
     "zip": "member name"            the body packed as the one member of a zip archive
     "delay_ms": n                   the answer comes after n ms (at most 30000)
     "with_port": true               "$PORT" in the body becomes the server's port
+    "location": "/path"             a Location header (for redirects, with "status": 302)
     "pause_after": n, "pause_ms": m the first n bytes of the body, a pause of m ms
                                     (at most 30000), then the rest
 
@@ -164,6 +165,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         status = int(route.get("status", 200))
         self.send_response_only(status)
         self.send_header("Content-Type", route.get("type", "text/html; charset=gbk"))
+        if "location" in route:
+            self.send_header("Location", str(route["location"]))
         if not route.get("no_length"):
             self.send_header("Content-Length", str(len(body)))
         if route.get("no_length") or "truncate" in route:
@@ -216,7 +219,8 @@ class Server(http.server.ThreadingHTTPServer):
     allow_reuse_address = False
 
 
-def serve(scenario, log, port, port_file):
+def serve(scenario, log, port, port_file, max_timeout=MAX_TIMEOUT):
+    """Serves until the scenario's time-out (at most max_timeout seconds)."""
     site = Site(scenario, log)
     server = Server((HOST, port), Handler)
     server.site = site
@@ -227,9 +231,9 @@ def serve(scenario, log, port, port_file):
         with open(port_file + ".tmp", "w") as f:
             f.write(str(port))
         os.replace(port_file + ".tmp", port_file)
-    deadline = time.monotonic() + min(float(scenario.get("timeout", 30)), MAX_TIMEOUT)
+    deadline = time.monotonic() + min(float(scenario.get("timeout", 30)), max_timeout)
     try:
-        for _ in range(int(MAX_TIMEOUT * 20) + MAX_REQUESTS):
+        for _ in range(int(max_timeout * 20) + MAX_REQUESTS):
             if site.stop.is_set() or time.monotonic() > deadline:
                 break
             server.handle_request()

@@ -1,6 +1,8 @@
 // Test helpers: folders of the build, screenshots, message pumping.
 #include "support/TestSupport.h"
 #include <gdiplus.h>
+#include <algorithm>
+#include <cmath>
 #include <shlobj.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -276,6 +278,36 @@ int CountColour(const Capture& Pixels, COLORREF cr, const RECT& rc) {
         for (int x = rcArea.left; x < rcArea.right; x++)
             if (Pixels.At(x, y) == cr) nCount++;
     return nCount;
+}
+
+double ContrastRatio(COLORREF a, COLORREF b) {
+    auto Luminance = [](COLORREF cr) {
+        auto Channel = [](BYTE v) {
+            const double c = v / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * Channel(GetRValue(cr)) + 0.7152 * Channel(GetGValue(cr)) + 0.0722 * Channel(GetBValue(cr));
+    };
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool CopyFiles(const std::wstring& From, const std::wstring& To, const wchar_t* pszPattern) {
+    ::CreateDirectoryW(To.c_str(), nullptr);
+    std::wstring Source = From, Target = To;
+    if (!Source.empty() && Source.back() != L'\\') Source += L'\\';
+    if (!Target.empty() && Target.back() != L'\\') Target += L'\\';
+    WIN32_FIND_DATAW Find;
+    HANDLE hFind = ::FindFirstFileW((Source + pszPattern).c_str(), &Find);
+    if (hFind == INVALID_HANDLE_VALUE) return false;
+    int nCopied = 0;
+    do {
+        if ((Find.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+            ::CopyFileW((Source + Find.cFileName).c_str(), (Target + Find.cFileName).c_str(), FALSE))
+            nCopied++;
+    } while (::FindNextFileW(hFind, &Find));
+    ::FindClose(hFind);
+    return nCopied > 0;
 }
 
 void Capture::Grab(HWND hWnd, int cx, int cy, HBITMAP hSource) {

@@ -125,6 +125,14 @@ private:
 // show.
 int CountColour(const Capture& Pixels, COLORREF cr, const RECT& rc = RECT{0, 0, 0, 0});
 
+// The contrast ratio of two colours by their relative luminance (1 to 21;
+// text reads well on a ground from 4.5).
+double ContrastRatio(COLORREF a, COLORREF b);
+
+// Copies the files of folder From matching pattern (e.g. L"*.png") into
+// folder To, which is created; false when none was copied.
+bool CopyFiles(const std::wstring& From, const std::wstring& To, const wchar_t* pszPattern);
+
 // Saves what a window's client area shows on its surface (for windows whose
 // paint code has no WM_PRINTCLIENT, where SaveWindowShot would give black).
 std::wstring SaveClientShot(HWND hWnd, const wchar_t* name);

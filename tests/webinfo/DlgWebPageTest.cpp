@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 TEST(DlgWebPage, AddressPlaceAndEnter) {
     ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(zqtest::BinDir().c_str()));
@@ -55,6 +56,37 @@ TEST(DlgWebPage, AddressPlaceAndEnter) {
     Dialog.ShowWindow(SW_SHOWNOACTIVATE);
     Dialog.UpdateWindow();
     zqtest::Pump(100);
+    // The placeholder, centred in the larger pane, meets the host's fill
+    // without a seam: the pane's edges and the picture's edges are one colour,
+    // and the emblem shows in the middle.
+    {
+        zqtest::Capture Shot(Dialog.GetSafeHwnd());
+        const CSize szBack = Dialog.GetBrowser().GetBacksSize();
+        const CRect rcBack(CPoint(rcBrowser.left + (rcBrowser.Width() - szBack.cx) / 2,
+                                  rcBrowser.top + (rcBrowser.Height() - szBack.cy) / 2),
+                           szBack);
+        const COLORREF crFill = RGB(206, 216, 225);
+        std::vector<CPoint> Edges;
+        for (int x = rcBrowser.left; x < rcBrowser.right; x += 4) {
+            Edges.push_back(CPoint(x, rcBrowser.top));
+            Edges.push_back(CPoint(x, rcBrowser.bottom - 1));
+        }
+        for (int x = rcBack.left; x < rcBack.right; x += 4) {
+            Edges.push_back(CPoint(x, rcBack.top));
+            Edges.push_back(CPoint(x, rcBack.bottom - 1));
+        }
+        for (int y = rcBack.top; y < rcBack.bottom; y += 4) {
+            Edges.push_back(CPoint(rcBack.left, y));
+            Edges.push_back(CPoint(rcBack.right - 1, y));
+        }
+        for (const CPoint& pt : Edges)
+            EXPECT_EQ(zqtest::ColorText(crFill), zqtest::ColorText(Shot.At(pt.x, pt.y))) << pt.x << "," << pt.y;
+        int nRed = 0;
+        for (int y = rcBack.top; y < rcBack.bottom; y++)
+            for (int x = rcBack.left; x < rcBack.right; x++)
+                if (GetRValue(Shot.At(x, y)) > 180 && GetGValue(Shot.At(x, y)) < 90) nRed++;
+        EXPECT_GT(nRed, 20) << "the emblem";
+    }
     zqtest::SaveClientShot(Dialog.GetSafeHwnd(), L"DlgWebPage");
     Dialog.DestroyWindow();
 }

@@ -30,12 +30,20 @@ public:
     }
 };
 
-// Whether anything but the background lies in the rectangle.
-bool Drawn(const Surface& Canvas, const CRect& rc) {
+// Whether anything but the ground lies in the rectangle.
+bool Drawn(const Surface& Canvas, const Surface& Ground, const CRect& rc) {
     for (int y = rc.top; y < rc.bottom; y++)
         for (int x = rc.left; x < rc.right; x++)
-            if (Canvas.At(x, y) != kBack) return true;
+            if (Canvas.At(x, y) != Ground.At(x, y)) return true;
     return false;
+}
+
+// The plaza's background from HallRes, the ground the panel is drawn on.
+bool PaintPlazaGround(Surface& Canvas) {
+    static HMODULE s_hHallRes = LoadLibraryW((BinDir() + L"HallRes.dll").c_str());
+    static CImage s_Back;
+    if (s_Back.IsNull() && s_hHallRes != nullptr) s_Back.LoadFromPngResource(s_hHallRes, L"LOBBY_PLAZA_PLAZA_BACK");
+    return !s_Back.IsNull() && s_Back.BitBlt(Canvas.hdc(), 0, 0);
 }
 
 std::wstring WinnerFixture(int nCells) {
@@ -66,20 +74,22 @@ TEST(PlazaInfoPanels, ChampionPanel) {
     };
     CRecordingAvatarView AvatarView;
     for (const Case& c : kCases) {
-        Surface Canvas(1024, 420, kBack);
+        Surface Canvas(1024, 420, kBack), Ground(1024, 420, kBack);
+        ASSERT_TRUE(PaintPlazaGround(Canvas));
+        ASSERT_TRUE(PaintPlazaGround(Ground));
         CDC dc;
         dc.Attach(Canvas.hdc());
         TakeLog();
         CChampionPanel::Draw(&dc, c.Text.c_str(), &AvatarView);
         dc.Detach();
         EXPECT_EQ(c.Calls, TakeLog()) << c.pszName;
-        EXPECT_EQ(c.bHeader, Drawn(Canvas, kHeader)) << c.pszName;
-        EXPECT_EQ(c.bFirstRow, Drawn(Canvas, kFirstRow)) << c.pszName;
-        EXPECT_EQ(c.bTenthRow, Drawn(Canvas, kTenthRow)) << c.pszName;
+        EXPECT_EQ(c.bHeader, Drawn(Canvas, Ground, kHeader)) << c.pszName;
+        EXPECT_EQ(c.bFirstRow, Drawn(Canvas, Ground, kFirstRow)) << c.pszName;
+        EXPECT_EQ(c.bTenthRow, Drawn(Canvas, Ground, kTenthRow)) << c.pszName;
         // Nothing outside the panel; the 31st cell (row 10) is not drawn.
-        EXPECT_FALSE(Drawn(Canvas, CRect(0, 0, 740, 420))) << c.pszName;
-        EXPECT_FALSE(Drawn(Canvas, CRect(740, 405, 1024, 420))) << c.pszName;
-        EXPECT_FALSE(Drawn(Canvas, CRect(740, 0, 1024, 84))) << c.pszName;
+        EXPECT_FALSE(Drawn(Canvas, Ground, CRect(0, 0, 740, 420))) << c.pszName;
+        EXPECT_FALSE(Drawn(Canvas, Ground, CRect(740, 405, 1024, 420))) << c.pszName;
+        EXPECT_FALSE(Drawn(Canvas, Ground, CRect(740, 0, 1024, 84))) << c.pszName;
         SaveBitmapShot(Canvas.bitmap(), c.pszName);
     }
 }

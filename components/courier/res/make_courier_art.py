@@ -90,17 +90,27 @@ def level_strip():
 # and the close button strip (five frames of 20 x 20), colour key magenta.
 
 HINT_H = 760
+HINT_PLATE = (28, 56)
 
 
 def hint_piece(w, part):
     img = Image.new("RGBA", (w, HINT_H), (0, 0, 0, 0))
     body = vgrad(w, HINT_H, (64, 78, 98), (24, 30, 42)).convert("RGBA")
-    cap = vgrad(w, 56, SKIN_TOP, SKIN_BOTTOM).convert("RGBA")
+    # A blue band over a light plate (y 28 to 55) that carries the dark
+    # caption (drawn at y 35 to 49) and the close button (y 28).
+    cap = vgrad(w, 28, SKIN_TOP, SKIN_BOTTOM).convert("RGBA")
     body.paste(cap, (0, 0))
+    body.paste(vgrad(w, HINT_PLATE[1] - HINT_PLATE[0], (246, 249, 253), (214, 226, 240)).convert("RGBA"),
+               (0, HINT_PLATE[0]))
     img.paste(body, (0, 0))
     d = ImageDraw.Draw(img)
+    d.line((0, HINT_PLATE[0] - 1, w - 1, HINT_PLATE[0] - 1), fill=SKIN_RIM + (255,))
+    d.line((0, HINT_PLATE[1] - 1, w - 1, HINT_PLATE[1] - 1), fill=(120, 146, 180, 255))
     if part == "L":
         d.line((0, 0, 0, HINT_H - 1), fill=SKIN_RIM + (255,))
+        # The emblem in the band, as on the lobby's other title bands.
+        d.rounded_rectangle((6, 5, 23, 22), radius=3, fill=(245, 248, 252, 255), outline=(20, 70, 140, 255))
+        d.polygon([(14, 7), (21, 14), (14, 21), (7, 14)], fill=(214, 48, 40, 255))
         # The hint sign: a round yellow badge with an exclamation mark.
         d.ellipse((30, 70, 86, 126), fill=(250, 204, 60, 255), outline=(150, 100, 10, 255), width=2)
         d.rectangle((55, 80, 61, 106), fill=(90, 60, 10, 255))

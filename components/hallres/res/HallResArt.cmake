@@ -18,6 +18,9 @@ add_custom_command(OUTPUT ${_hallres_art_dir}/hallres_art.rc APPEND
 # buttons, the table marks and match tables.
 add_custom_command(OUTPUT ${_hallres_art_dir}/hallres_art.rc APPEND
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/room_art.py)
+# The game download dialog's pictures are drawn by download_art.py.
+add_custom_command(OUTPUT ${_hallres_art_dir}/hallres_art.rc APPEND
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/download_art.py)
 
 # The games' table pictures and TableConfig.ini in their folders of the
 # program folder (the games the local logon server lists).
@@ -33,3 +36,7 @@ zq_art(HallRes SCRIPT ${CMAKE_CURRENT_LIST_DIR}/make_table_art.py
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/room_art.py ${CMAKE_CURRENT_LIST_DIR}/plaza_art.py
     ${CMAKE_SOURCE_DIR}/controls/res/make_skin_art.py
   OUTPUTS ${_table_art_files})
+
+# The service dialogs' pictures are drawn by service_art.py.
+add_custom_command(OUTPUT ${_hallres_art_dir}/hallres_art.rc APPEND
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/service_art.py)

@@ -309,6 +309,44 @@ def draw(kind, w, h, frames, seed, png):  # noqa: F811
     return _draw_without_room_art(kind, w, h, frames, seed, png)
 
 
+# ---- the service dialogs' pictures: kinds "service:..." ----
+import service_art  # noqa: E402
+PNGS["LOBBY_SERVICE_OPTION_SELF_BACK"] = ("service:back", service_art.W, service_art.H, 1)
+BITMAPS[1192] = ("service:button", 80, 24, 5)
+BITMAPS.update({rid: ("service:tab:%d" % rid, 120, 26, 5) for rid in service_art.TAB_LABELS})
+_draw_without_service_art = draw
+
+
+def draw(kind, w, h, frames, seed, png):  # noqa: F811
+    if kind.startswith("service:"):
+        return service_art.draw(kind[len("service:"):], w, h, frames, png)
+    return _draw_without_service_art(kind, w, h, frames, seed, png)
+# ---- end of the service dialogs' pictures ----
+
+
+# ---- the game download dialog's pictures: kinds "download:..." ----
+import download_art as dl  # noqa: E402
+BITMAPS.update({
+    1242: ("download:head", dl.WIDTH, dl.HEAD_H, 1), 1244: ("download:rows", dl.WIDTH, dl.ROW_H, 3),
+    1243: ("download:foot", dl.WIDTH, dl.FOOT_H, 1), 1245: ("download:button", dl.BUTTON[0], dl.BUTTON[1], 5),
+    1231: ("download:prev", dl.PAGE_BUTTON[0], dl.PAGE_BUTTON[1], 5),
+    1232: ("download:next", dl.PAGE_BUTTON[0], dl.PAGE_BUTTON[1], 5),
+})
+PNGS.update({
+    "LOBBY_DOWN_LOAD_PROCESS_L": ("download:bar_l", 4, dl.BAR_H, 1),
+    "LOBBY_DOWN_LOAD_PROCESS_M": ("download:bar_m", 8, dl.BAR_H, 1),
+    "LOBBY_DOWN_LOAD_PROCESS_R": ("download:bar_r", 4, dl.BAR_H, 1),
+})
+_draw_without_download_art = draw
+
+
+def draw(kind, w, h, frames, seed, png):  # noqa: F811
+    if kind.startswith("download:"):
+        return dl.draw(kind[len("download:"):], w, h, frames, png)
+    return _draw_without_download_art(kind, w, h, frames, seed, png)
+# ---- end of the download dialog's pictures ----
+
+
 def main():
     if len(sys.argv) != 2:
         raise SystemExit("usage: make_hallres_art.py OUTPUT_FOLDER")

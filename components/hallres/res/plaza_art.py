@@ -183,6 +183,12 @@ def champion_panel(img):
         if k % 2 == 1:
             d.rectangle((l + 3, y, r - 4, y + 19), fill=(232, 236, 244))
     d.rounded_rectangle((l, t, r - 1, b), radius=5, outline=(40, 60, 96))
+    # Square top corners: the rail under buttons 101 to 103 is the same
+    # under each of them, so their one strip carries it (on_plaza below).
+    for y in range(t + 1, t + 6):
+        d.line((l + 1, y, r - 2, y), fill=lerp((92, 118, 158), (60, 84, 124), (y - t) / (b + 1 - t - 1)))
+        d.point([(l, y), (r - 1, y)], fill=(40, 60, 96))
+    d.line((l, t, r - 1, t), fill=(40, 60, 96))
 
 
 def notice_panel(img):
@@ -392,6 +398,30 @@ def button_maker(label, looks, size=12, icon=None):
     return make
 
 
+# The plaza page's buttons are drawn colour-keyed without a region, so the
+# key's pixels would show what the button's buffer held: they carry the
+# plaza's background at the button's place instead (x, y of the page).
+PLAZA_SIZE = (1024, 606)
+_plaza = []
+
+
+def on_plaza(make, place):
+    def draw_on(w, h, frames, png):
+        if not _plaza:
+            _plaza.append(plaza_back(PLAZA_SIZE[0], PLAZA_SIZE[1], 1, False).convert("RGB"))
+        x, y = place
+        ground = _plaza[0].crop((x, y, x + w, y + h))
+        img = make(w, h, frames, png).convert("RGB")
+        px, gx = img.load(), ground.load()
+        for k in range(frames):
+            for j in range(h):
+                for i in range(w):
+                    if px[k * w + i, j] == KEY:
+                        px[k * w + i, j] = gx[i, j]
+        return img
+    return draw_on
+
+
 # ---------------------------------------------------------------------------
 # The logon dialog (480 x 340): title band of 24, a banner, the account box at
 # (93, 149), the password box at (96, 181) 205 x 15, the check boxes at y 205,
@@ -436,6 +466,8 @@ def logon_back(w, h, frames, png):
     # The form.
     text_right(d, 88, 149, 168, "帐  号：", 13, DARK_TEXT)
     text_right(d, 88, 180, 197, "密  码：", 13, DARK_TEXT)
+    # The account box (93, 149, 228 x 22) and the password box framed alike.
+    input_frame(d, (92, 148, 321, 171))
     input_frame(d, (92, 178, 302, 197))
     # The bottom bar behind the four buttons.
     vgrad_into(img, (0, h - 30, w, h), (176, 190, 210), (150, 166, 190))
@@ -568,9 +600,9 @@ KINDS = {
     "bt_leave": button_maker("退出", RED_LOOKS),
     "bt_sign": button_maker("报名", ACTION_LOOKS),
     "bt_withdraw": button_maker("退赛", RED_LOOKS),
-    "bt_tab": button_maker(None, TAB_LOOKS),
-    "bt_task": button_maker("每日任务", BUTTON_LOOKS, size=13, icon=task_icon),
-    "bt_event": button_maker("精彩活动", BUTTON_LOOKS, size=13, icon=gift_icon),
+    "bt_tab": on_plaza(button_maker(None, TAB_LOOKS), (835, 84)),     # buttons 101-103, at 102's place
+    "bt_task": on_plaza(button_maker("每日任务", BUTTON_LOOKS, size=13, icon=task_icon), (746, 576)),
+    "bt_event": on_plaza(button_maker("精彩活动", BUTTON_LOOKS, size=13, icon=gift_icon), (880, 576)),
     "logon_back": logon_back,
     "register_back": register_back,
     "hint_t": lambda w, h, f, p: hint_frame(w, h, f, p, "T"),

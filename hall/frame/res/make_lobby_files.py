@@ -58,6 +58,25 @@ def draw_picture(path, size, top, bottom):
 BANNER = "SysMsg.png"
 
 
+def art_modules():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
+    sys.dont_write_bytecode = True
+    for folder in (("controls", "res"), ("components", "hallres", "res"), ("hall", "frame", "res")):
+        path = os.path.join(root, *folder)
+        if path not in sys.path:
+            sys.path.insert(0, path)
+
+
+# The plaza's panes and the short message page show pane_art's placeholders.
+def draw_pane(path, size, name):
+    art_modules()
+    import pane_art
+    img = pane_art.draw(name)
+    if img.size != size:
+        raise SystemExit("make_lobby_files %s: drawn %s, wanted %s" % (name, img.size, size))
+    img.save(path, "PNG")
+
+
 def draw_banner(path, size):
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "components",
                                     "hallres", "res"))
@@ -65,6 +84,8 @@ def draw_banner(path, size):
     import frame_art
     frame_art.banner(*size).save(path, "PNG")
 
+
+PANE_NAMES = ("SeltSysMsgBack.png", "LobbyLeft.png", "LobbyBottom.png", "LobbyRight.png", "LobbyMiddle.png")
 
 # The logon dialog's placeholders are the pieces of its background they
 # cover, so the dialog looks whole until a page loads: name -> its place.
@@ -149,6 +170,8 @@ def main():
             draw_banner(os.path.join(ad, name), size)
         elif name in LOGON_CUTS:
             draw_logon_cut(os.path.join(ad, name), size, LOGON_CUTS[name])
+        elif name in PANE_NAMES:
+            draw_pane(os.path.join(ad, name), size, name)
         else:
             draw_picture(os.path.join(ad, name), size, top, bottom)
     with open(os.path.join(folder, "ZQWry.Dat"), "wb") as f:

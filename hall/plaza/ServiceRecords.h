@@ -1,0 +1,101 @@
+// The service link's records (logon server main command 5) and the bank
+// requests through a room (game server main command 12): the request layouts
+// the pages build, the conversion to the room's layouts and the decoders of
+// the replies, shared by the dialogs, the pages and the fuzzing harness.
+#pragma once
+#include "framework/framework.h"
+
+#define LOGON_MAIN_SERVICE 5
+#define SERVICE_SUB_MODIFY_LOGON_PASSWORD 106
+#define SERVICE_SUB_MODIFY_BANK_PASSWORD 107
+#define SERVICE_SUB_BANK_DEPOSIT 110
+#define SERVICE_SUB_BANK_WITHDRAW 111
+#define SERVICE_SUB_BANK_TRANSFER 112
+#define SERVICE_SUB_BANK_QUERY 113
+#define SERVICE_SUB_BANK_SUCCESS 114
+#define SERVICE_SUB_BANK_FAILURE 115
+#define SERVICE_SUB_OPERATE_RESULT 117
+
+#define ROOM_MAIN_SERVICE 12
+#define ROOM_SERVICE_DEPOSIT 1
+#define ROOM_SERVICE_WITHDRAW 2
+#define ROOM_SERVICE_TRANSFER 3
+#define ROOM_SERVICE_QUERY 4
+#define ROOM_SERVICE_SUCCESS 5
+#define ROOM_SERVICE_FAILURE 6
+
+// Characters of a reply's text: 256 bytes and one more for the terminator.
+#define SERVICE_TEXT_CHARS 129
+
+#pragma pack(push, 1)
+struct tagBankDeposit {
+    DWORD dwUserID;
+    DWORD dwReserved;
+    INT64 lAmount;
+};
+struct tagBankWithdraw {
+    DWORD dwUserID;
+    DWORD dwReserved;
+    INT64 lAmount;
+    WCHAR szPassword[33];
+    BYTE cbReserved[6];
+};
+struct tagBankTransfer {
+    DWORD dwUserID;
+    DWORD dwReserved;
+    INT64 lAmount;
+    WCHAR szAccount[32];
+    WCHAR szPassword[33];
+    BYTE cbReserved[6];
+};
+struct tagRoomBankWithdraw {
+    INT64 lAmount;
+    WCHAR szPassword[33];
+    BYTE cbReserved[6];
+};
+struct tagRoomBankTransfer {
+    INT64 lAmount;
+    WCHAR szAccount[32];
+    WCHAR szPassword[33];
+    BYTE cbReserved[6];
+};
+struct tagModifyPassword {
+    DWORD dwUserID;
+    WCHAR szNewPassword[33];
+    WCHAR szOldPassword[33];
+};
+#pragma pack(pop)
+static_assert(sizeof(tagBankDeposit) == 16, "tagBankDeposit");
+static_assert(sizeof(tagBankWithdraw) == 88, "tagBankWithdraw");
+static_assert(sizeof(tagBankTransfer) == 152, "tagBankTransfer");
+static_assert(sizeof(tagRoomBankWithdraw) == 80, "tagRoomBankWithdraw");
+static_assert(sizeof(tagRoomBankTransfer) == 144, "tagRoomBankTransfer");
+static_assert(sizeof(tagModifyPassword) == 136, "tagModifyPassword");
+
+// SERVICE_SUB_OPERATE_RESULT: fixed part of 8 bytes, at most 264 in all.
+struct tagOperateResultText {
+    bool bSuccess;
+    DWORD dwOperateCode;
+    WCHAR szText[SERVICE_TEXT_CHARS];
+};
+// SERVICE_SUB_BANK_SUCCESS / ROOM_SERVICE_SUCCESS: fixed part of 16 bytes,
+// at most 272 in all.
+struct tagBankResultText {
+    INT64 lGold;
+    INT64 lBankDeposit;
+    WCHAR szText[SERVICE_TEXT_CHARS];
+};
+
+// Decoders: false (and an AssertCode line under pszSource) for a body below
+// the fixed part or above the bound; the text is every whole character after
+// the fixed part up to the first terminator, always terminated.
+bool DecodeOperateResult(const void* pData, WORD wDataSize, tagOperateResultText& Result, const wchar_t* pszSource);
+bool DecodeBankResult(const void* pData, WORD wDataSize, tagBankResultText& Result, const wchar_t* pszSource);
+// A failure text only: at most 256 bytes.
+bool DecodeServiceText(const void* pData, WORD wDataSize, WCHAR szText[SERVICE_TEXT_CHARS], const wchar_t* pszSource);
+
+// A room's form of a bank request (sub 110 to 113): the room's sub command
+// and body. False (an AssertCode line) for another sub or a body of the
+// wrong size. cbBody holds at least sizeof(tagRoomBankTransfer).
+bool ConvertRoomBankRequest(WORD wSubCmdID, const void* pData, WORD wDataSize, WORD& wRoomSub, BYTE* cbBody,
+                            WORD& wBodySize, const wchar_t* pszSource);

@@ -1,0 +1,82 @@
+// The service dialogs' replies: the first input byte picks the decoder
+// (operate result, bank result, failure text), the rest is the body. A reply
+// is accepted exactly from its fixed part to its bound; its text is every
+// whole character after the fixed part up to the first terminator, at most
+// 128 characters, always terminated.
+#include "FuzzHarness.h"
+#include "hall/plaza/ServiceRecords.h"
+#include "PacketHead.h"
+#include <string>
+
+namespace {
+
+using zqfuzz::Bytes;
+
+std::wstring TextAfter(const Bytes& Body, size_t nFixed) {
+    std::wstring Text;
+    for (size_t i = nFixed; i + 1 < Body.size() && Text.size() < SERVICE_TEXT_CHARS - 1; i += 2) {
+        wchar_t c = (wchar_t)(Body[i] | (Body[i + 1] << 8));
+        if (c == 0) break;
+        Text += c;
+    }
+    return Text;
+}
+
+class ServiceReplyDriver : public zqfuzz::Driver {
+public:
+    std::vector<Bytes> Seeds() override {
+        Bytes Operate(1 + 12, 0), Bank(1 + 20, 0), Failure(1 + 4, 0);
+        Operate[0] = 0;
+        Operate[1] = 1;
+        Operate[1 + 8] = 'A';
+        Bank[0] = 1;
+        Bank[1 + 16] = 'B';
+        Failure[0] = 2;
+        Failure[1] = 'C';
+        return {Operate, Bank, Failure, Bytes{1}, Bytes{2}};
+    }
+    std::vector<DWORD> Bounds() override { return {1 + 7, 1 + 8, 1 + 264, 1 + 265, 1 + 15, 1 + 16, 1 + 272, 1 + 273}; }
+
+    zqfuzz::Verdict Run(const Bytes& Input) override {
+        if (Input.empty() || Input.size() > 1 + SOCKET_DATA_MAX) return zqfuzz::Refused;
+        Bytes Body(Input.begin() + 1, Input.end());
+        const void* pData = Body.empty() ? nullptr : Body.data();
+        const WORD wSize = (WORD)Body.size();
+        bool bAccepted;
+        std::wstring Text;
+        size_t nFixed, nMax;
+        switch (Input[0] % 3) {
+        case 0: {
+            tagOperateResultText Result;
+            bAccepted = DecodeOperateResult(pData, wSize, Result, L"Fuzz");
+            Text = Result.szText;
+            nFixed = 8, nMax = 264;
+            if (bAccepted && Result.bSuccess != (Body[0] != 0)) zqfuzz::Fail("success flag");
+            break;
+        }
+        case 1: {
+            tagBankResultText Result;
+            bAccepted = DecodeBankResult(pData, wSize, Result, L"Fuzz");
+            Text = Result.szText;
+            nFixed = 16, nMax = 272;
+            if (!bAccepted && (Result.lGold != 0 || Result.lBankDeposit != 0)) zqfuzz::Fail("balances of a refusal");
+            break;
+        }
+        default: {
+            WCHAR szText[SERVICE_TEXT_CHARS];
+            bAccepted = DecodeServiceText(pData, wSize, szText, L"Fuzz");
+            Text = szText;
+            nFixed = 0, nMax = 256;
+            break;
+        }
+        }
+        if (bAccepted != (wSize >= nFixed && wSize <= nMax)) zqfuzz::Fail("reply of %u accepted %d", wSize, (int)bAccepted);
+        if (!bAccepted) return Text.empty() ? zqfuzz::Refused : (zqfuzz::Fail("text of a refusal"), zqfuzz::Refused);
+        if (TextAfter(Body, nFixed) != Text) zqfuzz::Fail("reply text");
+        return zqfuzz::Accepted;
+    }
+};
+
+}  // namespace
+
+ZQ_FUZZ_DRIVER(ServiceReplyDriver)
