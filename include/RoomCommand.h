@@ -135,6 +135,36 @@ struct tagRoomServerConfig {
     DWORD dwVideoValue2;
 };
 
+// ROOM_USER_SIT and ROOM_USER_LOOKON: 6 bytes, then the password with its
+// terminator (cbPasswordSize bytes).
+struct tagRoomSitRequest {
+    WORD wTableID;
+    WORD wChairID;
+    BYTE cbPasswordSize;
+    BYTE cbReserved;
+    WCHAR szTablePass[33];
+};
+static_assert(sizeof(tagRoomSitRequest) == 72, "tagRoomSitRequest is 72 bytes");
+
+// ROOM_USER_RULE: the player's table rules.
+struct tagRoomUserRule {
+    BYTE bPassword;
+    BYTE bLimitWin;
+    BYTE bLimitFlee;
+    BYTE bLimitScore;
+    BYTE bCheckSameIP;
+    BYTE cbReserved1;
+    WORD wWinRate;
+    WORD wFleeRate;
+    WORD wReserved2;
+    INT32 lMaxScore;
+    INT32 lLessScore;
+    WCHAR szPassword[33];
+    WORD wReserved3;
+};
+static_assert(sizeof(tagRoomUserRule) == 88, "tagRoomUserRule is 88 bytes");
+static_assert(offsetof(tagRoomUserRule, lMaxScore) == 12, "tagRoomUserRule layout");
+static_assert(offsetof(tagRoomUserRule, szPassword) == 20, "tagRoomUserRule layout");
 #pragma pack(pop)
 
 #define ROOM_SYSTEM_MESSAGE_HEAD 4

@@ -76,17 +76,35 @@ public:
     virtual void DeleteUserListItem(IUserItem* pIUserItem) {}
 
     // ---- seats and matches ----
-    virtual bool OnSeatMessage(WORD wSubCmdID, const void* pData, WORD wDataSize) { return true; }
     virtual void SendTableRules() {}
     virtual void AutoSitSearch() {}
     // A pending sit or look-on request at that chair is done.
     virtual void OnOwnSeatChanged(WORD wTableID, WORD wChairID, BYTE cbUserStatus) {}
+    virtual bool IsTableLocked(WORD wTableID) { return false; }
+    virtual bool IsTablePlaying(WORD wTableID) { return false; }
+    virtual void EnsureVisibleTable(WORD wTableID) {}
+    virtual void FlashChair(WORD wTableID, WORD wChairID) {}
+    // The status pop-up with its text and code.
+    virtual void ShowStatusMessage(LPCWSTR pszText, int nCode) {}
+    // A box with its own caption.
+    virtual int ShowCaptionMessage(LPCWSTR pszText, UINT uSeconds, UINT uType, LPCWSTR pszCaption) {
+        return ShowMessage(pszText, uSeconds, uType);
+    }
+    // The tab bar's table-rule dialog.
+    virtual void ShowTableRule() {}
+    // The installed game program against the kind's version (it offers the
+    // update); false when they differ.
+    virtual bool CheckGameVersion() { return true; }
+    // Brings the game's window to the front; false when there is none.
+    virtual bool ShowGameWindow() { return false; }
+    virtual void HideTableSearch() {}
     virtual bool OnMatchMessage(WORD wSubCmdID, const void* pData, WORD wDataSize) { return true; }
     virtual BYTE GetMatchState() { return 0; }
     virtual void SetMatchState(BYTE cbState) {}
     virtual void SetMatchUserCount(DWORD dwOnlineCount, DWORD dwPlayedCount) {}
     virtual void SetMatchWaitCount(WORD wWaitCount) {}
-    virtual void MatchSignUp() {}
+    // Signs up for the match; false when the request did not go out.
+    virtual bool MatchSignUp() { return false; }
 
     // ---- the game program ----
     virtual int StartGameClient() { return 0; }

@@ -25,7 +25,8 @@ CRoomProtocol::CRoomProtocol()
     : m_pListServer(nullptr), m_pServerListData(nullptr), m_pLogonUser(nullptr), m_pRoomHost(&g_NullRoomHost),
       m_pIClientSocket(nullptr), m_pIShopEventSink(nullptr), m_dwModuleVersion(0), m_RoomStatus(RS_NULL),
       m_wVideoValue1(0), m_dwVideoValue2(0), m_wServerType(0), m_wTableCount(0), m_wChairCount(0),
-      m_pMeUserItem(nullptr) {
+      m_pMeUserItem(nullptr), m_pSeatKindOption(nullptr), m_pSeatServerOption(nullptr),
+      m_wPendingTable(INVALID_TABLE), m_wPendingChair(INVALID_CHAIR), m_wLastSearchTable(INVALID_TABLE) {
     memset(m_cbMachineID, 0, sizeof(m_cbMachineID));
     memset(m_cbColumnBlock, 0, sizeof(m_cbColumnBlock));
     memset(&m_UserDataScratch, 0, sizeof(m_UserDataScratch));

@@ -15,6 +15,29 @@
 class CListServer;
 class CServerListData;
 struct tagLogonUser;
+struct tagKindOption;
+struct tagServerOption;
+
+// A seat search: what tables are accepted, where it starts and what it found.
+struct tagSearchTable {
+    BYTE bOneNull;
+    BYTE bTwoNull;
+    BYTE bAllNull;
+    BYTE bNotFull;
+    BYTE bFilterPass;
+    BYTE cbReserved;
+    WORD wStartTableID;
+    WORD wResultTableID;
+    WORD wResultChairID;
+};
+
+// The sit and look-on request for a chair; the bytes to send.
+WORD BuildSitRequest(WORD wTableID, WORD wChairID, LPCWSTR pszPassword, tagRoomSitRequest& Request);
+// The rule record from the kind and server options (either may be null).
+void BuildUserRule(const tagKindOption* pKindOption, const tagServerOption* pServerOption, bool bCheckSameIP,
+                   tagRoomUserRule& Rule);
+// A rate in hundredths of a percent of the games played (0 without games).
+WORD GetUserRate(DWORD dwCount, const tagUserData* pUserData);
 
 enum enRoomStatus {
     RS_NULL = 0,
@@ -88,6 +111,31 @@ public:
     // given to SetLogonValues.
     void BuildLogonRequest(tagRoomLogonRequest& LogonRequest);
 
+    // Seats and table rules.
+    void SetSeatOptions(tagKindOption* pKindOption, tagServerOption* pServerOption) {
+        m_pSeatKindOption = pKindOption;
+        m_pSeatServerOption = pServerOption;
+    }
+    bool CanSitDownTable(WORD wTableID, WORD wChairID, bool bLookon, bool bShowMessage, CString& strText);
+    bool PerformSitDownAction(WORD wTableID, WORD wChairID);
+    bool PerformLookonAction(WORD wTableID, WORD wChairID);
+    // A click on a chair of the grid.
+    void OnChairLeftClick(WORD wTableID, WORD wChairID);
+    bool SearchSeat(tagSearchTable* pSearchTable);
+    bool SearchSeatChecked(tagSearchTable* pSearchTable);
+    void AutoSitDown();
+    void SendUserRule();
+    void UpdateUserRule();
+    // ROOM_USER_SIT_FAILED and ROOM_USER_INVITE.
+    bool OnSeatServerMessage(WORD wSubCmdID, const void* pData, WORD wDataSize);
+    // My new status: a pending request at that seat is done.
+    void OnOwnSeatStatus(WORD wTableID, WORD wChairID, BYTE cbUserStatus);
+    // The free chairs of a table and the last of them (0xFFFF: none).
+    WORD GetNullChairCount(WORD wTableID, WORD& wNullChair);
+    WORD GetPendingTable() const { return m_wPendingTable; }
+    WORD GetPendingChair() const { return m_wPendingChair; }
+    WORD GetLastSearchTable() const { return m_wLastSearchTable; }
+
     enRoomStatus GetRoomStatus() const { return m_RoomStatus; }
     WORD GetServerType() const { return m_wServerType; }
     WORD GetTableCount() const { return m_wTableCount; }
@@ -159,6 +207,16 @@ protected:
     tagUserData m_UserDataScratch;
     tagUserScore m_UserScoreScratch;
     IUserItem* m_pMeUserItem;
+
+    tagKindOption* m_pSeatKindOption;
+    tagServerOption* m_pSeatServerOption;
+    WORD m_wPendingTable;
+    WORD m_wPendingChair;
+    WORD m_wLastSearchTable;
+    void ClearPendingSeatShown();
+    // A real chair, the game's version and CanSitDownTable with its boxes.
+    bool CheckSeatRequest(WORD wTableID, WORD wChairID, bool bLookon);
+    bool AskTableRule(LPCWSTR pszText, UINT uSeconds, UINT uType);
 };
 
 // Fuzz entry: one message (a tagCommandHead, then its body, read in place)

@@ -58,17 +58,18 @@ bool CRoomProtocol::OnSocketMainUser(const tagCommandHead& Command, void* pData,
     case ROOM_USER_MEDAL:
         return OnUserScore(Command.wSubCmdID, pData, wDataSize);
     case ROOM_USER_SIT_FAILED:
+        // Too short to carry its flag: ignored, the link stays.
         if (wDataSize < 2) {
             ASSERT_ROOM(false);
-            return false;
+            return true;
         }
-        return Host()->OnSeatMessage(Command.wSubCmdID, pData, wDataSize);
+        return OnSeatServerMessage(Command.wSubCmdID, pData, wDataSize);
     case ROOM_USER_INVITE:
         if (wDataSize != 8) {
             ASSERT_ROOM(false);
             return false;
         }
-        return Host()->OnSeatMessage(Command.wSubCmdID, pData, wDataSize);
+        return OnSeatServerMessage(Command.wSubCmdID, pData, wDataSize);
     case ROOM_USER_CHAT:
     case ROOM_USER_PRIVATE_CHAT:
         if (wDataSize < (Command.wSubCmdID == ROOM_USER_CHAT ? 20 : 32)) {
@@ -271,6 +272,7 @@ bool CRoomProtocol::OnUserStatus(const void* pData, WORD wDataSize) {
         if (bSendStatus) SendPlayerStatus(dwUserID, cbStatus, pUserData->dwMatchValue1, pUserData->dwMatchValue2);
 
         if (bIsMe) {
+            OnOwnSeatStatus(wTableID, wChairID, cbStatus);
             Host()->OnOwnSeatChanged(wTableID, wChairID, cbStatus);
             if (wTableID != INVALID_TABLE && bMoved) Host()->StartGameClient();
         }

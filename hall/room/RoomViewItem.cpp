@@ -36,6 +36,7 @@ BEGIN_MESSAGE_MAP(CRoomViewItem, CDialog)
     ON_BN_CLICKED(IDC_ROOM_PLAZA, OnShowPlaza)
     ON_BN_CLICKED(IDC_ROOM_CLEAN, OnCleanScreen)
     ON_BN_CLICKED(IDC_ROOM_BUGLE, OnBugle)
+    ON_BN_CLICKED(IDC_ROOM_AUTO_SIT, OnAutoSit)
 END_MESSAGE_MAP()
 
 CRoomViewItem::CRoomViewItem()
@@ -151,6 +152,7 @@ bool CRoomViewItem::InitRoomViewItem(CListServer* pListServer) {
     m_pServerOption = g_SystemOption.GetServerOption(pListServer);
     m_pKindOption = g_SystemOption.GetKindOption(pListServer->m_pListKind);
     ASSERT_PAGE(m_pServerOption != nullptr && m_pKindOption != nullptr);
+    SetSeatOptions(m_pKindOption, m_pServerOption);
     if (GetSafeHwnd() != nullptr) {
         CRect rc;
         GetClientRect(&rc);
@@ -212,6 +214,10 @@ int CRoomViewItem::ShowMessage(LPCWSTR pszText, UINT uSeconds, UINT uType) {
     const tagGameServerInfo* pServer = GetServerInfo();
     WCHAR szCaption[33] = L"";
     if (pServer != nullptr) lstrcpynW(szCaption, pServer->szServerName, 33);
+    return ShowCaptionMessage(pszText, uSeconds, uType, szCaption);
+}
+
+int CRoomViewItem::ShowCaptionMessage(LPCWSTR pszText, UINT uSeconds, UINT uType, LPCWSTR szCaption) {
     // The top-level windows made while the box opens are this room's box.
     CRoomViewItem* pOuterRoom = g_pBoxRoom;
     std::vector<HWND>* pOuterList = g_pBoxList;
@@ -394,13 +400,28 @@ void CRoomViewItem::UpdateUserListItem(IUserItem* pIUserItem) { m_UserListView.U
 void CRoomViewItem::DeleteUserListItem(IUserItem* pIUserItem) { m_UserListView.DeleteUserItem(pIUserItem); }
 
 void CRoomViewItem::OnTableLeftClick(WORD wTableID, WORD wChairID, bool bFromSingleView) {
-    if (m_RoomStatus != RS_CLOSED || wChairID == INVALID_CHAIR) return;
-    if (ShowMessage(L"与游戏服务器的连接已经中断，是否退出当前游戏房间？", 0, MB_YESNO | MB_ICONINFORMATION) == IDYES)
-        CloseRoom(true);
+    OnChairLeftClick(wTableID, wChairID);
 }
+
+bool CRoomViewItem::IsTableLocked(WORD wTableID) { return m_TableFrame.QueryLockFlag(wTableID); }
+bool CRoomViewItem::IsTablePlaying(WORD wTableID) { return m_TableFrame.QueryPlayFlag(wTableID); }
+void CRoomViewItem::EnsureVisibleTable(WORD wTableID) { m_TableFrame.EnsureVisibleTable(wTableID); }
+void CRoomViewItem::FlashChair(WORD wTableID, WORD wChairID) { m_TableFrame.FlashChair(wTableID, wChairID); }
+
+void CRoomViewItem::ShowStatusMessage(LPCWSTR pszText, int nCode) {
+    g_GlobalAgent.ShowStatusMessage(pszText, this, MainWindow(), nCode);
+}
+
+void CRoomViewItem::ShowTableRule() {
+    if (CDlgControlBar* pBar = CDlgControlBar::GetInstance()) pBar->ShowTableRule();
+}
+
+bool CRoomViewItem::CheckGameVersion() { return g_GlobalUnits.CheckGameVersion(m_pListServer); }
 
 // ---------------------------------------------------------------------------
 // Buttons.
+
+void CRoomViewItem::OnAutoSit() { AutoSitDown(); }
 
 void CRoomViewItem::OnExitRoom() {
     if (QueryExitRoom()) CloseRoom(true);

@@ -57,7 +57,7 @@ public:
     void CloseRoomViewItem() override;
     const tagGameKindInfo* GetKindInfo() override;
     const tagGameServerInfo* GetServerInfo() override;
-    bool SearchGameTable(tagSearchTable* pSearchTable) override { return false; }
+    bool SearchGameTable(tagSearchTable* pSearchTable) override { return SearchSeatChecked(pSearchTable); }
 
     // ITableFrameSink
     void OnTableLeftClick(WORD wTableID, WORD wChairID, bool bFromSingleView) override;
@@ -72,7 +72,7 @@ public:
     void SetQuickJoin(BYTE cbQuickJoin) override { m_cbQuickJoin = cbQuickJoin; }
     bool QueryExitRoom() override;
     bool IsMatchSigned() override { return m_cbMatchState == 3 || m_cbMatchState == 4; }
-    void UpdateUserRule() override {}
+    void UpdateUserRule() override { CRoomProtocol::UpdateUserRule(); }
     tagKindOption* GetKindOption() override { return m_pKindOption; }
     tagServerOption* GetServerOption() override { return m_pServerOption; }
     IUserItem* GetMeUserItem() override { return m_pMeUserItem; }
@@ -117,6 +117,16 @@ public:
     void InsertUserListItem(IUserItem* pIUserItem) override;
     void UpdateUserListItem(IUserItem* pIUserItem) override;
     void DeleteUserListItem(IUserItem* pIUserItem) override;
+    void SendTableRules() override { SendUserRule(); }
+    void AutoSitSearch() override { AutoSitDown(); }
+    bool IsTableLocked(WORD wTableID) override;
+    bool IsTablePlaying(WORD wTableID) override;
+    void EnsureVisibleTable(WORD wTableID) override;
+    void FlashChair(WORD wTableID, WORD wChairID) override;
+    void ShowStatusMessage(LPCWSTR pszText, int nCode) override;
+    int ShowCaptionMessage(LPCWSTR pszText, UINT uSeconds, UINT uType, LPCWSTR pszCaption) override;
+    void ShowTableRule() override;
+    bool CheckGameVersion() override;
     BYTE GetMatchState() override { return m_cbMatchState; }
     void SetMatchState(BYTE cbState) override { m_cbMatchState = cbState; }
     void SendUserScoreToGame(IUserItem* pIUserItem) override {}
@@ -143,6 +153,7 @@ protected:
     afx_msg void OnShowPlaza();
     afx_msg void OnCleanScreen();
     afx_msg void OnBugle();
+    afx_msg void OnAutoSit();
 
     static LRESULT CALLBACK BoxHookProc(int nCode, WPARAM wParam, LPARAM lParam);
 

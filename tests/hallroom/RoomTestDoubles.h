@@ -65,6 +65,7 @@ public:
     BYTE cbMatchState = 0;
     IGameRankManager* pRankManager = nullptr;
     std::map<std::pair<WORD, WORD>, IUserItem*> Grid;
+    std::map<WORD, bool> Locked, Playing;
     // The game's channel messages (main, sub, data).
     struct GameMessage {
         WORD wMain, wSub;
@@ -123,8 +124,14 @@ public:
         Record(L"CreateTableFrame %u %u", (unsigned)wTables, (unsigned)wChairs);
         return bTableFrameOK;
     }
-    void SetTableLockFlag(WORD t, bool b) override { Record(L"SetTableLockFlag %u %d", (unsigned)t, (int)b); }
-    void SetTablePlayFlag(WORD t, bool b) override { Record(L"SetTablePlayFlag %u %d", (unsigned)t, (int)b); }
+    void SetTableLockFlag(WORD t, bool b) override {
+        Record(L"SetTableLockFlag %u %d", (unsigned)t, (int)b);
+        Locked[t] = b;
+    }
+    void SetTablePlayFlag(WORD t, bool b) override {
+        Record(L"SetTablePlayFlag %u %d", (unsigned)t, (int)b);
+        Playing[t] = b;
+    }
     void SetTableUserInfo(WORD t, WORD c, IUserItem* p) override {
         Record(L"SetTableUserInfo %u %u %lu", (unsigned)t, (unsigned)c, (unsigned long)UserIdOf(p));
         if (p != nullptr) Grid[{t, c}] = p;
@@ -145,10 +152,27 @@ public:
     void UpdateUserListItem(IUserItem* p) override { Record(L"UpdateUserListItem %lu", (unsigned long)UserIdOf(p)); }
     void DeleteUserListItem(IUserItem* p) override { Record(L"DeleteUserListItem %lu", (unsigned long)UserIdOf(p)); }
 
-    bool OnSeatMessage(WORD wSub, const void*, WORD wSize) override {
-        Record(L"OnSeatMessage %u %u", (unsigned)wSub, (unsigned)wSize);
-        return true;
+    bool bVersionOK = true;
+    bool bGameWindow = false;
+    bool IsTableLocked(WORD t) override { return Locked[t]; }
+    bool IsTablePlaying(WORD t) override { return Playing[t]; }
+    void EnsureVisibleTable(WORD t) override { Record(L"EnsureVisibleTable %u", (unsigned)t); }
+    void FlashChair(WORD t, WORD c) override { Record(L"FlashChair %u %u", (unsigned)t, (unsigned)c); }
+    void ShowStatusMessage(LPCWSTR psz, int n) override { Record(L"ShowStatusMessage %s %d", psz, n); }
+    int ShowCaptionMessage(LPCWSTR psz, UINT u, UINT uType, LPCWSTR pszCaption) override {
+        Record(L"ShowCaptionMessage %s", pszCaption);
+        return ShowMessage(psz, u, uType);
     }
+    void ShowTableRule() override { Record(L"ShowTableRule"); }
+    bool CheckGameVersion() override {
+        Record(L"CheckGameVersion");
+        return bVersionOK;
+    }
+    bool ShowGameWindow() override {
+        Record(L"ShowGameWindow");
+        return bGameWindow;
+    }
+    void HideTableSearch() override { Record(L"HideTableSearch"); }
     void SendTableRules() override { Record(L"SendTableRules"); }
     void AutoSitSearch() override { Record(L"AutoSitSearch"); }
     void OnOwnSeatChanged(WORD t, WORD c, BYTE s) override {
@@ -167,7 +191,10 @@ public:
         Record(L"SetMatchUserCount %lu %lu", (unsigned long)a, (unsigned long)b);
     }
     void SetMatchWaitCount(WORD w) override { Record(L"SetMatchWaitCount %u", (unsigned)w); }
-    void MatchSignUp() override { Record(L"MatchSignUp"); }
+    bool MatchSignUp() override {
+        Record(L"MatchSignUp");
+        return true;
+    }
 
     int StartGameClient() override {
         Record(L"StartGameClient");

@@ -7,11 +7,13 @@
 #include "components/courier/HintMsgBox.h"
 #include "hall/frame/DlgControlBar.h"
 #include "hall/frame/GlobalUnits.h"
+#include "hall/frame/SystemOption.h"
 #include "hall/plaza/GameItemView.h"
 #include "hall/plaza/PlazaPage.h"
 #include "hall/plaza/PlazaViewItem.h"
 #include "hall/plaza/ServerItemView.h"
 #include "hall/room/RoomViewItem.h"
+#include "hall/room/SingleTableView.h"
 #include "servers/ScriptedServer.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
@@ -574,6 +576,161 @@ TEST_F(RoomPageLink, ClosesOnlyItsOwnBox) {
     EXPECT_LT(dwShown, 5000u);
     EXPECT_TRUE(IsWindow(g_hForeign));
     DestroyWindow(g_hForeign);
+}
+
+// Seats against the local game server, with the kind's program the
+// version-only stand-in (1.0.0.0) in the program folder.
+class RoomSeatLink : public RoomPageLink {
+protected:
+    // Enters the TileClient room, the kind's version given.
+    void EnterWithVersion(DWORD dwClientVersion) {
+        std::wstring Folder = MakeStandInFolder();
+        // The stand-in lies beside the test program.
+        wchar_t szSelf[MAX_PATH] = L"";
+        GetModuleFileNameW(nullptr, szSelf, MAX_PATH);
+        std::wstring Self = szSelf;
+        std::wstring StandIn = Self.substr(0, Self.find_last_of(L'\\') + 1) + L"RoomGameStandIn.exe";
+        ASSERT_TRUE(CopyFileW(StandIn.c_str(), (Folder + L"RoomGameStandIn.exe").c_str(), FALSE));
+        ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(Folder.c_str()));
+        Enter("\"normal\"");
+        CListKind* pKind = GetLobbyServerList().SearchGameKind(10);
+        ASSERT_NE(nullptr, pKind);
+        wcscpy(pKind->m_GameKind.szProcessName, L"RoomGameStandIn.exe");
+        pKind->m_GameKind.dwClientVersion = dwClientVersion;
+        ASSERT_TRUE(WaitFor(RS_SERVICE));
+        zqtest::Pump(200);
+        m_pRoom->GetServerOption()->bPassword = false;
+        m_pRoom->GetServerOption()->szPassword[0] = 0;
+        TakeLog();
+    }
+    void TearDown() override {
+        RoomPageLink::TearDown();
+        if (CListKind* pKind = GetLobbyServerList().SearchGameKind(10)) {
+            wcscpy(pKind->m_GameKind.szProcessName, L"TileClient.exe");
+            pKind->m_GameKind.dwClientVersion = 0;
+        }
+        g_GlobalUnits.SetProgramFolder(zqtest::BinDir().c_str());
+    }
+    // A left click in the middle of a chair of the grid.
+    void ClickChair(WORD wTable, WORD wChair) {
+        CTableFrame& Frame = m_pRoom->GetTableFrame();
+        Frame.EnsureVisibleTable(wTable);
+        RECT rcCell = GetTableCellRect(Frame.GetGrid(), wTable);
+        WORD n = GetChairsToDraw(0, Frame.GetChairCount());
+        const RECT& rc = Frame.GetTableResource()->m_rcChair[n - 1][wChair];
+        LPARAM lPoint = MAKELPARAM(rcCell.left + (rc.left + rc.right) / 2, rcCell.top + (rc.top + rc.bottom) / 2);
+        Frame.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+        Frame.SendMessage(WM_LBUTTONUP, 0, lPoint);
+    }
+    std::vector<std::string> SeatLines() {
+        std::vector<std::string> v;
+        for (const std::string& Line : m_Server.LogLines())
+            if (Line.find(" sit ") != std::string::npos || Line.find(" lookon ") != std::string::npos)
+                v.push_back(Line.substr(Line.find(" sit ") != std::string::npos ? Line.find(" sit ") + 1
+                                                                                 : Line.find(" lookon ") + 1));
+        return v;
+    }
+    bool Seated(WORD wTable, WORD wChair) {
+        IUserItem* pMe = m_pRoom->GetMeUserItem();
+        return zqtest::PumpUntil(
+            [&] {
+                const tagUserData* d = pMe->GetUserData();
+                return d->wTableID == wTable && d->wChairID == wChair &&
+                       m_pRoom->GetTableFrame().GetUserInfo(wTable, wChair) == pMe;
+            },
+            8000);
+    }
+};
+
+TEST_F(RoomSeatLink, FreeChairClickSeatsMe) {
+    EnterWithVersion(0x01000000);
+    ASSERT_EQ(nullptr, m_pRoom->GetTableFrame().GetUserInfo(5, 1));
+    ASSERT_TRUE(m_pRoom->CheckGameVersion());
+    ClickChair(5, 1);
+    EXPECT_EQ(5, m_pRoom->GetPendingTable());
+    ASSERT_TRUE(Seated(5, 1));
+    EXPECT_EQ(INVALID_TABLE, m_pRoom->GetPendingTable());
+    EXPECT_EQ((std::vector<std::string>{"sit table=5 chair=1 password= -> ok"}), SeatLines());
+    EXPECT_EQ(std::vector<std::wstring>(), Boxes());
+    EXPECT_TRUE(m_Server.Errors().empty());
+}
+
+TEST_F(RoomSeatLink, LockedTableAsksForThePassword) {
+    EnterWithVersion(0x01000000);
+    ASSERT_TRUE(m_pRoom->IsTableLocked(4));
+    WORD wFree = INVALID_CHAIR;
+    ASSERT_GT(m_pRoom->GetNullChairCount(4, wFree), 0);
+    // No password of mine: the question, and nothing is sent.
+    g_Answers = {IDNO};
+    ClickChair(4, wFree);
+    EXPECT_EQ((std::vector<std::wstring>{std::wstring(L"box ") + kServerName +
+                                         L" | 此游戏桌设置了桌子密码，您是否要设置密码？"}),
+              Boxes());
+    zqtest::Pump(300);
+    EXPECT_TRUE(SeatLines().empty());
+    // With the table password set the request carries it.
+    m_pRoom->GetServerOption()->bPassword = true;
+    wcscpy(m_pRoom->GetServerOption()->szPassword, L"888");
+    ClickChair(4, wFree);
+    ASSERT_TRUE(Seated(4, wFree));
+    EXPECT_EQ((std::vector<std::string>{"sit table=4 chair=" + std::to_string(wFree) + " password=888 -> ok"}),
+              SeatLines());
+}
+
+TEST_F(RoomSeatLink, OutdatedGameOffersTheUpdate) {
+    // The kind names minor version 2; the program is 1.0.0.0.
+    EnterWithVersion(0x01020000);
+    g_Answers = {IDNO};
+    ClickChair(5, 1);
+    std::vector<std::wstring> Got = Boxes();
+    ASSERT_EQ(1u, Got.size());
+    EXPECT_NE(std::wstring::npos, Got[0].find(L"【四人麻将】已经更新了，您的版本不能继续使用，马上更新？"))
+        << Got[0].c_str();
+    zqtest::Pump(300);
+    EXPECT_TRUE(SeatLines().empty());
+    EXPECT_EQ(INVALID_TABLE, m_pRoom->GetPendingTable());
+    EXPECT_EQ(nullptr, m_pRoom->GetTableFrame().GetUserInfo(5, 1));
+}
+
+TEST_F(RoomSeatLink, SingleTableViewSeatsMe) {
+    EnterWithVersion(0x01000000);
+    CTableFrame& Frame = m_pRoom->GetTableFrame();
+    CSingleTableView View;
+    EXPECT_FALSE(View.UpdateView());
+    CTableResource& Res = *Frame.GetTableResource();
+    ASSERT_TRUE(View.CreateView(&m_Frame, CRect(0, 0, Res.m_wTableWidth + 40, Res.m_wTableHeight + 30), 100));
+    View.SetTableFrameView(&Frame);
+    View.SetTableFrameSink(static_cast<IRoomViewItem*>(m_pRoom.get()));
+    EXPECT_EQ(INVALID_TABLE, View.GetTableID());
+    EXPECT_FALSE(Frame.AttachSingleTableView(60, &View));
+    ASSERT_TRUE(Frame.AttachSingleTableView(6, &View));
+    EXPECT_EQ(6, View.GetTableID());
+    EXPECT_TRUE(View.UpdateView());
+    // A click in the middle of chair 2 of the enlarged table.
+    const RECT& rc = Res.m_rcChair[GetChairsToDraw(0, Frame.GetChairCount()) - 1][2];
+    LPARAM lPoint = MAKELPARAM(20 + (rc.left + rc.right) / 2, 15 + (rc.top + rc.bottom) / 2);
+    View.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+    View.SendMessage(WM_LBUTTONUP, 0, lPoint);
+    ASSERT_TRUE(Seated(6, 2));
+    EXPECT_EQ((std::vector<std::string>{"sit table=6 chair=2 password= -> ok"}), SeatLines());
+    // The page covers the window: out of the way for the picture.
+    m_pRoom->ShowWindow(SW_HIDE);
+    View.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    zqtest::Pump(200);
+    EXPECT_FALSE(zqtest::SaveClientShot(View.GetSafeHwnd(), L"SingleTableView").empty());
+    m_pRoom->ShowWindow(SW_SHOW);
+    // Detached, it shows no table and clicks go nowhere.
+    EXPECT_TRUE(Frame.DetachSingleTableView(&View));
+    EXPECT_EQ(INVALID_TABLE, View.GetTableID());
+    EXPECT_FALSE(Frame.DetachSingleTableView(&View));
+    View.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+    View.SendMessage(WM_LBUTTONUP, 0, lPoint);
+    zqtest::Pump(300);
+    EXPECT_EQ(1u, SeatLines().size());
+    // Destroyed while attached, it leaves the frame.
+    ASSERT_TRUE(Frame.AttachSingleTableView(7, &View));
+    View.DestroyWindow();
+    EXPECT_EQ(INVALID_TABLE, View.GetTableID());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The table grid's arithmetic: layout, scroll bounds, the table and chair at
 // a point, the chairs a table draws, free chairs, and what a chair shows
 // (names, hidden names, match rooms).
+#include "hall/room/SingleTableView.h"
 #include "hall/room/TableFrame.h"
 #include "hall/room/UserManager.h"
 #include "support/TestSupport.h"
@@ -211,3 +212,26 @@ TEST(TableView, WhatAChairShows) {
 }
 
 }  // namespace
+
+TEST(SingleTableChair, CentredTableWithBothEdgesIncluded) {
+    CTableResource Res;
+    Res.m_wTableWidth = 100;
+    Res.m_wTableHeight = 80;
+    // Layout of two chairs: left and right of the table.
+    Res.m_rcChair[1][0] = {0, 30, 20, 50};
+    Res.m_rcChair[1][1] = {80, 30, 100, 50};
+    SIZE szClient = {200, 160};  // the table starts at (50, 40)
+    struct Case {
+        POINT pt;
+        WORD wChairs;
+        WORD wChair;
+    } Cases[] = {
+        {{60, 80}, 2, 0},              {{50, 70}, 2, 0},   {{70, 90}, 2, 0},
+        {{150, 90}, 2, 1},             {{130, 70}, 2, 1},  {{100, 80}, 2, INVALID_CHAIR},
+        {{10, 80}, 2, INVALID_CHAIR},  {{60, 80}, 0, INVALID_CHAIR}, {{60, 80}, 10, INVALID_CHAIR},
+    };
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(testing::Message() << c.pt.x << "," << c.pt.y << " of " << c.wChairs);
+        EXPECT_EQ(c.wChair, GetSingleTableChair(Res, c.wChairs, szClient, c.pt));
+    }
+}
