@@ -43,11 +43,10 @@ def main():
     servers = [
         threading.Thread(target=logonserver.run,
                          args=({"timeout": DEMO_HOURS * 3600}, log, logonserver.PORT), daemon=True),
-hosts), the game server with the rooms it lists, on 127.0.0.1 ports 20110
-and up, and the web site's "Download.aspx" on 127.0.0.1 port 80 (the lobby's
-default download host), which redirects to a small signed installer of the
-build (the test copy of the updater stand-in). Each server stops by itself
-after a few hours."""
+        threading.Thread(target=gameserver.run,
+                         args=({"timeout": DEMO_HOURS * 3600}, log, logonserver.GAME_SERVER_FIRST_PORT),
+                         daemon=True),
+        threading.Thread(target=run_web, args=(webinfo.Log(None),), daemon=True),
     ]
     for server in servers:
         server.start()
