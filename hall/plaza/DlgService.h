@@ -139,6 +139,9 @@ protected:
 };
 
 class CServiceModifyPasswordLogon;
+class CServiceMoorMachine;
+class CServiceModifyIndividual;
+class CServicePasswordProtection;
 class CServiceModifyPasswordBank;
 class CServiceBank;
 
@@ -157,6 +160,9 @@ protected:
     const wchar_t* GetSourceName() override { return L"DlgServiceAccounts"; }
 
     CServiceModifyPasswordLogon* m_pPasswordLogon;
+    CServiceMoorMachine* m_pMoorMachine;
+    CServiceModifyIndividual* m_pIndividual;
+    CServicePasswordProtection* m_pProtection;
 };
 
 class CDlgServiceBank : public CDlgServiceBase {

@@ -41,6 +41,25 @@ bool DecodeBankResult(const void* pData, WORD wDataSize, tagBankResultText& Resu
     return true;
 }
 
+bool DecodeMoorResult(const void* pData, WORD wDataSize, tagMoorResult& Result, const wchar_t* pszSource) {
+    Result.bBound = Result.bSuccess = false;
+    if (!CheckBody(pData, wDataSize, 2, 2, pszSource, __LINE__)) return false;
+    Result.bBound = ((const BYTE*)pData)[0] != 0;
+    Result.bSuccess = ((const BYTE*)pData)[1] != 0;
+    return true;
+}
+
+bool DecodeIndividualInfo(const void* pData, WORD wDataSize, tagIndividualInfo& Info, const wchar_t* pszSource) {
+    memset(&Info, 0, sizeof(Info));
+    if (!CheckBody(pData, wDataSize, sizeof(Info), sizeof(Info), pszSource, __LINE__)) return false;
+    memcpy(&Info, pData, sizeof(Info));
+    Info.szIDCard[18] = 0;
+    Info.szRealName[31] = 0;
+    Info.szTelephone[31] = 0;
+    Info.szAddress[31] = 0;
+    return true;
+}
+
 bool DecodeServiceText(const void* pData, WORD wDataSize, WCHAR szText[SERVICE_TEXT_CHARS], const wchar_t* pszSource) {
     szText[0] = 0;
     if (!CheckBody(pData, wDataSize, 0, 256, pszSource, __LINE__)) return false;

@@ -1,5 +1,5 @@
 // The service dialogs' replies: the first input byte picks the decoder
-// (operate result, bank result, failure text), the rest is the body. A reply
+// (operate result, bank result, failure text, binding result), the rest is the body. A reply
 // is accepted exactly from its fixed part to its bound; its text is every
 // whole character after the fixed part up to the first terminator, at most
 // 128 characters, always terminated.
@@ -33,9 +33,11 @@ public:
         Bank[1 + 16] = 'B';
         Failure[0] = 2;
         Failure[1] = 'C';
-        return {Operate, Bank, Failure, Bytes{1}, Bytes{2}};
+        return {Operate, Bank, Failure, Bytes{1}, Bytes{2}, Bytes{3, 1, 0}};
     }
-    std::vector<DWORD> Bounds() override { return {1 + 7, 1 + 8, 1 + 264, 1 + 265, 1 + 15, 1 + 16, 1 + 272, 1 + 273}; }
+    std::vector<DWORD> Bounds() override {
+        return {1 + 7, 1 + 8, 1 + 264, 1 + 265, 1 + 15, 1 + 16, 1 + 272, 1 + 273, 1 + 1, 1 + 3};
+    }
 
     zqfuzz::Verdict Run(const Bytes& Input) override {
         if (Input.empty() || Input.size() > 1 + SOCKET_DATA_MAX) return zqfuzz::Refused;
@@ -45,7 +47,7 @@ public:
         bool bAccepted;
         std::wstring Text;
         size_t nFixed, nMax;
-        switch (Input[0] % 3) {
+        switch (Input[0] % 4) {
         case 0: {
             tagOperateResultText Result;
             bAccepted = DecodeOperateResult(pData, wSize, Result, L"Fuzz");
@@ -60,6 +62,16 @@ public:
             Text = Result.szText;
             nFixed = 16, nMax = 272;
             if (!bAccepted && (Result.lGold != 0 || Result.lBankDeposit != 0)) zqfuzz::Fail("balances of a refusal");
+            break;
+        }
+        case 3: {
+            tagMoorResult Result;
+            bAccepted = DecodeMoorResult(pData, wSize, Result, L"Fuzz");
+            nFixed = 2, nMax = 2;
+            if (bAccepted && (Result.bBound != (Body[0] != 0) || Result.bSuccess != (Body[1] != 0)))
+                zqfuzz::Fail("binding flags");
+            if (!bAccepted && (Result.bBound || Result.bSuccess)) zqfuzz::Fail("flags of a refusal");
+            if (bAccepted) return zqfuzz::Accepted;
             break;
         }
         default: {

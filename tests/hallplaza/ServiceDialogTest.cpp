@@ -5,9 +5,13 @@
 // Boxes are answered by the hint-box hook.
 #include "hall/plaza/DlgService.h"
 #include "hall/plaza/ServiceBank.h"
+#include "hall/plaza/ServiceIndividual.h"
+#include "hall/plaza/ServiceMoorMachine.h"
 #include "hall/plaza/ServicePassword.h"
+#include "hall/plaza/ServiceProtection.h"
 #include "hall/frame/DlgControlBar.h"
 #include "hall/frame/GlobalUnits.h"
+#include "hall/frame/ViewItem.h"
 #include "components/courier/HintMsgBox.h"
 #include "controls/SkinResourceManager.h"
 #include "shared/baselib/ZQEncrypt.h"
@@ -122,6 +126,15 @@ void SetUser(BYTE cbBankPasswordSet) {
     wcscpy(User.szPasswordToken, Digest(L"123456").c_str());
 }
 
+std::string Ascii(const std::wstring& s) { return std::string(s.begin(), s.end()); }
+
+// The shell double: records the addresses a page opens.
+class CAddressServices : public CLobbyServices {
+public:
+    void OpenAddress(const wchar_t* pszAddress) override { m_Opened.push_back(pszAddress); }
+    std::vector<std::wstring> m_Opened;
+};
+
 }  // namespace
 
 TEST(ServiceRecords, RepliesAreCheckedAtBothEndsAndTheirTextsTerminated) {
@@ -229,6 +242,34 @@ TEST(PasswordRules, NewPasswordsUnderCodePage936) {
         SCOPED_TRACE(Case.pszNew);
         EXPECT_EQ(Case.nRule, CheckPasswordRules(Case.pszOld, Case.pszNew, Case.pszConfirm, L"player1",
                                                  Case.bBank ? nullptr : Token.c_str()));
+    }
+}
+
+TEST(ProtectionAnswers, RulesUnderCodePage936) {
+    const wchar_t* kName = L"(必须为两个以上的汉字)";
+    const wchar_t* kBirthday = L"(必须为8位数字生日，例如：19810618)";
+    const struct {
+        int nQuestion;
+        const wchar_t* pszAnswer;
+        const wchar_t* pszHint;
+    } kCases[] = {
+        {0, L"张三", nullptr}, {1, L"张", kName}, {2, L"ab", kName}, {-1, L"李四", nullptr}, {-1, L"Li", kName},
+        {5, L"19810618", nullptr}, {4, L"19810631", nullptr}, {3, L"20110101", kBirthday},
+        {5, L"18991231", kBirthday}, {5, L"19811318", kBirthday}, {5, L"19810600", kBirthday},
+        {5, L"1981061a", kBirthday}, {5, L"198106", nullptr}, {5, L"19810", kBirthday}, {5, L"", kBirthday},
+        {6, L"ab", nullptr}, {7, L"北", kName}, {9, L"1234", nullptr},
+    };
+    for (const auto& Case : kCases) {
+        const wchar_t* pszHint = CheckProtectionAnswer(GetProtectionRule(Case.nQuestion), Case.pszAnswer);
+        EXPECT_STREQ(Case.pszHint, pszHint) << Case.nQuestion << " " << Ascii(Case.pszAnswer);
+    }
+    // Short texts ending at an inaccessible page: nothing past the terminator is read.
+    for (const wchar_t* pszShort : {L"", L"1", L"1981", L"19810"}) {
+        zqfuzz::GuardedBuffer<wchar_t> Guard(8);
+        const size_t n = wcslen(pszShort) + 1;
+        wchar_t* psz = Guard.Place(n, 0);
+        memcpy(psz, pszShort, n * sizeof(wchar_t));
+        EXPECT_FALSE(CServicePasswordProtection::IsBirthday(psz)) << Ascii(pszShort);
     }
 }
 
@@ -742,6 +783,238 @@ TEST_F(ServiceDialog, SettingTheBankPasswordReturnsToTheBankModeAndTellsTheRooms
     EXPECT_EQ(pPage, m_pBank->GetCurrentItem());
 }
 
+TEST_F(ServiceDialog, MatchDataIsCheckedAndKeptOnlyOnceTheServerTakesIt) {
+    ASSERT_TRUE(StartServer(", \"individual_refuse\": true"));
+    g_GlobalUnits.m_LogonUser.cbMatchDataMissing = 1;
+    ASSERT_TRUE(OpenAccounts(2));
+    CServiceItem* pPage = m_pAccounts->GetCurrentItem();
+    ASSERT_NE(nullptr, pPage);
+    EXPECT_STREQ(L"比赛资料", pPage->GetServiceItemName());
+    ASSERT_TRUE(WaitLines(1));
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return Enabled(pPage, IDOK); }, 10000));
+    auto Fill = [&](const wchar_t* pszCard, const wchar_t* pszName, const wchar_t* pszPhone, const wchar_t* pszAddress) {
+        Type(pPage, IDC_INDIVIDUAL_IDCARD, pszCard);
+        Type(pPage, IDC_INDIVIDUAL_NAME, pszName);
+        Type(pPage, IDC_INDIVIDUAL_TELEPHONE, pszPhone);
+        Type(pPage, IDC_INDIVIDUAL_ADDRESS, pszAddress);
+        Click(pPage, IDOK);
+    };
+    const wchar_t* pszCard = L"11010119800101007X";
+    const struct {
+        const wchar_t *pszCard, *pszName, *pszPhone, *pszAddress, *pszBox;
+    } kRefusals[] = {
+        {L"11010119800101007x", L"张三", L"88886666", L"北京路1号", L"请填写正确的身份证号码"},
+        {L"110101198001010071", L"张三", L"88886666", L"北京路1号", L"请填写正确的身份证号码"},
+        {pszCard, L"张", L"88886666", L"北京路1号", L"请填写正确的姓名"},
+        {pszCard, L"张三李四王五赵六钱", L"88886666", L"北京路1号", L"请填写正确的姓名"},
+        {pszCard, L"Zhang", L"88886666", L"北京路1号", L"请填写正确的姓名"},
+        {pszCard, L"张三", L"", L"北京路1号", L"请填写正确的电话号码"},
+        {pszCard, L"张三", L"88886666", L"", L"请填写正确的联系地址"},
+    };
+    for (const auto& Case : kRefusals) {
+        g_Boxes.clear();
+        Fill(Case.pszCard, Case.pszName, Case.pszPhone, Case.pszAddress);
+        EXPECT_EQ((std::vector<std::wstring>{std::wstring(L"提示消息|") + Case.pszBox}), g_Boxes);
+    }
+    // "否" sends nothing; the server refuses the first submission and the
+    // page stays editable with nothing kept.
+    g_Boxes.clear();
+    g_nYesNoAnswer = IDNO;
+    Fill(pszCard, L"张三", L"88886666", L"北京路1号");
+    EXPECT_EQ(1u, g_Boxes.size());
+    EXPECT_TRUE(Enabled(pPage, IDOK));
+    g_nYesNoAnswer = IDYES;
+    Fill(pszCard, L"张三", L"88886666", L"北京路1号");
+    EXPECT_FALSE(Enabled(pPage, IDOK));
+    ASSERT_TRUE(WaitBoxes(3));
+    EXPECT_EQ(L"Korvel|资料修改失败！", g_Boxes.back());
+    CServiceModifyIndividual* pIndividual = static_cast<CServiceModifyIndividual*>(pPage);
+    EXPECT_EQ(L"", std::wstring(pIndividual->GetStoredInfo().szRealName));
+    for (UINT uID : {IDOK, IDCANCEL, IDC_INDIVIDUAL_REFRESH, IDC_INDIVIDUAL_IDCARD, IDC_INDIVIDUAL_NAME,
+                     IDC_INDIVIDUAL_TELEPHONE, IDC_INDIVIDUAL_ADDRESS})
+        EXPECT_TRUE(Enabled(pPage, uID)) << uID;
+    EXPECT_EQ(1, g_GlobalUnits.m_LogonUser.cbMatchDataMissing);
+    const std::vector<std::string> Lines = ServiceLines();
+    ASSERT_EQ(2u, Lines.size());
+    EXPECT_EQ("102 body=" + Bytes().U32(10001).Hex(), Lines[0]);
+    EXPECT_EQ("105 body=" + Bytes()
+                                .Wide(pszCard, 19)
+                                .Zero(2)
+                                .U32(10001)
+                                .Wide(L"张三", 32)
+                                .Wide(L"88886666", 32)
+                                .Zero(192)
+                                .Wide(L"北京路1号", 32)
+                                .Hex(),
+              Lines[1]);
+}
+
+TEST_F(ServiceDialog, MatchDataTheServerTookLocksThePage) {
+    ASSERT_TRUE(StartServer());
+    g_GlobalUnits.m_LogonUser.cbMatchDataMissing = 1;
+    ASSERT_TRUE(OpenAccounts(2));
+    CServiceItem* pPage = m_pAccounts->GetCurrentItem();
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return Enabled(pPage, IDOK); }, 10000));
+    Type(pPage, IDC_INDIVIDUAL_IDCARD, L"11010119800101007X");
+    Type(pPage, IDC_INDIVIDUAL_NAME, L"张三");
+    Type(pPage, IDC_INDIVIDUAL_TELEPHONE, L"88886666");
+    Type(pPage, IDC_INDIVIDUAL_ADDRESS, L"北京路1号");
+    Click(pPage, IDOK);
+    ASSERT_TRUE(WaitBoxes(2));
+    EXPECT_EQ(L"Korvel|资料修改成功！", g_Boxes.back());
+    for (UINT uID : {IDOK, IDCANCEL, IDC_INDIVIDUAL_REFRESH, IDC_INDIVIDUAL_IDCARD, IDC_INDIVIDUAL_NAME,
+                     IDC_INDIVIDUAL_TELEPHONE, IDC_INDIVIDUAL_ADDRESS})
+        EXPECT_FALSE(Enabled(pPage, uID)) << uID;
+    EXPECT_EQ(0, g_GlobalUnits.m_LogonUser.cbMatchDataMissing);
+
+    // The server's record: a wrong size is refused and changes nothing.
+    const std::vector<BYTE> Info = Bytes().Wide(L"11010119800101007X", 19).Wide(L"李四", 32).Wide(L"66668888", 32)
+                                       .Wide(L"上海路2号", 32).v;
+    for (size_t nSize : {Info.size() - 1, Info.size() + 1}) {
+        std::vector<BYTE> Body = Info;
+        Body.resize(nSize);
+        EXPECT_FALSE(Reply(m_pAccounts, 5, 120, Body)) << nSize;
+    }
+    EXPECT_EQ(L"张三", std::wstring(static_cast<CServiceModifyIndividual*>(pPage)->GetStoredInfo().szRealName));
+    EXPECT_TRUE(Reply(m_pAccounts, 5, 120, Info));
+    WCHAR szName[32] = L"";
+    pPage->GetDlgItemText(IDC_INDIVIDUAL_NAME, szName, 32);
+    EXPECT_EQ(L"李四", std::wstring(szName));
+    zqtest::TakeLog();
+}
+
+TEST_F(ServiceDialog, PasswordProtectionSendsThreeDifferentQuestions) {
+    ASSERT_TRUE(StartServer());
+    ASSERT_TRUE(OpenAccounts(5));
+    CServiceItem* pPage = m_pAccounts->GetCurrentItem();
+    ASSERT_NE(nullptr, pPage);
+    EXPECT_STREQ(L"密码保护", pPage->GetServiceItemName());
+    auto Text = [&](UINT uID) {
+        WCHAR sz[64] = L"";
+        pPage->GetDlgItemText(uID, sz, 64);
+        return std::wstring(sz);
+    };
+    auto Combo = [&](UINT uID) { return (CComboBox*)pPage->GetDlgItem(uID); };
+    for (UINT uID : {IDC_PROTECTION_QUESTION_1, IDC_PROTECTION_QUESTION_2, IDC_PROTECTION_QUESTION_3}) {
+        EXPECT_EQ(PROTECTION_QUESTION_COUNT, Combo(uID)->GetCount());
+        EXPECT_EQ(0, Combo(uID)->GetCurSel());
+    }
+    // Typing updates the hint at once; a bad answer stops the submission.
+    Type(pPage, IDC_PROTECTION_ANSWER_1, L"张");
+    EXPECT_EQ(L"(必须为两个以上的汉字)", Text(IDC_PROTECTION_HINT_1));
+    Type(pPage, IDC_PROTECTION_ANSWER_1, L"张三");
+    EXPECT_EQ(L"(正确)", Text(IDC_PROTECTION_HINT_1));
+    Type(pPage, IDC_PROTECTION_ANSWER_2, L"李四");
+    Type(pPage, IDC_PROTECTION_ANSWER_3, L"王五");
+    Click(pPage, IDOK);
+    Combo(IDC_PROTECTION_QUESTION_2)->SetCurSel(5);
+    Combo(IDC_PROTECTION_QUESTION_3)->SetCurSel(6);
+    Click(pPage, IDOK);
+    Type(pPage, IDC_PROTECTION_ANSWER_2, L"19810618");
+    Click(pPage, IDOK);
+    EXPECT_FALSE(Enabled(pPage, IDOK));
+    ASSERT_TRUE(WaitBoxes(3));
+    EXPECT_TRUE(Enabled(pPage, IDOK));
+    EXPECT_EQ((std::vector<std::wstring>{L"提示消息|您不可以选择相同的问题，请重新选择", L"提示消息|请按照提示输入正确答案",
+                                         L"Korvel|密码保护设置成功！"}),
+              g_Boxes);
+    EXPECT_EQ(L"(正确)", Text(IDC_PROTECTION_HINT_2));
+    // Digests of the question texts in code page 936.
+    EXPECT_EQ((std::vector<std::string>{"116 body=" + Bytes().U32(10001).Hex() + " answers=" +
+                                        Ascii(Digest(L"张三")) + "," + Ascii(Digest(L"19810618")) + "," +
+                                        Ascii(Digest(L"王五")) + " questions=BF04AF3C3603048F8D1458EB5EE76FBD," +
+                                        "85ADBE3A35E7909704FB7365AE3C954F," + Ascii(Digest(L"您的小学校名是？"))}),
+              ServiceLines());
+}
+
+TEST_F(ServiceDialog, MachineBindingBindsAndUnbindsWithTheBankPassword) {
+    ASSERT_TRUE(StartServer());
+    ASSERT_TRUE(OpenAccounts(4));
+    CServiceItem* pPage = m_pAccounts->GetCurrentItem();
+    ASSERT_NE(nullptr, pPage);
+    EXPECT_STREQ(L"帐号绑定", pPage->GetServiceItemName());
+    auto Text = [&](UINT uID) {
+        WCHAR sz[128] = L"";
+        pPage->GetDlgItemText(uID, sz, 128);
+        return std::wstring(sz);
+    };
+    EXPECT_EQ(L"绑定", Text(IDOK));
+    EXPECT_EQ(L"绑定机器后，此帐号只能在此计算机上进行登录！", Text(IDC_MOOR_STATE));
+
+    // Empty: refused here. Wrong: refused by the server, nothing changes.
+    Click(pPage, IDOK);
+    Type(pPage, IDC_MOOR_PASSWORD, L"654321");
+    Click(pPage, IDOK);
+    EXPECT_EQ(L"", Text(IDC_MOOR_PASSWORD));
+    for (UINT uID : {IDOK, IDCANCEL, IDC_MOOR_PASSWORD, IDC_MOOR_PROTECTION}) EXPECT_FALSE(Enabled(pPage, uID)) << uID;
+    ASSERT_TRUE(WaitBoxes(2));
+    for (UINT uID : {IDOK, IDCANCEL, IDC_MOOR_PASSWORD, IDC_MOOR_PROTECTION}) EXPECT_TRUE(Enabled(pPage, uID)) << uID;
+    EXPECT_EQ(0, g_GlobalUnits.m_LogonUser.cbSecurityFlag1);
+    EXPECT_EQ(L"绑定", Text(IDOK));
+
+    Type(pPage, IDC_MOOR_PASSWORD, L"123456");
+    Click(pPage, IDOK);
+    ASSERT_TRUE(WaitBoxes(3));
+    EXPECT_EQ(1, g_GlobalUnits.m_LogonUser.cbSecurityFlag1);
+    EXPECT_EQ(L"解除", Text(IDOK));
+    EXPECT_EQ(L"此帐号已经使用了绑定机器功能！若想解除，请输入银行密码进行解除绑定！", Text(IDC_MOOR_STATE));
+
+    Type(pPage, IDC_MOOR_PASSWORD, L"123456");
+    Click(pPage, IDOK);
+    ASSERT_TRUE(WaitBoxes(4));
+    EXPECT_EQ(0, g_GlobalUnits.m_LogonUser.cbSecurityFlag1);
+    EXPECT_EQ(L"绑定", Text(IDOK));
+    EXPECT_EQ((std::vector<std::wstring>{L"提示消息|密码不能为空，请重新输入！", L"提示消息|密码错误，请重新输入！",
+                                         L"提示消息|绑定成功！", L"提示消息|解除成功！"}),
+              g_Boxes);
+
+    BYTE cbMachine[12] = {};
+    g_GlobalUnits.GetMachineID(cbMachine);
+    Bytes Machine;
+    Machine.v.assign(cbMachine, cbMachine + 12);
+    const std::string Bind = "108 body=" + Bytes().U32(10001).Hex() + Machine.Hex() + "0000 password=";
+    EXPECT_EQ((std::vector<std::string>{Bind + Ascii(Digest(L"654321")),
+                                        Bind + Ascii(Digest(L"123456")),
+                                        "109 body=" + Bytes().U32(10001).Hex() + "0000 password=" +
+                                            Ascii(Digest(L"123456"))}),
+              ServiceLines());
+}
+
+TEST_F(ServiceDialog, MachineBindingRepliesOfTheWrongSizeAreRefused) {
+    g_GlobalUnits.m_LogonUser.cbSecurityFlag1 = 1;
+    CDlgServiceBase::SetServicePort(1);
+    ASSERT_TRUE(OpenAccounts(4));
+    CServiceItem* pPage = m_pAccounts->GetCurrentItem();
+    const struct {
+        std::vector<BYTE> Body;
+        bool bAccepted;
+        BYTE cbFlag;
+    } kCases[] = {{{}, false, 1}, {{0}, false, 1}, {{0, 1, 0}, false, 1}, {{0, 0}, true, 1}, {{0, 1}, true, 0},
+                  {{7, 1}, true, 1}};
+    for (const auto& Case : kCases) {
+        g_Boxes.clear();
+        EXPECT_EQ(Case.bAccepted, Reply(m_pAccounts, 5, 124, Case.Body)) << Case.Body.size();
+        EXPECT_EQ(Case.cbFlag, g_GlobalUnits.m_LogonUser.cbSecurityFlag1) << Case.Body.size();
+        EXPECT_EQ(Case.bAccepted, !g_Boxes.empty());
+        EXPECT_TRUE(Enabled(pPage, IDOK));
+    }
+    zqtest::TakeLog();
+}
+
+TEST_F(ServiceDialog, PasswordProtectionButtonOpensTheSafetyPageAndClosesTheDialog) {
+    CAddressServices Services;
+    CLobbyServices* pPrevious = SetLobbyServices(&Services);
+    CDlgServiceBase::SetServicePort(1);
+    ASSERT_TRUE(OpenAccounts(4));
+    Click(m_pAccounts->GetCurrentItem(), IDC_MOOR_PROTECTION);
+    zqtest::Pump(100);
+    SetLobbyServices(pPrevious);
+    EXPECT_EQ((std::vector<std::wstring>{std::wstring(g_GlobalUnits.GetSettings().szWebHost) +
+                                         L"/Focus/SafetyIndex.aspx"}),
+              Services.m_Opened);
+    EXPECT_FALSE(m_pAccounts->IsWindowVisible());
+}
+
 TEST_F(ServiceDialog, Screenshots) {
     CRoomBar Bar;
     CBankRoom Room;
@@ -762,4 +1035,21 @@ TEST_F(ServiceDialog, Screenshots) {
     m_pAccounts->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     zqtest::Pump(300);
     EXPECT_FALSE(zqtest::SaveClientShot(m_pAccounts->GetSafeHwnd(), L"service_accounts").empty());
+    m_pAccounts->SendMessage(WM_COMMAND, IDC_SERVICE_TAB_2, 0);
+    m_pAccounts->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    zqtest::Pump(300);
+    EXPECT_FALSE(zqtest::SaveClientShot(m_pAccounts->GetSafeHwnd(), L"service_moor_machine").empty());
+    m_pAccounts->SendMessage(WM_COMMAND, IDC_SERVICE_TAB_3, 0);
+    Reply(m_pAccounts, 5, 120, Bytes().Wide(L"11010119800101007X", 19).Wide(L"张三", 32).Wide(L"88886666", 32)
+                                   .Wide(L"", 32).v);
+    m_pAccounts->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    zqtest::Pump(300);
+    EXPECT_FALSE(zqtest::SaveClientShot(m_pAccounts->GetSafeHwnd(), L"service_individual").empty());
+    m_pAccounts->SendMessage(WM_COMMAND, IDC_SERVICE_TAB_5, 0);
+    CServiceItem* pProtection = m_pAccounts->GetCurrentItem();
+    Type(pProtection, IDC_PROTECTION_ANSWER_1, L"张三");
+    Type(pProtection, IDC_PROTECTION_ANSWER_2, L"1981");
+    m_pAccounts->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    zqtest::Pump(300);
+    EXPECT_FALSE(zqtest::SaveClientShot(m_pAccounts->GetSafeHwnd(), L"service_protection").empty());
 }
