@@ -1,5 +1,6 @@
 #include "hall/plaza/DlgService.h"
 #include "hall/plaza/ServiceBank.h"
+#include "hall/plaza/ServiceFace.h"
 #include "hall/plaza/ServiceIndividual.h"
 #include "hall/plaza/ServiceMoorMachine.h"
 #include "hall/plaza/ServicePassword.h"
@@ -382,10 +383,10 @@ bool CDlgServiceBase::OnSocketShut(IClientSocket* pIClientSocket, BYTE cbShutRea
 CDlgServiceAccounts::CDlgServiceAccounts()
     : CDlgServiceBase(IDD_SERVICE_ACCOUNTS, 1), m_pPasswordLogon(new CServiceModifyPasswordLogon),
       m_pMoorMachine(new CServiceMoorMachine), m_pIndividual(new CServiceModifyIndividual),
-      m_pProtection(new CServicePasswordProtection) {}
+      m_pProtection(new CServicePasswordProtection), m_pFace(new CServiceModifyFace) {}
 
 CDlgServiceAccounts::~CDlgServiceAccounts() {
-    CServiceItem* pItems[] = {m_pPasswordLogon, m_pMoorMachine, m_pIndividual, m_pProtection};
+    CServiceItem* pItems[] = {m_pPasswordLogon, m_pMoorMachine, m_pIndividual, m_pProtection, m_pFace};
     for (CServiceItem* pItem : pItems) {
         if (pItem->GetSafeHwnd() != nullptr) pItem->DestroyWindow();
         delete pItem;
@@ -398,6 +399,7 @@ CServiceItem* CDlgServiceAccounts::GetServiceItem(int nPage) {
     case 3: return m_pPasswordLogon;
     case 4: return m_pMoorMachine;
     case 5: return m_pProtection;
+    case 6: return m_pFace;
     }
     return nullptr;
 }
@@ -406,7 +408,8 @@ int CDlgServiceAccounts::GetReplyPages(CServiceItem* pPages[], int nMax) {
     pPages[0] = m_pPasswordLogon;
     pPages[1] = m_pMoorMachine;
     pPages[2] = m_pIndividual;
-    return 3;
+    pPages[3] = m_pFace;
+    return 4;
 }
 
 int CDlgServiceAccounts::GetTaskNotify(DWORD dwOperateCode) {

@@ -142,6 +142,7 @@ class CServiceModifyPasswordLogon;
 class CServiceMoorMachine;
 class CServiceModifyIndividual;
 class CServicePasswordProtection;
+class CServiceModifyFace;
 class CServiceModifyPasswordBank;
 class CServiceBank;
 
@@ -163,6 +164,7 @@ protected:
     CServiceMoorMachine* m_pMoorMachine;
     CServiceModifyIndividual* m_pIndividual;
     CServicePasswordProtection* m_pProtection;
+    CServiceModifyFace* m_pFace;
 };
 
 class CDlgServiceBank : public CDlgServiceBase {

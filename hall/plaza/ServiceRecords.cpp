@@ -41,6 +41,14 @@ bool DecodeBankResult(const void* pData, WORD wDataSize, tagBankResultText& Resu
     return true;
 }
 
+bool DecodeFaceResult(const void* pData, WORD wDataSize, tagFaceResultText& Result, const wchar_t* pszSource) {
+    memset(&Result, 0, sizeof(Result));
+    if (!CheckBody(pData, wDataSize, 2, 258, pszSource, __LINE__)) return false;
+    Result.bSuccess = ((const BYTE*)pData)[0] != 0;
+    CopyText((const BYTE*)pData, wDataSize, 2, Result.szText);
+    return true;
+}
+
 bool DecodeMoorResult(const void* pData, WORD wDataSize, tagMoorResult& Result, const wchar_t* pszSource) {
     Result.bBound = Result.bSuccess = false;
     if (!CheckBody(pData, wDataSize, 2, 2, pszSource, __LINE__)) return false;

@@ -7,6 +7,7 @@
 
 #define LOGON_MAIN_SERVICE 5
 #define SERVICE_SUB_GET_INDIVIDUAL 102
+#define SERVICE_SUB_MODIFY_FACE 104
 #define SERVICE_SUB_MODIFY_INDIVIDUAL 105
 #define SERVICE_SUB_MODIFY_LOGON_PASSWORD 106
 #define SERVICE_SUB_MODIFY_BANK_PASSWORD 107
@@ -20,6 +21,7 @@
 #define SERVICE_SUB_UNBIND_MACHINE 109
 #define SERVICE_SUB_SET_PROTECTION 116
 #define SERVICE_SUB_OPERATE_RESULT 117
+#define SERVICE_SUB_FACE_RESULT 118
 #define SERVICE_SUB_INDIVIDUAL_INFO 120
 #define SERVICE_SUB_MOOR_RESULT 124
 
@@ -92,6 +94,12 @@ struct tagModifyIndividual {
     BYTE cbReserved2[192];
     WCHAR szAddress[32];
 };
+struct tagModifyFace {
+    BYTE cbFaceID;
+    BYTE cbCustomFaceVer;
+    BYTE cbReserved[2];
+    DWORD dwUserID;
+};
 // The answers go as typed, the questions as the digests of their texts.
 struct tagPasswordProtection {
     DWORD dwUserID;
@@ -109,6 +117,7 @@ struct tagIndividualInfo {
 static_assert(sizeof(tagModifyIndividual) == 428, "tagModifyIndividual");
 static_assert(sizeof(tagIndividualInfo) == 230, "tagIndividualInfo");
 static_assert(sizeof(tagPasswordProtection) == 400, "tagPasswordProtection");
+static_assert(sizeof(tagModifyFace) == 8, "tagModifyFace");
 static_assert(sizeof(tagBankDeposit) == 16, "tagBankDeposit");
 static_assert(sizeof(tagBankWithdraw) == 88, "tagBankWithdraw");
 static_assert(sizeof(tagBankTransfer) == 152, "tagBankTransfer");
@@ -148,6 +157,12 @@ struct tagMoorResult {
 };
 bool DecodeMoorResult(const void* pData, WORD wDataSize, tagMoorResult& Result, const wchar_t* pszSource);
 
+// SERVICE_SUB_FACE_RESULT: fixed part of 2 bytes, at most 258 in all.
+struct tagFaceResultText {
+    bool bSuccess;
+    WCHAR szText[SERVICE_TEXT_CHARS];
+};
+bool DecodeFaceResult(const void* pData, WORD wDataSize, tagFaceResultText& Result, const wchar_t* pszSource);
 // False (an AssertCode line) for any size but 230; each text terminated.
 bool DecodeIndividualInfo(const void* pData, WORD wDataSize, tagIndividualInfo& Info, const wchar_t* pszSource);
 

@@ -5,6 +5,7 @@
 // Boxes are answered by the hint-box hook.
 #include "hall/plaza/DlgService.h"
 #include "hall/plaza/ServiceBank.h"
+#include "hall/plaza/ServiceFace.h"
 #include "hall/plaza/ServiceIndividual.h"
 #include "hall/plaza/ServiceMoorMachine.h"
 #include "hall/plaza/ServicePassword.h"
@@ -20,6 +21,7 @@
 #include "fuzz/FuzzPages.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -927,6 +929,69 @@ TEST_F(ServiceDialog, PasswordProtectionSendsThreeDifferentQuestions) {
               ServiceLines());
 }
 
+TEST_F(ServiceDialog, AvatarPageSendsThePickersFace) {
+    lobbytest::CRecordingServices Services;
+    ASSERT_TRUE(StartServer());
+    g_GlobalUnits.m_LogonUser.cbFaceID = 3;
+    ASSERT_TRUE(OpenAccounts(6));
+    CServiceModifyFace* pPage = static_cast<CServiceModifyFace*>(m_pAccounts->GetCurrentItem());
+    ASSERT_NE(nullptr, pPage);
+    EXPECT_STREQ(L"修改头像", pPage->GetServiceItemName());
+    EXPECT_EQ(3, pPage->GetSelectedFace());
+    Click(pPage, IDOK);
+    pPage->SendMessage(WM_FACE_SELECTED, 7, 7);
+    EXPECT_EQ(7, pPage->GetSelectedFace());
+    Click(pPage, IDOK);
+    EXPECT_FALSE(Enabled(pPage, IDOK));
+    ASSERT_TRUE(WaitBoxes(2));
+    EXPECT_TRUE(Enabled(pPage, IDOK));
+    EXPECT_EQ((std::vector<std::wstring>{L"提示消息|头像未做任何修改", L"提示消息|头像修改成功！"}), g_Boxes);
+    EXPECT_EQ(7, g_GlobalUnits.m_LogonUser.cbFaceID);
+    const std::vector<std::wstring> Log = zqtest::TakeLog();
+    EXPECT_NE(Log.end(), std::find(Log.begin(), Log.end(), L"task notify 2 3"));
+    EXPECT_EQ((std::vector<std::string>{"104 body=07000000" + Bytes().U32(10001).Hex()}), ServiceLines());
+}
+
+TEST_F(ServiceDialog, AvatarRepliesAndAnUploadedFace) {
+    lobbytest::CRecordingServices Services;
+    CDlgServiceBase::SetServicePort(1);
+    tagLogonUser& User = g_GlobalUnits.m_LogonUser;
+    User.cbFaceID = 3;
+    User.cbCustomFaceVer = 2;
+    ASSERT_TRUE(OpenAccounts(6));
+    CServiceModifyFace* pPage = static_cast<CServiceModifyFace*>(m_pAccounts->GetCurrentItem());
+    ASSERT_NE(nullptr, pPage);
+    EXPECT_EQ(SERVICE_CUSTOM_FACE, pPage->GetSelectedFace());
+    Click(pPage, IDOK);
+    EXPECT_EQ((std::vector<std::wstring>{L"提示消息|头像未做任何修改"}), g_Boxes);
+    zqtest::Pump(100);
+    zqtest::TakeLog();
+    pPage->SendMessage(WM_FACE_SELECTED, 9, 9);
+    const struct {
+        std::vector<BYTE> Body;
+        bool bAccepted;
+        BYTE cbFace, cbVersion;
+        size_t nBoxes;
+        bool bNotified;
+    } kCases[] = {
+        {std::vector<BYTE>(260, 1), false, 3, 2, 0, false},
+        {{}, false, 3, 2, 0, false},
+        {{0, 0, 'N', 0}, true, 3, 2, 0, false},
+        {{1, 0}, true, 9, 0, 0, true},
+        {Bytes().Zero(1).v, false, 9, 0, 0, false},
+    };
+    for (const auto& Case : kCases) {
+        SCOPED_TRACE(Case.Body.size());
+        g_Boxes.clear();
+        EXPECT_EQ(Case.bAccepted, Reply(m_pAccounts, 5, 118, Case.Body));
+        EXPECT_EQ(Case.cbFace, User.cbFaceID);
+        EXPECT_EQ(Case.cbVersion, User.cbCustomFaceVer);
+        EXPECT_EQ(Case.nBoxes, g_Boxes.size());
+        const std::vector<std::wstring> Log = zqtest::TakeLog();
+        EXPECT_EQ(Case.bNotified, std::find(Log.begin(), Log.end(), L"task notify 2 3") != Log.end());
+    }
+}
+
 TEST_F(ServiceDialog, MachineBindingBindsAndUnbindsWithTheBankPassword) {
     ASSERT_TRUE(StartServer());
     ASSERT_TRUE(OpenAccounts(4));
@@ -1052,4 +1117,9 @@ TEST_F(ServiceDialog, Screenshots) {
     m_pAccounts->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     zqtest::Pump(300);
     EXPECT_FALSE(zqtest::SaveClientShot(m_pAccounts->GetSafeHwnd(), L"service_protection").empty());
+    m_pAccounts->SendMessage(WM_COMMAND, IDC_SERVICE_TAB_6, 0);
+    m_pAccounts->GetCurrentItem()->SendMessage(WM_FACE_SELECTED, 5, 5);
+    m_pAccounts->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    zqtest::Pump(300);
+    EXPECT_FALSE(zqtest::SaveClientShot(m_pAccounts->GetSafeHwnd(), L"service_face").empty());
 }

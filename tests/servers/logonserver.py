@@ -447,6 +447,8 @@ def serve_task(link, packet, scenario):
 # Scenario switches: "service_close": true closes the link after the first
 # request without answering; "bank_short": true answers bank requests with a
 # 114 of 10 bytes; "service_code": n the operation code of 117;
+# 104 the face (8: face, 0, 0, 0, user) answered by 118 (success, 0, the
+# text; "face_text": the text, default "头像修改成功！");
 # 116 the protection questions (400: user, three answers as typed then the
 # three question digests, WCHAR[33] each) answered by 117;
 # "individual": [card, name, telephone, address] the match data kept for
@@ -457,7 +459,7 @@ def serve_task(link, packet, scenario):
 # list joined by ",").
 SERVICE_MAIN = 5
 SERVICE_REQUEST = object()
-SERVICE_SIZES = {106: 136, 107: 136, 110: 16, 111: 88, 112: 152, 113: 4, 108: 84, 109: 72, 102: 4, 105: 428, 116: 400}
+SERVICE_SIZES = {106: 136, 107: 136, 110: 16, 111: 88, 112: 152, 113: 4, 108: 84, 109: 72, 102: 4, 105: 428, 116: 400, 104: 8}
 SERVICE_INDIVIDUAL = {}
 SERVICE_BOUND = {}
 SERVICE_BANK = 100000
@@ -509,13 +511,15 @@ def serve_service(link, packet, scenario):
         link.log.write("conn %d service sub=%d body=%s" % (link.number, packet.sub, service_logged(packet.sub, data)))
         if scenario.get("service_close", False):
             break
-        user_id = struct.unpack_from("<I", data, 40 if packet.sub == 105 else 0)[0]
+        user_id = struct.unpack_from("<I", data, {105: 40, 104: 4}.get(packet.sub, 0))[0]
         service_user(user_id)
 
         def text(raw):
             return raw.decode("utf-16-le", "replace").split("\0", 1)[0]
 
-        if packet.sub == 116:
+        if packet.sub == 104:
+            link.send(SERVICE_MAIN, 118, b"\x01\x00" + service_text(scenario.get("face_text", "头像修改成功！")))
+        elif packet.sub == 116:
             code = int(scenario.get("service_code", SERVICE_OPERATE_CODE))
             link.send(SERVICE_MAIN, 117, struct.pack("<B3xI", 1, code) + service_text("密码保护设置成功！"))
         elif packet.sub in (102, 105):
