@@ -1,4 +1,5 @@
 #include "hall/plaza/DlgService.h"
+#include "hall/plaza/ServiceAccounts.h"
 #include "hall/plaza/ServiceBank.h"
 #include "hall/plaza/ServiceFace.h"
 #include "hall/plaza/ServiceIndividual.h"
@@ -383,10 +384,12 @@ bool CDlgServiceBase::OnSocketShut(IClientSocket* pIClientSocket, BYTE cbShutRea
 CDlgServiceAccounts::CDlgServiceAccounts()
     : CDlgServiceBase(IDD_SERVICE_ACCOUNTS, 1), m_pPasswordLogon(new CServiceModifyPasswordLogon),
       m_pMoorMachine(new CServiceMoorMachine), m_pIndividual(new CServiceModifyIndividual),
-      m_pProtection(new CServicePasswordProtection), m_pFace(new CServiceModifyFace) {}
+      m_pProtection(new CServicePasswordProtection), m_pFace(new CServiceModifyFace),
+      m_pAccountInfo(new CServiceModifyAccounts) {}
 
 CDlgServiceAccounts::~CDlgServiceAccounts() {
-    CServiceItem* pItems[] = {m_pPasswordLogon, m_pMoorMachine, m_pIndividual, m_pProtection, m_pFace};
+    CServiceItem* pItems[] = {m_pPasswordLogon, m_pMoorMachine, m_pIndividual, m_pProtection, m_pFace,
+                              m_pAccountInfo};
     for (CServiceItem* pItem : pItems) {
         if (pItem->GetSafeHwnd() != nullptr) pItem->DestroyWindow();
         delete pItem;
@@ -395,6 +398,7 @@ CDlgServiceAccounts::~CDlgServiceAccounts() {
 
 CServiceItem* CDlgServiceAccounts::GetServiceItem(int nPage) {
     switch (nPage) {
+    case 1: return m_pAccountInfo;
     case 2: return m_pIndividual;
     case 3: return m_pPasswordLogon;
     case 4: return m_pMoorMachine;
@@ -409,7 +413,8 @@ int CDlgServiceAccounts::GetReplyPages(CServiceItem* pPages[], int nMax) {
     pPages[1] = m_pMoorMachine;
     pPages[2] = m_pIndividual;
     pPages[3] = m_pFace;
-    return 4;
+    pPages[4] = m_pAccountInfo;
+    return 5;
 }
 
 int CDlgServiceAccounts::GetTaskNotify(DWORD dwOperateCode) {

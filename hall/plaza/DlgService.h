@@ -143,6 +143,7 @@ class CServiceMoorMachine;
 class CServiceModifyIndividual;
 class CServicePasswordProtection;
 class CServiceModifyFace;
+class CServiceModifyAccounts;
 class CServiceModifyPasswordBank;
 class CServiceBank;
 
@@ -165,6 +166,7 @@ protected:
     CServiceModifyIndividual* m_pIndividual;
     CServicePasswordProtection* m_pProtection;
     CServiceModifyFace* m_pFace;
+    CServiceModifyAccounts* m_pAccountInfo;
 };
 
 class CDlgServiceBank : public CDlgServiceBase {

@@ -49,6 +49,20 @@ bool DecodeFaceResult(const void* pData, WORD wDataSize, tagFaceResultText& Resu
     return true;
 }
 
+bool DecodeAccountInfo(const void* pData, WORD wDataSize, tagAccountInfoText& Info, const wchar_t* pszSource) {
+    memset(&Info, 0, sizeof(Info));
+    if (!CheckBody(pData, wDataSize, 170, 170, pszSource, __LINE__)) return false;
+    const BYTE* pBody = (const BYTE*)pData;
+    memcpy(Info.szSignature, pBody, 64);
+    Info.cbAge = pBody[64];
+    Info.cbGender = pBody[66];
+    memcpy(Info.szArea, pBody + 68, 34);
+    memcpy(Info.szCity, pBody + 102, 34);
+    memcpy(Info.szProvince, pBody + 136, 34);
+    Info.szSignature[31] = Info.szArea[16] = Info.szCity[16] = Info.szProvince[16] = 0;
+    return true;
+}
+
 bool DecodeMoorResult(const void* pData, WORD wDataSize, tagMoorResult& Result, const wchar_t* pszSource) {
     Result.bBound = Result.bSuccess = false;
     if (!CheckBody(pData, wDataSize, 2, 2, pszSource, __LINE__)) return false;

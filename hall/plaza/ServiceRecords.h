@@ -6,7 +6,9 @@
 #include "framework/framework.h"
 
 #define LOGON_MAIN_SERVICE 5
+#define SERVICE_SUB_GET_ACCOUNT_INFO 101
 #define SERVICE_SUB_GET_INDIVIDUAL 102
+#define SERVICE_SUB_MODIFY_ACCOUNT_INFO 103
 #define SERVICE_SUB_MODIFY_FACE 104
 #define SERVICE_SUB_MODIFY_INDIVIDUAL 105
 #define SERVICE_SUB_MODIFY_LOGON_PASSWORD 106
@@ -22,6 +24,7 @@
 #define SERVICE_SUB_SET_PROTECTION 116
 #define SERVICE_SUB_OPERATE_RESULT 117
 #define SERVICE_SUB_FACE_RESULT 118
+#define SERVICE_SUB_ACCOUNT_INFO 119
 #define SERVICE_SUB_INDIVIDUAL_INFO 120
 #define SERVICE_SUB_MOOR_RESULT 124
 
@@ -94,6 +97,15 @@ struct tagModifyIndividual {
     BYTE cbReserved2[192];
     WCHAR szAddress[32];
 };
+struct tagModifyAccountInfo {
+    WCHAR szSignature[32];
+    DWORD dwUserID;
+    BYTE cbAge;
+    BYTE cbGender;
+    WCHAR szArea[17];
+    WCHAR szCity[17];
+    WCHAR szProvince[17];
+};
 struct tagModifyFace {
     BYTE cbFaceID;
     BYTE cbCustomFaceVer;
@@ -118,6 +130,7 @@ static_assert(sizeof(tagModifyIndividual) == 428, "tagModifyIndividual");
 static_assert(sizeof(tagIndividualInfo) == 230, "tagIndividualInfo");
 static_assert(sizeof(tagPasswordProtection) == 400, "tagPasswordProtection");
 static_assert(sizeof(tagModifyFace) == 8, "tagModifyFace");
+static_assert(sizeof(tagModifyAccountInfo) == 172, "tagModifyAccountInfo");
 static_assert(sizeof(tagBankDeposit) == 16, "tagBankDeposit");
 static_assert(sizeof(tagBankWithdraw) == 88, "tagBankWithdraw");
 static_assert(sizeof(tagBankTransfer) == 152, "tagBankTransfer");
@@ -163,6 +176,16 @@ struct tagFaceResultText {
     WCHAR szText[SERVICE_TEXT_CHARS];
 };
 bool DecodeFaceResult(const void* pData, WORD wDataSize, tagFaceResultText& Result, const wchar_t* pszSource);
+// SERVICE_SUB_ACCOUNT_INFO: exactly 170 bytes; texts terminated.
+struct tagAccountInfoText {
+    WCHAR szSignature[32];
+    BYTE cbAge;
+    BYTE cbGender;
+    WCHAR szArea[17];
+    WCHAR szCity[17];
+    WCHAR szProvince[17];
+};
+bool DecodeAccountInfo(const void* pData, WORD wDataSize, tagAccountInfoText& Info, const wchar_t* pszSource);
 // False (an AssertCode line) for any size but 230; each text terminated.
 bool DecodeIndividualInfo(const void* pData, WORD wDataSize, tagIndividualInfo& Info, const wchar_t* pszSource);
 

@@ -4,6 +4,7 @@
 // the logged-on user, the one-request queue, the input and password rules.
 // Boxes are answered by the hint-box hook.
 #include "hall/plaza/DlgService.h"
+#include "hall/plaza/ServiceAccounts.h"
 #include "hall/plaza/ServiceBank.h"
 #include "hall/plaza/ServiceFace.h"
 #include "hall/plaza/ServiceIndividual.h"
@@ -990,6 +991,121 @@ TEST_F(ServiceDialog, AvatarRepliesAndAnUploadedFace) {
         const std::vector<std::wstring> Log = zqtest::TakeLog();
         EXPECT_EQ(Case.bNotified, std::find(Log.begin(), Log.end(), L"task notify 2 3") != Log.end());
     }
+}
+
+// The places of the basic data page: a small area file in the program folder.
+void WriteAreaFile() {
+    const std::wstring Folder = std::wstring(g_GlobalUnits.GetProgramDirectory()) + L"LobbyConfig\\";
+    CreateDirectoryW(Folder.c_str(), nullptr);
+    const std::wstring File = Folder + L"AreaInfo.INI";
+    const wchar_t* kLines[][3] = {
+        {L"AREA_ROOT", L"COUNT", L"4"}, {L"AREA_ROOT", L"Item0", L"广东"}, {L"AREA_ROOT", L"Item1", L"浙江"},
+        {L"AREA_ROOT", L"Item2", L"广东"}, {L"AREA_ROOT", L"Item3", L"广"}, {L"广东", L"COUNT", L"2"},
+        {L"广东", L"Item0", L"广州"}, {L"广东", L"Item1", L"深圳"}, {L"浙江", L"Item0", L"杭州"},
+        {L"广州", L"COUNT", L"1"}, {L"广州", L"Item0", L"天河"}, {L"深圳", L"COUNT", L"1"}, {L"深圳", L"Item0", L"南山"},
+    };
+    for (const auto& Line : kLines) WritePrivateProfileStringW(Line[0], Line[1], Line[2], File.c_str());
+}
+
+std::vector<std::wstring> ComboItems(CWnd* pPage, UINT uID) {
+    CComboBox* pCombo = (CComboBox*)pPage->GetDlgItem(uID);
+    std::vector<std::wstring> Items;
+    for (int i = 0; i < pCombo->GetCount(); i++) {
+        CString strText;
+        pCombo->GetLBText(i, strText);
+        Items.push_back((const wchar_t*)strText);
+    }
+    return Items;
+}
+
+void ChooseItem(CWnd* pPage, UINT uID, int nItem) {
+    CComboBox* pCombo = (CComboBox*)pPage->GetDlgItem(uID);
+    pCombo->SetCurSel(nItem);
+    pPage->SendMessage(WM_COMMAND, MAKEWPARAM(uID, CBN_SELCHANGE), (LPARAM)pCombo->GetSafeHwnd());
+}
+
+TEST_F(ServiceDialog, BasicDataPlacesComeFromTheAreaFile) {
+    ASSERT_TRUE(StartServer());
+    WriteAreaFile();
+    ASSERT_TRUE(OpenAccounts(1));
+    CServiceItem* pPage = m_pAccounts->GetCurrentItem();
+    ASSERT_NE(nullptr, pPage);
+    EXPECT_STREQ(L"基本资料", pPage->GetServiceItemName());
+    EXPECT_EQ((std::vector<std::wstring>{L"广东", L"浙江"}), ComboItems(pPage, IDC_ACCOUNT_PROVINCE));
+    ChooseItem(pPage, IDC_ACCOUNT_PROVINCE, 0);
+    EXPECT_EQ((std::vector<std::wstring>{L"广州", L"深圳"}), ComboItems(pPage, IDC_ACCOUNT_CITY));
+    EXPECT_TRUE(ComboItems(pPage, IDC_ACCOUNT_AREA).empty());
+    ChooseItem(pPage, IDC_ACCOUNT_CITY, 1);
+    EXPECT_EQ((std::vector<std::wstring>{L"南山"}), ComboItems(pPage, IDC_ACCOUNT_AREA));
+    // No COUNT: no cities; the area list keeps its items until a city is chosen.
+    ChooseItem(pPage, IDC_ACCOUNT_PROVINCE, 1);
+    EXPECT_TRUE(ComboItems(pPage, IDC_ACCOUNT_CITY).empty());
+    EXPECT_EQ((std::vector<std::wstring>{L"南山"}), ComboItems(pPage, IDC_ACCOUNT_AREA));
+    ASSERT_TRUE(WaitLines(1));
+    EXPECT_EQ("101 body=" + Bytes().U32(10001).Hex(), ServiceLines()[0]);
+}
+
+TEST_F(ServiceDialog, BasicDataSendsAGenderOnlyChange) {
+    ASSERT_TRUE(StartServer());
+    g_GlobalUnits.m_LogonUser.cbGender = 2;
+    ASSERT_TRUE(OpenAccounts(1));
+    CServiceItem* pPage = m_pAccounts->GetCurrentItem();
+    ASSERT_NE(nullptr, pPage);
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return Enabled(pPage, IDOK); }, 10000));
+    Type(pPage, IDC_ACCOUNT_SIGNATURE, L"  天天开心 ");
+    Type(pPage, IDC_ACCOUNT_PROVINCE, L"广东");
+    Type(pPage, IDC_ACCOUNT_CITY, L"广州");
+    Type(pPage, IDC_ACCOUNT_AREA, L"天河");
+    ((CComboBox*)pPage->GetDlgItem(IDC_ACCOUNT_AGE))->SetCurSel(2);
+    Click(pPage, IDOK);
+    EXPECT_FALSE(Enabled(pPage, IDOK));
+    ASSERT_TRUE(WaitBoxes(1));
+    EXPECT_TRUE(Enabled(pPage, IDOK));
+    // The server knew no gender: the first item was shown and sent.
+    ((CComboBox*)pPage->GetDlgItem(IDC_ACCOUNT_GENDER))->SetCurSel(1);
+    Click(pPage, IDOK);
+    ASSERT_TRUE(WaitBoxes(2));
+    EXPECT_EQ(2, g_GlobalUnits.m_LogonUser.cbGender);
+    Click(pPage, IDOK);
+    EXPECT_EQ((std::vector<std::wstring>{L"Korvel|资料修改成功！", L"Korvel|资料修改成功！", L"提示消息|资料未做任何修改"}),
+              g_Boxes);
+    auto Request = [](BYTE cbGender) {
+        return "103 body=" + Bytes().Wide(L"天天开心", 32).U32(10001).Hex() + (cbGender == 1 ? "1401" : "1402") +
+               Bytes().Wide(L"天河", 17).Wide(L"广州", 17).Wide(L"广东", 17).Hex();
+    };
+    EXPECT_EQ((std::vector<std::string>{"101 body=" + Bytes().U32(10001).Hex(), Request(1), Request(2)}),
+              ServiceLines());
+}
+
+TEST_F(ServiceDialog, BasicDataRepliesAreCheckedAndShown) {
+    CDlgServiceBase::SetServicePort(1);
+    ASSERT_TRUE(OpenAccounts(1));
+    CServiceItem* pPage = m_pAccounts->GetCurrentItem();
+    ASSERT_NE(nullptr, pPage);
+    std::vector<BYTE> Body = Bytes().Wide(L"你好", 32).v;
+    Body.push_back(55);
+    Body.push_back(0);
+    Body.push_back(1);
+    Body.push_back(0);
+    Bytes Places = Bytes().Wide(L"南山", 17).Wide(L"深圳", 17).Wide(L"广东", 17);
+    Body.insert(Body.end(), Places.v.begin(), Places.v.end());
+    ASSERT_EQ(170u, Body.size());
+    EXPECT_FALSE(Reply(m_pAccounts, 5, 119, std::vector<BYTE>(Body.begin(), Body.begin() + 168)));
+    WCHAR szText[32] = L"";
+    pPage->GetDlgItemText(IDC_ACCOUNT_SIGNATURE, szText, 32);
+    EXPECT_EQ(L"", std::wstring(szText));
+    EXPECT_TRUE(Reply(m_pAccounts, 5, 119, Body));
+    pPage->GetDlgItemText(IDC_ACCOUNT_SIGNATURE, szText, 32);
+    EXPECT_EQ(L"你好", std::wstring(szText));
+    pPage->GetDlgItemText(IDC_ACCOUNT_CITY, szText, 32);
+    EXPECT_EQ(L"深圳", std::wstring(szText));
+    pPage->GetDlgItemText(IDC_ACCOUNT_AGE, szText, 32);
+    EXPECT_EQ(L"保密", std::wstring(szText));
+    pPage->GetDlgItemText(IDC_ACCOUNT_GENDER, szText, 32);
+    EXPECT_EQ(L"女性", std::wstring(szText));
+    EXPECT_EQ(1, g_GlobalUnits.m_LogonUser.cbGender);
+    EXPECT_FALSE(Reply(m_pAccounts, 5, 117, std::vector<BYTE>(265, 1)));
+    zqtest::TakeLog();
 }
 
 TEST_F(ServiceDialog, MachineBindingBindsAndUnbindsWithTheBankPassword) {

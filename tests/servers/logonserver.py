@@ -447,6 +447,9 @@ def serve_task(link, packet, scenario):
 # Scenario switches: "service_close": true closes the link after the first
 # request without answering; "bank_short": true answers bank requests with a
 # 114 of 10 bytes; "service_code": n the operation code of 117;
+# 101 the profile (4: user) answered by 119 (170: signature WCHAR[32], age,
+# 0, gender, 0, area, city, province WCHAR[17] each); 103 the profile to keep
+# (172: signature, user, age, gender, area, city, province) answered by 117;
 # 104 the face (8: face, 0, 0, 0, user) answered by 118 (success, 0, the
 # text; "face_text": the text, default "头像修改成功！");
 # 116 the protection questions (400: user, three answers as typed then the
@@ -459,7 +462,8 @@ def serve_task(link, packet, scenario):
 # list joined by ",").
 SERVICE_MAIN = 5
 SERVICE_REQUEST = object()
-SERVICE_SIZES = {106: 136, 107: 136, 110: 16, 111: 88, 112: 152, 113: 4, 108: 84, 109: 72, 102: 4, 105: 428, 116: 400, 104: 8}
+SERVICE_SIZES = {106: 136, 107: 136, 110: 16, 111: 88, 112: 152, 113: 4, 108: 84, 109: 72, 102: 4, 105: 428, 116: 400, 104: 8, 101: 4, 103: 172}
+SERVICE_PROFILES = {}
 SERVICE_INDIVIDUAL = {}
 SERVICE_BOUND = {}
 SERVICE_BANK = 100000
@@ -511,13 +515,29 @@ def serve_service(link, packet, scenario):
         link.log.write("conn %d service sub=%d body=%s" % (link.number, packet.sub, service_logged(packet.sub, data)))
         if scenario.get("service_close", False):
             break
-        user_id = struct.unpack_from("<I", data, {105: 40, 104: 4}.get(packet.sub, 0))[0]
+        user_id = struct.unpack_from("<I", data, {105: 40, 104: 4, 103: 64}.get(packet.sub, 0))[0]
         service_user(user_id)
 
         def text(raw):
             return raw.decode("utf-16-le", "replace").split("\0", 1)[0]
 
-        if packet.sub == 104:
+        if packet.sub in (101, 103):
+            with ACCOUNTS_LOCK:
+                profile = SERVICE_PROFILES.setdefault(user_id, ["", 0, 0, "", "", ""])
+                if packet.sub == 103:
+                    profile[:] = [text(data[0:64]), data[68], data[69], text(data[70:104]), text(data[104:138]),
+                                  text(data[138:172])]
+                signature, age, gender, area, city, province = profile
+
+            def wide(value, size):
+                return (value.encode("utf-16-le") + b"\0\0" * size)[:2 * size]
+            if packet.sub == 101:
+                link.send(SERVICE_MAIN, 119, wide(signature, 32) + struct.pack("<BxBx", age, gender)
+                          + wide(area, 17) + wide(city, 17) + wide(province, 17))
+            else:
+                code = int(scenario.get("service_code", SERVICE_OPERATE_CODE))
+                link.send(SERVICE_MAIN, 117, struct.pack("<B3xI", 1, code) + service_text("资料修改成功！"))
+        elif packet.sub == 104:
             link.send(SERVICE_MAIN, 118, b"\x01\x00" + service_text(scenario.get("face_text", "头像修改成功！")))
         elif packet.sub == 116:
             code = int(scenario.get("service_code", SERVICE_OPERATE_CODE))
