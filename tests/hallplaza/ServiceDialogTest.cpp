@@ -1238,4 +1238,12 @@ TEST_F(ServiceDialog, Screenshots) {
     m_pAccounts->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     zqtest::Pump(300);
     EXPECT_FALSE(zqtest::SaveClientShot(m_pAccounts->GetSafeHwnd(), L"service_face").empty());
+    m_pAccounts->SendMessage(WM_COMMAND, IDC_SERVICE_TAB_1, 0);
+    CServiceItem* pBasic = m_pAccounts->GetCurrentItem();
+    Type(pBasic, IDC_ACCOUNT_SIGNATURE, L"天天开心");
+    Type(pBasic, IDC_ACCOUNT_PROVINCE, L"广东");
+    Type(pBasic, IDC_ACCOUNT_CITY, L"广州");
+    m_pAccounts->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    zqtest::Pump(300);
+    EXPECT_FALSE(zqtest::SaveClientShot(m_pAccounts->GetSafeHwnd(), L"service_account_info").empty());
 }
