@@ -1,6 +1,11 @@
 #include "hall/plaza/DlgService.h"
+#include "hall/plaza/ServiceAccounts.h"
 #include "hall/plaza/ServiceBank.h"
+#include "hall/plaza/ServiceFace.h"
+#include "hall/plaza/ServiceIndividual.h"
+#include "hall/plaza/ServiceMoorMachine.h"
 #include "hall/plaza/ServicePassword.h"
+#include "hall/plaza/ServiceProtection.h"
 #include "hall/frame/BufferedPaint.h"
 #include "hall/frame/DlgControlBar.h"
 #include "hall/frame/GameFrame.h"
@@ -377,20 +382,39 @@ bool CDlgServiceBase::OnSocketShut(IClientSocket* pIClientSocket, BYTE cbShutRea
 // ---- CDlgServiceAccounts ----
 
 CDlgServiceAccounts::CDlgServiceAccounts()
-    : CDlgServiceBase(IDD_SERVICE_ACCOUNTS, 1), m_pPasswordLogon(new CServiceModifyPasswordLogon) {}
+    : CDlgServiceBase(IDD_SERVICE_ACCOUNTS, 1), m_pPasswordLogon(new CServiceModifyPasswordLogon),
+      m_pMoorMachine(new CServiceMoorMachine), m_pIndividual(new CServiceModifyIndividual),
+      m_pProtection(new CServicePasswordProtection), m_pFace(new CServiceModifyFace),
+      m_pAccountInfo(new CServiceModifyAccounts) {}
 
 CDlgServiceAccounts::~CDlgServiceAccounts() {
-    if (m_pPasswordLogon->GetSafeHwnd() != nullptr) m_pPasswordLogon->DestroyWindow();
-    delete m_pPasswordLogon;
+    CServiceItem* pItems[] = {m_pPasswordLogon, m_pMoorMachine, m_pIndividual, m_pProtection, m_pFace,
+                              m_pAccountInfo};
+    for (CServiceItem* pItem : pItems) {
+        if (pItem->GetSafeHwnd() != nullptr) pItem->DestroyWindow();
+        delete pItem;
+    }
 }
 
 CServiceItem* CDlgServiceAccounts::GetServiceItem(int nPage) {
-    return nPage == 3 ? m_pPasswordLogon : nullptr;
+    switch (nPage) {
+    case 1: return m_pAccountInfo;
+    case 2: return m_pIndividual;
+    case 3: return m_pPasswordLogon;
+    case 4: return m_pMoorMachine;
+    case 5: return m_pProtection;
+    case 6: return m_pFace;
+    }
+    return nullptr;
 }
 
 int CDlgServiceAccounts::GetReplyPages(CServiceItem* pPages[], int nMax) {
     pPages[0] = m_pPasswordLogon;
-    return 1;
+    pPages[1] = m_pMoorMachine;
+    pPages[2] = m_pIndividual;
+    pPages[3] = m_pFace;
+    pPages[4] = m_pAccountInfo;
+    return 5;
 }
 
 int CDlgServiceAccounts::GetTaskNotify(DWORD dwOperateCode) {

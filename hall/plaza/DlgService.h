@@ -139,6 +139,11 @@ protected:
 };
 
 class CServiceModifyPasswordLogon;
+class CServiceMoorMachine;
+class CServiceModifyIndividual;
+class CServicePasswordProtection;
+class CServiceModifyFace;
+class CServiceModifyAccounts;
 class CServiceModifyPasswordBank;
 class CServiceBank;
 
@@ -157,6 +162,11 @@ protected:
     const wchar_t* GetSourceName() override { return L"DlgServiceAccounts"; }
 
     CServiceModifyPasswordLogon* m_pPasswordLogon;
+    CServiceMoorMachine* m_pMoorMachine;
+    CServiceModifyIndividual* m_pIndividual;
+    CServicePasswordProtection* m_pProtection;
+    CServiceModifyFace* m_pFace;
+    CServiceModifyAccounts* m_pAccountInfo;
 };
 
 class CDlgServiceBank : public CDlgServiceBase {

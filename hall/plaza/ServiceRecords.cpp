@@ -41,6 +41,47 @@ bool DecodeBankResult(const void* pData, WORD wDataSize, tagBankResultText& Resu
     return true;
 }
 
+bool DecodeFaceResult(const void* pData, WORD wDataSize, tagFaceResultText& Result, const wchar_t* pszSource) {
+    memset(&Result, 0, sizeof(Result));
+    if (!CheckBody(pData, wDataSize, 2, 258, pszSource, __LINE__)) return false;
+    Result.bSuccess = ((const BYTE*)pData)[0] != 0;
+    CopyText((const BYTE*)pData, wDataSize, 2, Result.szText);
+    return true;
+}
+
+bool DecodeAccountInfo(const void* pData, WORD wDataSize, tagAccountInfoText& Info, const wchar_t* pszSource) {
+    memset(&Info, 0, sizeof(Info));
+    if (!CheckBody(pData, wDataSize, 170, 170, pszSource, __LINE__)) return false;
+    const BYTE* pBody = (const BYTE*)pData;
+    memcpy(Info.szSignature, pBody, 64);
+    Info.cbAge = pBody[64];
+    Info.cbGender = pBody[66];
+    memcpy(Info.szArea, pBody + 68, 34);
+    memcpy(Info.szCity, pBody + 102, 34);
+    memcpy(Info.szProvince, pBody + 136, 34);
+    Info.szSignature[31] = Info.szArea[16] = Info.szCity[16] = Info.szProvince[16] = 0;
+    return true;
+}
+
+bool DecodeMoorResult(const void* pData, WORD wDataSize, tagMoorResult& Result, const wchar_t* pszSource) {
+    Result.bBound = Result.bSuccess = false;
+    if (!CheckBody(pData, wDataSize, 2, 2, pszSource, __LINE__)) return false;
+    Result.bBound = ((const BYTE*)pData)[0] != 0;
+    Result.bSuccess = ((const BYTE*)pData)[1] != 0;
+    return true;
+}
+
+bool DecodeIndividualInfo(const void* pData, WORD wDataSize, tagIndividualInfo& Info, const wchar_t* pszSource) {
+    memset(&Info, 0, sizeof(Info));
+    if (!CheckBody(pData, wDataSize, sizeof(Info), sizeof(Info), pszSource, __LINE__)) return false;
+    memcpy(&Info, pData, sizeof(Info));
+    Info.szIDCard[18] = 0;
+    Info.szRealName[31] = 0;
+    Info.szTelephone[31] = 0;
+    Info.szAddress[31] = 0;
+    return true;
+}
+
 bool DecodeServiceText(const void* pData, WORD wDataSize, WCHAR szText[SERVICE_TEXT_CHARS], const wchar_t* pszSource) {
     szText[0] = 0;
     if (!CheckBody(pData, wDataSize, 0, 256, pszSource, __LINE__)) return false;

@@ -4,10 +4,16 @@
 // the logged-on user, the one-request queue, the input and password rules.
 // Boxes are answered by the hint-box hook.
 #include "hall/plaza/DlgService.h"
+#include "hall/plaza/ServiceAccounts.h"
 #include "hall/plaza/ServiceBank.h"
+#include "hall/plaza/ServiceFace.h"
+#include "hall/plaza/ServiceIndividual.h"
+#include "hall/plaza/ServiceMoorMachine.h"
 #include "hall/plaza/ServicePassword.h"
+#include "hall/plaza/ServiceProtection.h"
 #include "hall/frame/DlgControlBar.h"
 #include "hall/frame/GlobalUnits.h"
+#include "hall/frame/ViewItem.h"
 #include "components/courier/HintMsgBox.h"
 #include "controls/SkinResourceManager.h"
 #include "shared/baselib/ZQEncrypt.h"
@@ -16,6 +22,7 @@
 #include "fuzz/FuzzPages.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,6 +128,15 @@ void SetUser(BYTE cbBankPasswordSet) {
     wcscpy(User.szAccounts, L"player1");
     wcscpy(User.szPasswordToken, Digest(L"123456").c_str());
 }
+
+std::string Ascii(const std::wstring& s) { return std::string(s.begin(), s.end()); }
+
+// The shell double: records the addresses a page opens.
+class CAddressServices : public CLobbyServices {
+public:
+    void OpenAddress(const wchar_t* pszAddress) override { m_Opened.push_back(pszAddress); }
+    std::vector<std::wstring> m_Opened;
+};
 
 }  // namespace
 
@@ -229,6 +245,34 @@ TEST(PasswordRules, NewPasswordsUnderCodePage936) {
         SCOPED_TRACE(Case.pszNew);
         EXPECT_EQ(Case.nRule, CheckPasswordRules(Case.pszOld, Case.pszNew, Case.pszConfirm, L"player1",
                                                  Case.bBank ? nullptr : Token.c_str()));
+    }
+}
+
+TEST(ProtectionAnswers, RulesUnderCodePage936) {
+    const wchar_t* kName = L"(必须为两个以上的汉字)";
+    const wchar_t* kBirthday = L"(必须为8位数字生日，例如：19810618)";
+    const struct {
+        int nQuestion;
+        const wchar_t* pszAnswer;
+        const wchar_t* pszHint;
+    } kCases[] = {
+        {0, L"张三", nullptr}, {1, L"张", kName}, {2, L"ab", kName}, {-1, L"李四", nullptr}, {-1, L"Li", kName},
+        {5, L"19810618", nullptr}, {4, L"19810631", nullptr}, {3, L"20110101", kBirthday},
+        {5, L"18991231", kBirthday}, {5, L"19811318", kBirthday}, {5, L"19810600", kBirthday},
+        {5, L"1981061a", kBirthday}, {5, L"198106", nullptr}, {5, L"19810", kBirthday}, {5, L"", kBirthday},
+        {6, L"ab", nullptr}, {7, L"北", kName}, {9, L"1234", nullptr},
+    };
+    for (const auto& Case : kCases) {
+        const wchar_t* pszHint = CheckProtectionAnswer(GetProtectionRule(Case.nQuestion), Case.pszAnswer);
+        EXPECT_STREQ(Case.pszHint, pszHint) << Case.nQuestion << " " << Ascii(Case.pszAnswer);
+    }
+    // Short texts ending at an inaccessible page: nothing past the terminator is read.
+    for (const wchar_t* pszShort : {L"", L"1", L"1981", L"19810"}) {
+        zqfuzz::GuardedBuffer<wchar_t> Guard(8);
+        const size_t n = wcslen(pszShort) + 1;
+        wchar_t* psz = Guard.Place(n, 0);
+        memcpy(psz, pszShort, n * sizeof(wchar_t));
+        EXPECT_FALSE(CServicePasswordProtection::IsBirthday(psz)) << Ascii(pszShort);
     }
 }
 
@@ -742,6 +786,416 @@ TEST_F(ServiceDialog, SettingTheBankPasswordReturnsToTheBankModeAndTellsTheRooms
     EXPECT_EQ(pPage, m_pBank->GetCurrentItem());
 }
 
+TEST_F(ServiceDialog, MatchDataIsCheckedAndKeptOnlyOnceTheServerTakesIt) {
+    ASSERT_TRUE(StartServer(", \"individual_refuse\": true"));
+    g_GlobalUnits.m_LogonUser.cbMatchDataMissing = 1;
+    ASSERT_TRUE(OpenAccounts(2));
+    CServiceItem* pPage = m_pAccounts->GetCurrentItem();
+    ASSERT_NE(nullptr, pPage);
+    EXPECT_STREQ(L"比赛资料", pPage->GetServiceItemName());
+    ASSERT_TRUE(WaitLines(1));
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return Enabled(pPage, IDOK); }, 10000));
+    auto Fill = [&](const wchar_t* pszCard, const wchar_t* pszName, const wchar_t* pszPhone, const wchar_t* pszAddress) {
+        Type(pPage, IDC_INDIVIDUAL_IDCARD, pszCard);
+        Type(pPage, IDC_INDIVIDUAL_NAME, pszName);
+        Type(pPage, IDC_INDIVIDUAL_TELEPHONE, pszPhone);
+        Type(pPage, IDC_INDIVIDUAL_ADDRESS, pszAddress);
+        Click(pPage, IDOK);
+    };
+    const wchar_t* pszCard = L"11010119800101007X";
+    const struct {
+        const wchar_t *pszCard, *pszName, *pszPhone, *pszAddress, *pszBox;
+    } kRefusals[] = {
+        {L"11010119800101007x", L"张三", L"88886666", L"北京路1号", L"请填写正确的身份证号码"},
+        {L"110101198001010071", L"张三", L"88886666", L"北京路1号", L"请填写正确的身份证号码"},
+        {pszCard, L"张", L"88886666", L"北京路1号", L"请填写正确的姓名"},
+        {pszCard, L"张三李四王五赵六钱", L"88886666", L"北京路1号", L"请填写正确的姓名"},
+        {pszCard, L"Zhang", L"88886666", L"北京路1号", L"请填写正确的姓名"},
+        {pszCard, L"张三", L"", L"北京路1号", L"请填写正确的电话号码"},
+        {pszCard, L"张三", L"88886666", L"", L"请填写正确的联系地址"},
+    };
+    for (const auto& Case : kRefusals) {
+        g_Boxes.clear();
+        Fill(Case.pszCard, Case.pszName, Case.pszPhone, Case.pszAddress);
+        EXPECT_EQ((std::vector<std::wstring>{std::wstring(L"提示消息|") + Case.pszBox}), g_Boxes);
+    }
+    // "否" sends nothing; the server refuses the first submission and the
+    // page stays editable with nothing kept.
+    g_Boxes.clear();
+    g_nYesNoAnswer = IDNO;
+    Fill(pszCard, L"张三", L"88886666", L"北京路1号");
+    EXPECT_EQ(1u, g_Boxes.size());
+    EXPECT_TRUE(Enabled(pPage, IDOK));
+    g_nYesNoAnswer = IDYES;
+    Fill(pszCard, L"张三", L"88886666", L"北京路1号");
+    EXPECT_FALSE(Enabled(pPage, IDOK));
+    ASSERT_TRUE(WaitBoxes(3));
+    EXPECT_EQ(L"Korvel|资料修改失败！", g_Boxes.back());
+    CServiceModifyIndividual* pIndividual = static_cast<CServiceModifyIndividual*>(pPage);
+    EXPECT_EQ(L"", std::wstring(pIndividual->GetStoredInfo().szRealName));
+    for (UINT uID : {IDOK, IDCANCEL, IDC_INDIVIDUAL_REFRESH, IDC_INDIVIDUAL_IDCARD, IDC_INDIVIDUAL_NAME,
+                     IDC_INDIVIDUAL_TELEPHONE, IDC_INDIVIDUAL_ADDRESS})
+        EXPECT_TRUE(Enabled(pPage, uID)) << uID;
+    EXPECT_EQ(1, g_GlobalUnits.m_LogonUser.cbMatchDataMissing);
+    const std::vector<std::string> Lines = ServiceLines();
+    ASSERT_EQ(2u, Lines.size());
+    EXPECT_EQ("102 body=" + Bytes().U32(10001).Hex(), Lines[0]);
+    EXPECT_EQ("105 body=" + Bytes()
+                                .Wide(pszCard, 19)
+                                .Zero(2)
+                                .U32(10001)
+                                .Wide(L"张三", 32)
+                                .Wide(L"88886666", 32)
+                                .Zero(192)
+                                .Wide(L"北京路1号", 32)
+                                .Hex(),
+              Lines[1]);
+}
+
+TEST_F(ServiceDialog, MatchDataTheServerTookLocksThePage) {
+    ASSERT_TRUE(StartServer());
+    g_GlobalUnits.m_LogonUser.cbMatchDataMissing = 1;
+    ASSERT_TRUE(OpenAccounts(2));
+    CServiceItem* pPage = m_pAccounts->GetCurrentItem();
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return Enabled(pPage, IDOK); }, 10000));
+    Type(pPage, IDC_INDIVIDUAL_IDCARD, L"11010119800101007X");
+    Type(pPage, IDC_INDIVIDUAL_NAME, L"张三");
+    Type(pPage, IDC_INDIVIDUAL_TELEPHONE, L"88886666");
+    Type(pPage, IDC_INDIVIDUAL_ADDRESS, L"北京路1号");
+    Click(pPage, IDOK);
+    ASSERT_TRUE(WaitBoxes(2));
+    EXPECT_EQ(L"Korvel|资料修改成功！", g_Boxes.back());
+    for (UINT uID : {IDOK, IDCANCEL, IDC_INDIVIDUAL_REFRESH, IDC_INDIVIDUAL_IDCARD, IDC_INDIVIDUAL_NAME,
+                     IDC_INDIVIDUAL_TELEPHONE, IDC_INDIVIDUAL_ADDRESS})
+        EXPECT_FALSE(Enabled(pPage, uID)) << uID;
+    EXPECT_EQ(0, g_GlobalUnits.m_LogonUser.cbMatchDataMissing);
+
+    // The server's record: a wrong size is refused and changes nothing.
+    const std::vector<BYTE> Info = Bytes().Wide(L"11010119800101007X", 19).Wide(L"李四", 32).Wide(L"66668888", 32)
+                                       .Wide(L"上海路2号", 32).v;
+    for (size_t nSize : {Info.size() - 1, Info.size() + 1}) {
+        std::vector<BYTE> Body = Info;
+        Body.resize(nSize);
+        EXPECT_FALSE(Reply(m_pAccounts, 5, 120, Body)) << nSize;
+    }
+    EXPECT_EQ(L"张三", std::wstring(static_cast<CServiceModifyIndividual*>(pPage)->GetStoredInfo().szRealName));
+    EXPECT_TRUE(Reply(m_pAccounts, 5, 120, Info));
+    WCHAR szName[32] = L"";
+    pPage->GetDlgItemText(IDC_INDIVIDUAL_NAME, szName, 32);
+    EXPECT_EQ(L"李四", std::wstring(szName));
+    zqtest::TakeLog();
+}
+
+TEST_F(ServiceDialog, PasswordProtectionSendsThreeDifferentQuestions) {
+    ASSERT_TRUE(StartServer());
+    ASSERT_TRUE(OpenAccounts(5));
+    CServiceItem* pPage = m_pAccounts->GetCurrentItem();
+    ASSERT_NE(nullptr, pPage);
+    EXPECT_STREQ(L"密码保护", pPage->GetServiceItemName());
+    auto Text = [&](UINT uID) {
+        WCHAR sz[64] = L"";
+        pPage->GetDlgItemText(uID, sz, 64);
+        return std::wstring(sz);
+    };
+    auto Combo = [&](UINT uID) { return (CComboBox*)pPage->GetDlgItem(uID); };
+    for (UINT uID : {IDC_PROTECTION_QUESTION_1, IDC_PROTECTION_QUESTION_2, IDC_PROTECTION_QUESTION_3}) {
+        EXPECT_EQ(PROTECTION_QUESTION_COUNT, Combo(uID)->GetCount());
+        EXPECT_EQ(0, Combo(uID)->GetCurSel());
+    }
+    // Typing updates the hint at once; a bad answer stops the submission.
+    Type(pPage, IDC_PROTECTION_ANSWER_1, L"张");
+    EXPECT_EQ(L"(必须为两个以上的汉字)", Text(IDC_PROTECTION_HINT_1));
+    Type(pPage, IDC_PROTECTION_ANSWER_1, L"张三");
+    EXPECT_EQ(L"(正确)", Text(IDC_PROTECTION_HINT_1));
+    Type(pPage, IDC_PROTECTION_ANSWER_2, L"李四");
+    Type(pPage, IDC_PROTECTION_ANSWER_3, L"王五");
+    Click(pPage, IDOK);
+    Combo(IDC_PROTECTION_QUESTION_2)->SetCurSel(5);
+    Combo(IDC_PROTECTION_QUESTION_3)->SetCurSel(6);
+    Click(pPage, IDOK);
+    Type(pPage, IDC_PROTECTION_ANSWER_2, L"19810618");
+    Click(pPage, IDOK);
+    EXPECT_FALSE(Enabled(pPage, IDOK));
+    ASSERT_TRUE(WaitBoxes(3));
+    EXPECT_TRUE(Enabled(pPage, IDOK));
+    EXPECT_EQ((std::vector<std::wstring>{L"提示消息|您不可以选择相同的问题，请重新选择", L"提示消息|请按照提示输入正确答案",
+                                         L"Korvel|密码保护设置成功！"}),
+              g_Boxes);
+    EXPECT_EQ(L"(正确)", Text(IDC_PROTECTION_HINT_2));
+    // Digests of the question texts in code page 936.
+    EXPECT_EQ((std::vector<std::string>{"116 body=" + Bytes().U32(10001).Hex() + " answers=" +
+                                        Ascii(Digest(L"张三")) + "," + Ascii(Digest(L"19810618")) + "," +
+                                        Ascii(Digest(L"王五")) + " questions=BF04AF3C3603048F8D1458EB5EE76FBD," +
+                                        "85ADBE3A35E7909704FB7365AE3C954F," + Ascii(Digest(L"您的小学校名是？"))}),
+              ServiceLines());
+}
+
+TEST_F(ServiceDialog, AvatarPageSendsThePickersFace) {
+    lobbytest::CRecordingServices Services;
+    ASSERT_TRUE(StartServer());
+    g_GlobalUnits.m_LogonUser.cbFaceID = 3;
+    ASSERT_TRUE(OpenAccounts(6));
+    CServiceModifyFace* pPage = static_cast<CServiceModifyFace*>(m_pAccounts->GetCurrentItem());
+    ASSERT_NE(nullptr, pPage);
+    EXPECT_STREQ(L"修改头像", pPage->GetServiceItemName());
+    EXPECT_EQ(3, pPage->GetSelectedFace());
+    Click(pPage, IDOK);
+    pPage->SendMessage(WM_FACE_SELECTED, 7, 7);
+    EXPECT_EQ(7, pPage->GetSelectedFace());
+    Click(pPage, IDOK);
+    EXPECT_FALSE(Enabled(pPage, IDOK));
+    ASSERT_TRUE(WaitBoxes(2));
+    EXPECT_TRUE(Enabled(pPage, IDOK));
+    EXPECT_EQ((std::vector<std::wstring>{L"提示消息|头像未做任何修改", L"提示消息|头像修改成功！"}), g_Boxes);
+    EXPECT_EQ(7, g_GlobalUnits.m_LogonUser.cbFaceID);
+    const std::vector<std::wstring> Log = zqtest::TakeLog();
+    EXPECT_NE(Log.end(), std::find(Log.begin(), Log.end(), L"task notify 2 3"));
+    EXPECT_EQ((std::vector<std::string>{"104 body=07000000" + Bytes().U32(10001).Hex()}), ServiceLines());
+}
+
+TEST_F(ServiceDialog, AvatarRepliesAndAnUploadedFace) {
+    lobbytest::CRecordingServices Services;
+    CDlgServiceBase::SetServicePort(1);
+    tagLogonUser& User = g_GlobalUnits.m_LogonUser;
+    User.cbFaceID = 3;
+    User.cbCustomFaceVer = 2;
+    ASSERT_TRUE(OpenAccounts(6));
+    CServiceModifyFace* pPage = static_cast<CServiceModifyFace*>(m_pAccounts->GetCurrentItem());
+    ASSERT_NE(nullptr, pPage);
+    EXPECT_EQ(SERVICE_CUSTOM_FACE, pPage->GetSelectedFace());
+    Click(pPage, IDOK);
+    EXPECT_EQ((std::vector<std::wstring>{L"提示消息|头像未做任何修改"}), g_Boxes);
+    zqtest::Pump(100);
+    zqtest::TakeLog();
+    pPage->SendMessage(WM_FACE_SELECTED, 9, 9);
+    const struct {
+        std::vector<BYTE> Body;
+        bool bAccepted;
+        BYTE cbFace, cbVersion;
+        size_t nBoxes;
+        bool bNotified;
+    } kCases[] = {
+        {std::vector<BYTE>(260, 1), false, 3, 2, 0, false},
+        {{}, false, 3, 2, 0, false},
+        {{0, 0, 'N', 0}, true, 3, 2, 0, false},
+        {{1, 0}, true, 9, 0, 0, true},
+        {Bytes().Zero(1).v, false, 9, 0, 0, false},
+    };
+    for (const auto& Case : kCases) {
+        SCOPED_TRACE(Case.Body.size());
+        g_Boxes.clear();
+        EXPECT_EQ(Case.bAccepted, Reply(m_pAccounts, 5, 118, Case.Body));
+        EXPECT_EQ(Case.cbFace, User.cbFaceID);
+        EXPECT_EQ(Case.cbVersion, User.cbCustomFaceVer);
+        EXPECT_EQ(Case.nBoxes, g_Boxes.size());
+        const std::vector<std::wstring> Log = zqtest::TakeLog();
+        EXPECT_EQ(Case.bNotified, std::find(Log.begin(), Log.end(), L"task notify 2 3") != Log.end());
+    }
+}
+
+// The places of the basic data page: a small area file in the program folder.
+void WriteAreaFile() {
+    const std::wstring Folder = std::wstring(g_GlobalUnits.GetProgramDirectory()) + L"LobbyConfig\\";
+    CreateDirectoryW(Folder.c_str(), nullptr);
+    const std::wstring File = Folder + L"AreaInfo.INI";
+    const wchar_t* kLines[][3] = {
+        {L"AREA_ROOT", L"COUNT", L"4"}, {L"AREA_ROOT", L"Item0", L"广东"}, {L"AREA_ROOT", L"Item1", L"浙江"},
+        {L"AREA_ROOT", L"Item2", L"广东"}, {L"AREA_ROOT", L"Item3", L"广"}, {L"广东", L"COUNT", L"2"},
+        {L"广东", L"Item0", L"广州"}, {L"广东", L"Item1", L"深圳"}, {L"浙江", L"Item0", L"杭州"},
+        {L"广州", L"COUNT", L"1"}, {L"广州", L"Item0", L"天河"}, {L"深圳", L"COUNT", L"1"}, {L"深圳", L"Item0", L"南山"},
+    };
+    for (const auto& Line : kLines) WritePrivateProfileStringW(Line[0], Line[1], Line[2], File.c_str());
+}
+
+std::vector<std::wstring> ComboItems(CWnd* pPage, UINT uID) {
+    CComboBox* pCombo = (CComboBox*)pPage->GetDlgItem(uID);
+    std::vector<std::wstring> Items;
+    for (int i = 0; i < pCombo->GetCount(); i++) {
+        CString strText;
+        pCombo->GetLBText(i, strText);
+        Items.push_back((const wchar_t*)strText);
+    }
+    return Items;
+}
+
+void ChooseItem(CWnd* pPage, UINT uID, int nItem) {
+    CComboBox* pCombo = (CComboBox*)pPage->GetDlgItem(uID);
+    pCombo->SetCurSel(nItem);
+    pPage->SendMessage(WM_COMMAND, MAKEWPARAM(uID, CBN_SELCHANGE), (LPARAM)pCombo->GetSafeHwnd());
+}
+
+TEST_F(ServiceDialog, BasicDataPlacesComeFromTheAreaFile) {
+    ASSERT_TRUE(StartServer());
+    WriteAreaFile();
+    ASSERT_TRUE(OpenAccounts(1));
+    CServiceItem* pPage = m_pAccounts->GetCurrentItem();
+    ASSERT_NE(nullptr, pPage);
+    EXPECT_STREQ(L"基本资料", pPage->GetServiceItemName());
+    EXPECT_EQ((std::vector<std::wstring>{L"广东", L"浙江"}), ComboItems(pPage, IDC_ACCOUNT_PROVINCE));
+    ChooseItem(pPage, IDC_ACCOUNT_PROVINCE, 0);
+    EXPECT_EQ((std::vector<std::wstring>{L"广州", L"深圳"}), ComboItems(pPage, IDC_ACCOUNT_CITY));
+    EXPECT_TRUE(ComboItems(pPage, IDC_ACCOUNT_AREA).empty());
+    ChooseItem(pPage, IDC_ACCOUNT_CITY, 1);
+    EXPECT_EQ((std::vector<std::wstring>{L"南山"}), ComboItems(pPage, IDC_ACCOUNT_AREA));
+    // No COUNT: no cities; the area list keeps its items until a city is chosen.
+    ChooseItem(pPage, IDC_ACCOUNT_PROVINCE, 1);
+    EXPECT_TRUE(ComboItems(pPage, IDC_ACCOUNT_CITY).empty());
+    EXPECT_EQ((std::vector<std::wstring>{L"南山"}), ComboItems(pPage, IDC_ACCOUNT_AREA));
+    ASSERT_TRUE(WaitLines(1));
+    EXPECT_EQ("101 body=" + Bytes().U32(10001).Hex(), ServiceLines()[0]);
+}
+
+TEST_F(ServiceDialog, BasicDataSendsAGenderOnlyChange) {
+    ASSERT_TRUE(StartServer());
+    g_GlobalUnits.m_LogonUser.cbGender = 2;
+    ASSERT_TRUE(OpenAccounts(1));
+    CServiceItem* pPage = m_pAccounts->GetCurrentItem();
+    ASSERT_NE(nullptr, pPage);
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return Enabled(pPage, IDOK); }, 10000));
+    Type(pPage, IDC_ACCOUNT_SIGNATURE, L"  天天开心 ");
+    Type(pPage, IDC_ACCOUNT_PROVINCE, L"广东");
+    Type(pPage, IDC_ACCOUNT_CITY, L"广州");
+    Type(pPage, IDC_ACCOUNT_AREA, L"天河");
+    ((CComboBox*)pPage->GetDlgItem(IDC_ACCOUNT_AGE))->SetCurSel(2);
+    Click(pPage, IDOK);
+    EXPECT_FALSE(Enabled(pPage, IDOK));
+    ASSERT_TRUE(WaitBoxes(1));
+    EXPECT_TRUE(Enabled(pPage, IDOK));
+    // The server knew no gender: the first item was shown and sent.
+    ((CComboBox*)pPage->GetDlgItem(IDC_ACCOUNT_GENDER))->SetCurSel(1);
+    Click(pPage, IDOK);
+    ASSERT_TRUE(WaitBoxes(2));
+    EXPECT_EQ(2, g_GlobalUnits.m_LogonUser.cbGender);
+    Click(pPage, IDOK);
+    EXPECT_EQ((std::vector<std::wstring>{L"Korvel|资料修改成功！", L"Korvel|资料修改成功！", L"提示消息|资料未做任何修改"}),
+              g_Boxes);
+    auto Request = [](BYTE cbGender) {
+        return "103 body=" + Bytes().Wide(L"天天开心", 32).U32(10001).Hex() + (cbGender == 1 ? "1401" : "1402") +
+               Bytes().Wide(L"天河", 17).Wide(L"广州", 17).Wide(L"广东", 17).Hex();
+    };
+    EXPECT_EQ((std::vector<std::string>{"101 body=" + Bytes().U32(10001).Hex(), Request(1), Request(2)}),
+              ServiceLines());
+}
+
+TEST_F(ServiceDialog, BasicDataRepliesAreCheckedAndShown) {
+    CDlgServiceBase::SetServicePort(1);
+    ASSERT_TRUE(OpenAccounts(1));
+    CServiceItem* pPage = m_pAccounts->GetCurrentItem();
+    ASSERT_NE(nullptr, pPage);
+    std::vector<BYTE> Body = Bytes().Wide(L"你好", 32).v;
+    Body.push_back(55);
+    Body.push_back(0);
+    Body.push_back(1);
+    Body.push_back(0);
+    Bytes Places = Bytes().Wide(L"南山", 17).Wide(L"深圳", 17).Wide(L"广东", 17);
+    Body.insert(Body.end(), Places.v.begin(), Places.v.end());
+    ASSERT_EQ(170u, Body.size());
+    EXPECT_FALSE(Reply(m_pAccounts, 5, 119, std::vector<BYTE>(Body.begin(), Body.begin() + 168)));
+    WCHAR szText[32] = L"";
+    pPage->GetDlgItemText(IDC_ACCOUNT_SIGNATURE, szText, 32);
+    EXPECT_EQ(L"", std::wstring(szText));
+    EXPECT_TRUE(Reply(m_pAccounts, 5, 119, Body));
+    pPage->GetDlgItemText(IDC_ACCOUNT_SIGNATURE, szText, 32);
+    EXPECT_EQ(L"你好", std::wstring(szText));
+    pPage->GetDlgItemText(IDC_ACCOUNT_CITY, szText, 32);
+    EXPECT_EQ(L"深圳", std::wstring(szText));
+    pPage->GetDlgItemText(IDC_ACCOUNT_AGE, szText, 32);
+    EXPECT_EQ(L"保密", std::wstring(szText));
+    pPage->GetDlgItemText(IDC_ACCOUNT_GENDER, szText, 32);
+    EXPECT_EQ(L"女性", std::wstring(szText));
+    EXPECT_EQ(1, g_GlobalUnits.m_LogonUser.cbGender);
+    EXPECT_FALSE(Reply(m_pAccounts, 5, 117, std::vector<BYTE>(265, 1)));
+    zqtest::TakeLog();
+}
+
+TEST_F(ServiceDialog, MachineBindingBindsAndUnbindsWithTheBankPassword) {
+    ASSERT_TRUE(StartServer());
+    ASSERT_TRUE(OpenAccounts(4));
+    CServiceItem* pPage = m_pAccounts->GetCurrentItem();
+    ASSERT_NE(nullptr, pPage);
+    EXPECT_STREQ(L"帐号绑定", pPage->GetServiceItemName());
+    auto Text = [&](UINT uID) {
+        WCHAR sz[128] = L"";
+        pPage->GetDlgItemText(uID, sz, 128);
+        return std::wstring(sz);
+    };
+    EXPECT_EQ(L"绑定", Text(IDOK));
+    EXPECT_EQ(L"绑定机器后，此帐号只能在此计算机上进行登录！", Text(IDC_MOOR_STATE));
+
+    // Empty: refused here. Wrong: refused by the server, nothing changes.
+    Click(pPage, IDOK);
+    Type(pPage, IDC_MOOR_PASSWORD, L"654321");
+    Click(pPage, IDOK);
+    EXPECT_EQ(L"", Text(IDC_MOOR_PASSWORD));
+    for (UINT uID : {IDOK, IDCANCEL, IDC_MOOR_PASSWORD, IDC_MOOR_PROTECTION}) EXPECT_FALSE(Enabled(pPage, uID)) << uID;
+    ASSERT_TRUE(WaitBoxes(2));
+    for (UINT uID : {IDOK, IDCANCEL, IDC_MOOR_PASSWORD, IDC_MOOR_PROTECTION}) EXPECT_TRUE(Enabled(pPage, uID)) << uID;
+    EXPECT_EQ(0, g_GlobalUnits.m_LogonUser.cbSecurityFlag1);
+    EXPECT_EQ(L"绑定", Text(IDOK));
+
+    Type(pPage, IDC_MOOR_PASSWORD, L"123456");
+    Click(pPage, IDOK);
+    ASSERT_TRUE(WaitBoxes(3));
+    EXPECT_EQ(1, g_GlobalUnits.m_LogonUser.cbSecurityFlag1);
+    EXPECT_EQ(L"解除", Text(IDOK));
+    EXPECT_EQ(L"此帐号已经使用了绑定机器功能！若想解除，请输入银行密码进行解除绑定！", Text(IDC_MOOR_STATE));
+
+    Type(pPage, IDC_MOOR_PASSWORD, L"123456");
+    Click(pPage, IDOK);
+    ASSERT_TRUE(WaitBoxes(4));
+    EXPECT_EQ(0, g_GlobalUnits.m_LogonUser.cbSecurityFlag1);
+    EXPECT_EQ(L"绑定", Text(IDOK));
+    EXPECT_EQ((std::vector<std::wstring>{L"提示消息|密码不能为空，请重新输入！", L"提示消息|密码错误，请重新输入！",
+                                         L"提示消息|绑定成功！", L"提示消息|解除成功！"}),
+              g_Boxes);
+
+    BYTE cbMachine[12] = {};
+    g_GlobalUnits.GetMachineID(cbMachine);
+    Bytes Machine;
+    Machine.v.assign(cbMachine, cbMachine + 12);
+    const std::string Bind = "108 body=" + Bytes().U32(10001).Hex() + Machine.Hex() + "0000 password=";
+    EXPECT_EQ((std::vector<std::string>{Bind + Ascii(Digest(L"654321")),
+                                        Bind + Ascii(Digest(L"123456")),
+                                        "109 body=" + Bytes().U32(10001).Hex() + "0000 password=" +
+                                            Ascii(Digest(L"123456"))}),
+              ServiceLines());
+}
+
+TEST_F(ServiceDialog, MachineBindingRepliesOfTheWrongSizeAreRefused) {
+    g_GlobalUnits.m_LogonUser.cbSecurityFlag1 = 1;
+    CDlgServiceBase::SetServicePort(1);
+    ASSERT_TRUE(OpenAccounts(4));
+    CServiceItem* pPage = m_pAccounts->GetCurrentItem();
+    const struct {
+        std::vector<BYTE> Body;
+        bool bAccepted;
+        BYTE cbFlag;
+    } kCases[] = {{{}, false, 1}, {{0}, false, 1}, {{0, 1, 0}, false, 1}, {{0, 0}, true, 1}, {{0, 1}, true, 0},
+                  {{7, 1}, true, 1}};
+    for (const auto& Case : kCases) {
+        g_Boxes.clear();
+        EXPECT_EQ(Case.bAccepted, Reply(m_pAccounts, 5, 124, Case.Body)) << Case.Body.size();
+        EXPECT_EQ(Case.cbFlag, g_GlobalUnits.m_LogonUser.cbSecurityFlag1) << Case.Body.size();
+        EXPECT_EQ(Case.bAccepted, !g_Boxes.empty());
+        EXPECT_TRUE(Enabled(pPage, IDOK));
+    }
+    zqtest::TakeLog();
+}
+
+TEST_F(ServiceDialog, PasswordProtectionButtonOpensTheSafetyPageAndClosesTheDialog) {
+    CAddressServices Services;
+    CLobbyServices* pPrevious = SetLobbyServices(&Services);
+    CDlgServiceBase::SetServicePort(1);
+    ASSERT_TRUE(OpenAccounts(4));
+    Click(m_pAccounts->GetCurrentItem(), IDC_MOOR_PROTECTION);
+    zqtest::Pump(100);
+    SetLobbyServices(pPrevious);
+    EXPECT_EQ((std::vector<std::wstring>{std::wstring(g_GlobalUnits.GetSettings().szWebHost) +
+                                         L"/Focus/SafetyIndex.aspx"}),
+              Services.m_Opened);
+    EXPECT_FALSE(m_pAccounts->IsWindowVisible());
+}
+
 TEST_F(ServiceDialog, Screenshots) {
     CRoomBar Bar;
     CBankRoom Room;
@@ -762,4 +1216,34 @@ TEST_F(ServiceDialog, Screenshots) {
     m_pAccounts->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     zqtest::Pump(300);
     EXPECT_FALSE(zqtest::SaveClientShot(m_pAccounts->GetSafeHwnd(), L"service_accounts").empty());
+    m_pAccounts->SendMessage(WM_COMMAND, IDC_SERVICE_TAB_2, 0);
+    m_pAccounts->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    zqtest::Pump(300);
+    EXPECT_FALSE(zqtest::SaveClientShot(m_pAccounts->GetSafeHwnd(), L"service_moor_machine").empty());
+    m_pAccounts->SendMessage(WM_COMMAND, IDC_SERVICE_TAB_3, 0);
+    Reply(m_pAccounts, 5, 120, Bytes().Wide(L"11010119800101007X", 19).Wide(L"张三", 32).Wide(L"88886666", 32)
+                                   .Wide(L"", 32).v);
+    m_pAccounts->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    zqtest::Pump(300);
+    EXPECT_FALSE(zqtest::SaveClientShot(m_pAccounts->GetSafeHwnd(), L"service_individual").empty());
+    m_pAccounts->SendMessage(WM_COMMAND, IDC_SERVICE_TAB_5, 0);
+    CServiceItem* pProtection = m_pAccounts->GetCurrentItem();
+    Type(pProtection, IDC_PROTECTION_ANSWER_1, L"张三");
+    Type(pProtection, IDC_PROTECTION_ANSWER_2, L"1981");
+    m_pAccounts->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    zqtest::Pump(300);
+    EXPECT_FALSE(zqtest::SaveClientShot(m_pAccounts->GetSafeHwnd(), L"service_protection").empty());
+    m_pAccounts->SendMessage(WM_COMMAND, IDC_SERVICE_TAB_6, 0);
+    m_pAccounts->GetCurrentItem()->SendMessage(WM_FACE_SELECTED, 5, 5);
+    m_pAccounts->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    zqtest::Pump(300);
+    EXPECT_FALSE(zqtest::SaveClientShot(m_pAccounts->GetSafeHwnd(), L"service_face").empty());
+    m_pAccounts->SendMessage(WM_COMMAND, IDC_SERVICE_TAB_1, 0);
+    CServiceItem* pBasic = m_pAccounts->GetCurrentItem();
+    Type(pBasic, IDC_ACCOUNT_SIGNATURE, L"天天开心");
+    Type(pBasic, IDC_ACCOUNT_PROVINCE, L"广东");
+    Type(pBasic, IDC_ACCOUNT_CITY, L"广州");
+    m_pAccounts->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    zqtest::Pump(300);
+    EXPECT_FALSE(zqtest::SaveClientShot(m_pAccounts->GetSafeHwnd(), L"service_account_info").empty());
 }

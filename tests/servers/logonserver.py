@@ -432,18 +432,40 @@ def serve_task(link, packet, scenario):
 # (136 bytes: user, new digest WCHAR[33], old digest WCHAR[33]), 110 deposit
 # (16: user, 0, amount), 111 withdraw (88: + the bank digest at 16), 112
 # transfer (152: + the recipient WCHAR[32] at 16, the digest at 80), 113
-# query (4: user). Answers: 117 the change's result (success, 3 bytes, the
+# query (4: user), 108 bind to a machine (84: user, machine id 12 bytes, the
+# bank password as typed WCHAR[33] at 16), 109 unbind (72: user, the bank
+# password at 4). Answers: 124 the binding after the operation and whether
+# the password was right (2 bytes); 102 the match data (4: user), 105 the
+# match data to keep (428: ID card WCHAR[19], 2 zero bytes, user, name,
+# telephone WCHAR[32] each, 192 zero bytes, address WCHAR[32]). Answers: 120
+# the kept match data (230: ID card, name, telephone, address), 117 the
+# change's result; 117 the change's result (success, 3 bytes, the
 # operation code SERVICE_OPERATE_CODE and the text), 114 the balances
 # (carried and bank coins, then the text), 115 a refusal's text. Each user
 # carries the account's gold and SERVICE_BANK coins in the bank; the bank
 # password starts out as the account's.
 # Scenario switches: "service_close": true closes the link after the first
 # request without answering; "bank_short": true answers bank requests with a
-# 114 of 10 bytes; "service_code": n the operation code of 117.
-# Log: "conn <n> service sub=<s> body=<hex>".
+# 114 of 10 bytes; "service_code": n the operation code of 117;
+# 101 the profile (4: user) answered by 119 (170: signature WCHAR[32], age,
+# 0, gender, 0, area, city, province WCHAR[17] each); 103 the profile to keep
+# (172: signature, user, age, gender, area, city, province) answered by 117;
+# 104 the face (8: face, 0, 0, 0, user) answered by 118 (success, 0, the
+# text; "face_text": the text, default "头像修改成功！");
+# 116 the protection questions (400: user, three answers as typed then the
+# three question digests, WCHAR[33] each) answered by 117;
+# "individual": [card, name, telephone, address] the match data kept for
+# every user at the start; "individual_refuse": true refuses 105.
+# Log: "conn <n> service sub=<s> body=<hex>" (108 / 109: the body without
+# the password, then " password=<its digest>"; 116: the user's four bytes,
+# " answers=" the answers' digests and " questions=" the digests sent, each
+# list joined by ",").
 SERVICE_MAIN = 5
 SERVICE_REQUEST = object()
-SERVICE_SIZES = {106: 136, 107: 136, 110: 16, 111: 88, 112: 152, 113: 4}
+SERVICE_SIZES = {106: 136, 107: 136, 110: 16, 111: 88, 112: 152, 113: 4, 108: 84, 109: 72, 102: 4, 105: 428, 116: 400, 104: 8, 101: 4, 103: 172}
+SERVICE_PROFILES = {}
+SERVICE_INDIVIDUAL = {}
+SERVICE_BOUND = {}
 SERVICE_BANK = 100000
 SERVICE_OPERATE_CODE = 2
 SERVICE_BALANCES = {}
@@ -466,6 +488,21 @@ def service_text(text):
     return text.encode("utf-16-le")
 
 
+def service_logged(sub, data):
+    # Passwords and answers are logged as their digests, never as typed.
+    def typed(raw):
+        return raw.decode("utf-16-le", "replace").split("\0", 1)[0]
+    if sub == 116:
+        fields = [typed(data[4 + 66 * i:70 + 66 * i]) for i in range(6)]
+        return (data[:4].hex().upper() + " answers=" + ",".join(digest(a) for a in fields[:3])
+                + " questions=" + ",".join(fields[3:]))
+    if sub not in (108, 109):
+        return data.hex().upper()
+    start = 16 if sub == 108 else 4
+    rest = data[:start] + data[start + 66:]
+    return rest.hex().upper() + " password=" + digest(typed(data[start:start + 66]))
+
+
 def serve_service(link, packet, scenario):
     for _ in range(MAX_SERVICE_PACKETS):
         if packet is None:
@@ -475,16 +512,60 @@ def serve_service(link, packet, scenario):
             link.log.write("conn %d error unexpected packet main=%d sub=%d size=%d"
                            % (link.number, packet.main, packet.sub, len(data)))
             break
-        link.log.write("conn %d service sub=%d body=%s" % (link.number, packet.sub, data.hex().upper()))
+        link.log.write("conn %d service sub=%d body=%s" % (link.number, packet.sub, service_logged(packet.sub, data)))
         if scenario.get("service_close", False):
             break
-        user_id = struct.unpack_from("<I", data, 0)[0]
+        user_id = struct.unpack_from("<I", data, {105: 40, 104: 4, 103: 64}.get(packet.sub, 0))[0]
         service_user(user_id)
 
         def text(raw):
             return raw.decode("utf-16-le", "replace").split("\0", 1)[0]
 
-        if packet.sub in (106, 107):
+        if packet.sub in (101, 103):
+            with ACCOUNTS_LOCK:
+                profile = SERVICE_PROFILES.setdefault(user_id, ["", 0, 0, "", "", ""])
+                if packet.sub == 103:
+                    profile[:] = [text(data[0:64]), data[68], data[69], text(data[70:104]), text(data[104:138]),
+                                  text(data[138:172])]
+                signature, age, gender, area, city, province = profile
+
+            def wide(value, size):
+                return (value.encode("utf-16-le") + b"\0\0" * size)[:2 * size]
+            if packet.sub == 101:
+                link.send(SERVICE_MAIN, 119, wide(signature, 32) + struct.pack("<BxBx", age, gender)
+                          + wide(area, 17) + wide(city, 17) + wide(province, 17))
+            else:
+                code = int(scenario.get("service_code", SERVICE_OPERATE_CODE))
+                link.send(SERVICE_MAIN, 117, struct.pack("<B3xI", 1, code) + service_text("资料修改成功！"))
+        elif packet.sub == 104:
+            link.send(SERVICE_MAIN, 118, b"\x01\x00" + service_text(scenario.get("face_text", "头像修改成功！")))
+        elif packet.sub == 116:
+            code = int(scenario.get("service_code", SERVICE_OPERATE_CODE))
+            link.send(SERVICE_MAIN, 117, struct.pack("<B3xI", 1, code) + service_text("密码保护设置成功！"))
+        elif packet.sub in (102, 105):
+            with ACCOUNTS_LOCK:
+                kept = SERVICE_INDIVIDUAL.setdefault(user_id, list(scenario.get("individual", ["", "", "", ""])))
+                if packet.sub == 105 and not scenario.get("individual_refuse", False):
+                    kept[:] = [text(data[0:38]), text(data[44:108]), text(data[108:172]), text(data[364:428])]
+                card, name, phone, address = kept
+            if packet.sub == 102:
+                link.send(SERVICE_MAIN, 120, b"".join(
+                    (value.encode("utf-16-le") + b"\0\0" * size)[:2 * size]
+                    for value, size in ((card, 19), (name, 32), (phone, 32), (address, 32))))
+            else:
+                refused = scenario.get("individual_refuse", False)
+                code = int(scenario.get("service_code", SERVICE_OPERATE_CODE))
+                link.send(SERVICE_MAIN, 117, struct.pack("<B3xI", 0 if refused else 1, code)
+                          + service_text("资料修改失败！" if refused else "资料修改成功！"))
+        elif packet.sub in (108, 109):
+            typed = text(data[16:82] if packet.sub == 108 else data[4:70])
+            with ACCOUNTS_LOCK:
+                right = digest(typed) == SERVICE_DIGESTS[user_id][107]
+                if right:
+                    SERVICE_BOUND[user_id] = packet.sub == 108
+                bound = SERVICE_BOUND.get(user_id, packet.sub == 109)
+            link.send(SERVICE_MAIN, 124, struct.pack("<BB", 1 if bound else 0, 1 if right else 0))
+        elif packet.sub in (106, 107):
             new, old = text(data[4:70]), text(data[70:136])
             with ACCOUNTS_LOCK:
                 digests = SERVICE_DIGESTS[user_id]
