@@ -1,4 +1,4 @@
-// The game room's messages as its socket hands them over (OnSocketRead of a
+// The game room's messages through the room's feed entry (OnSocketRead of a
 // room of a normal or of a match server, without a page), a run of messages
 // per input so that users, tables and configurations build up and meet later
 // messages. Each input gets a new room; each body ends at a guard page. No
@@ -7,8 +7,6 @@
 #include "FuzzFolder.h"
 #include "FuzzHarness.h"
 #include "FuzzPages.h"
-#include "hall/frame/GlobalUnits.h"
-#include "hall/plaza/ServerItemView.h"
 #include "hall/room/RoomProtocol.h"
 #include <string.h>
 
@@ -44,38 +42,9 @@ void PutMessage(Bytes& Data, const Message& m) {
     Data.insert(Data.end(), Body.begin(), Body.end());
 }
 
-// A room as the lobby opens it from its server list: one kind, one server.
-struct Room {
-    CServerListData ServerList;
-    tagLogonUser LogonUser;
-    CRoomProtocol Protocol;
-    explicit Room(bool bMatch) {
-        memset(&LogonUser, 0, sizeof(LogonUser));
-        LogonUser.dwUserID = 1;
-        ServerList.SetVersionInfoCheck(nullptr);
-        ServerList.InsertDefaultTitle();
-        tagGameTypeInfo Type = {};
-        Type.wTypeID = 1;
-        ServerList.InsertGameType(&Type, 1);
-        tagGameKindInfo Kind = {};
-        Kind.wTypeID = 1;
-        Kind.wKindID = 10;
-        wcscpy(Kind.szProcessName, L"TileClient.exe");
-        ServerList.InsertGameKind(&Kind, 1);
-        tagGameServerInfo Server = {};
-        Server.wKindID = 10;
-        Server.wServerID = 1;
-        Server.wServerType = bMatch ? GAME_GENRE_MATCH : GAME_GENRE_GOLD;
-        Server.dwMatchType = bMatch ? 1 : 0;
-        Server.wMatchPlayers = 4;
-        ServerList.InsertGameServer(&Server, 1);
-        Protocol.InitRoomProtocol(ServerList.SearchGameServer(10, 1), &ServerList, &LogonUser, nullptr);
-    }
-};
-
 class RoomProtocolDriver : public zqfuzz::Driver {
 public:
-    RoomProtocolDriver() : m_Body(SOCKET_DATA_MAX) {}
+    RoomProtocolDriver() : m_Message(sizeof(tagCommandHead) + SOCKET_DATA_MAX) {}
 
     bool Start() override { return m_Folder.Enter(L"Room"); }
 
@@ -99,7 +68,8 @@ public:
 
     zqfuzz::Verdict Run(const Bytes& Data) override {
         if (Data.empty()) return zqfuzz::Refused;
-        Room TheRoom((Data[0] & 1) != 0);
+        const bool bMatch = (Data[0] & 1) != 0;
+        RoomProtocolFeedReset();
         size_t n = 1;
         bool bAllTaken = true;
         for (size_t nMessage = 0; nMessage < kMaxMessages && n + 6 <= Data.size(); nMessage++) {
@@ -107,12 +77,10 @@ public:
             n += 2;
             if (nBody > Data.size() - n - 4) nBody = Data.size() - n - 4;
             if (nBody > SOCKET_DATA_MAX) nBody = SOCKET_DATA_MAX;  // more never comes from the socket
-            tagCommandHead Command;
-            Command.wMainCmdID = zqfuzz::GetWord(&Data[n]);
-            Command.wSubCmdID = zqfuzz::GetWord(&Data[n + 2]);
-            BYTE* pBody = m_Body.Place(nBody, 0);
-            if (nBody) memcpy(pBody, &Data[n + 4], nBody);
-            if (!TheRoom.Protocol.OnSocketRead(Command, nBody ? pBody : nullptr, (WORD)nBody, nullptr)) bAllTaken = false;
+            // Head and body, the body ending at the guard page.
+            BYTE* pMessage = m_Message.Place(4 + nBody, 0);
+            memcpy(pMessage, &Data[n], 4 + nBody);
+            if (!RoomProtocolFeed(pMessage, 4 + nBody, bMatch)) bAllTaken = false;
             n += 4 + nBody;
         }
         return bAllTaken ? zqfuzz::Accepted : zqfuzz::Refused;
@@ -120,7 +88,7 @@ public:
 
 private:
     zqfuzz::RunFolder m_Folder;
-    zqfuzz::GuardedBuffer<BYTE> m_Body;
+    zqfuzz::GuardedBuffer<BYTE> m_Message;
 };
 
 }  // namespace
