@@ -112,13 +112,24 @@ def caption_piece(w, h=45, edge=None):
     return img
 
 
-def caption_left():
-    img = caption_piece(82, edge="left")
-    d = ImageDraw.Draw(img)
-    # Emblem: a white tile with a red diamond, left of the title.
+def caption_band(w):
+    """The title band alone (CAPTION_BAND high) with the emblem at its left,
+    for the windows that draw their own header below it."""
+    img = caption_piece(w, CAPTION_BAND)
+    caption_emblem(ImageDraw.Draw(img))
+    return img
+
+
+def caption_emblem(d):
+    # A white tile with a red diamond, left of the title.
     d.rounded_rectangle((7, 4, 26, 23), radius=4, fill=(245, 248, 252), outline=(20, 70, 140))
     d.polygon([(16, 6), (24, 13), (16, 21), (9, 13)], fill=(214, 48, 40))
     d.polygon([(16, 8), (19, 11), (16, 12), (13, 11)], fill=(240, 120, 110))
+
+
+def caption_left():
+    img = caption_piece(82, edge="left")
+    caption_emblem(ImageDraw.Draw(img))
     return img
 
 

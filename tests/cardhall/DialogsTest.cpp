@@ -111,6 +111,8 @@ TEST_F(DialogTest, SystemOptionShowsAndStoresTheFiveOptions) {
                 Dlg.GetClientRect(&rcClient);
                 const int nTitleRight = std::min<int>(rcClient.Width() - 50, zqtest::ChildRect(hDlg, 1116).left);
                 EXPECT_GT(zqtest::ComposedOverBackground(Dlg, CRect(86, 33, nTitleRight, 61)), 40);
+                const auto faults = zqtest::TitleBandFaults(Dlg, rcClient.Width(), 170, nTitleRight - 4, RGB(45, 52, 60));
+                EXPECT_TRUE(faults.empty()) << faults.size() << " faults, first " << (faults.empty() ? std::string() : faults[0]);
                 for (UINT uID : {(UINT)IDOK, (UINT)IDCANCEL, 1116u}) {
                     const RECT rc = zqtest::ChildRect(hDlg, uID);
                     EXPECT_GT(zqtest::ComposedOverBackground(Dlg, rc), zqtest::Area(rc) / 2) << uID;
@@ -356,6 +358,8 @@ TEST_F(DialogTest, QuitPromptAnswers) {
             // The title left of the close mark, and the question.
             const int nTitleRight = std::min<int>(rcClient.Width() - 50, rcClose.left);
             EXPECT_GT(zqtest::ComposedOverBackground(Dlg, CRect(86, 33, nTitleRight, 61)), 40);
+            const auto faults = zqtest::TitleBandFaults(Dlg, rcClient.Width(), 170, nTitleRight - 4, RGB(45, 52, 60));
+            EXPECT_TRUE(faults.empty()) << faults.size() << " faults, first " << (faults.empty() ? std::string() : faults[0]);
             EXPECT_GT(zqtest::ComposedOverBackground(Dlg, CRect(40, 85, rcClient.Width() - 20, 110)), 80);
             if (c.uClick == 1117) SaveGlassShot(&Dlg, L"cardhall_quit_prompt");
             if (c.uClick != 0) {

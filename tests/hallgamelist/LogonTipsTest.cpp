@@ -453,6 +453,8 @@ TEST_F(LogonTips, SecurityTipPlacesAndTiming) {
             Tip.GetClientRect(&rcClient);
             const int nRight = std::min<int>(rcClient.Width() - 50, zqtest::ChildRect(Tip.GetSafeHwnd(), 1116).left);
             EXPECT_GT(zqtest::ComposedOverBackground(Tip, CRect(86, 33, nRight, 61)), 40);
+            const auto faults = zqtest::TitleBandFaults(Tip, rcClient.Width(), 170, nRight - 4, RGB(45, 52, 60));
+            EXPECT_TRUE(faults.empty()) << faults.size() << " faults, first " << (faults.empty() ? std::string() : faults[0]);
         }
         // The mouse on the tip holds it at full opacity.
         Tip.m_bMouseInside = true;

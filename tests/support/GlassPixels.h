@@ -4,7 +4,10 @@
 #include "controls/GlassDialog.h"
 #include <objidl.h>
 #include <gdiplus.h>
+#include <cstdio>
+#include <string>
 #include <vector>
+#include "support/TestSupport.h"
 
 namespace zqtest {
 
@@ -46,6 +49,46 @@ inline int ComposedOverBackground(CGlassDialogBase& Dlg, const RECT& rc) {
     DeleteDC(hDC);
     DeleteObject(hBack);
     return nDiffer;
+}
+
+// The composed colour at (x, y) in client coordinates; CLR_INVALID outside or
+// without a buffer.
+inline COLORREF ComposedPixel(CGlassDialogBase& Dlg, int x, int y) {
+    DIBSECTION Section = {};
+    if (Dlg.m_hDIBSection == nullptr || GetObjectW(Dlg.m_hDIBSection, sizeof(Section), &Section) != sizeof(Section))
+        return CLR_INVALID;
+    const int cx = Section.dsBm.bmWidth, cy = Section.dsBm.bmHeight;
+    if (x < 0 || y < 0 || x >= cx || y >= cy) return CLR_INVALID;
+    GdiFlush();
+    const DWORD v = static_cast<const DWORD*>(Section.dsBm.bmBits)[(size_t)(cy - 1 - y) * cx + x];
+    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+}
+
+// The lobby's title band over a glass dialog's header: blue across its 28
+// top rows, and a ground under the dark title (y 33 to 61, from x to right) that
+// the title colour reads on. Returns what is wrong, empty when nothing.
+inline std::vector<std::string> TitleBandFaults(CGlassDialogBase& Dlg, int nWidth, int xGround, int xRight,
+                                                COLORREF crTitle) {
+    std::vector<std::string> faults;
+    char sz[96];
+    Dlg.Refresh();
+    for (int x = 40; x < nWidth - 40; x += 7)
+        for (int y : {8, 20, 25}) {
+            const COLORREF c = ComposedPixel(Dlg, x, y);
+            if (!(GetBValue(c) > GetRValue(c) + 60 && GetBValue(c) > 150)) {
+                snprintf(sz, sizeof(sz), "band not blue at (%d, %d): %06lX", x, y, (unsigned long)c);
+                faults.push_back(sz);
+            }
+        }
+    for (int x = xGround; x < xRight; x += 5)
+        for (int y = 35; y < 59; y += 4) {
+            const COLORREF c = ComposedPixel(Dlg, x, y);
+            if (ContrastRatio(crTitle, c) < 4.5) {
+                snprintf(sz, sizeof(sz), "title ground too dark at (%d, %d): %06lX", x, y, (unsigned long)c);
+                faults.push_back(sz);
+            }
+        }
+    return faults;
 }
 
 // The rectangle of a child control in its dialog's client coordinates.

@@ -509,22 +509,25 @@ def edge_piece(w, h, right):
 
 
 # ---------------------------------------------------------------------------
-# Glass dialogs: a rounded body with a light header band; the window takes
-# the picture's size and the title is drawn at (86, 33).
+# Glass dialogs: a rounded body under the lobby's title band, a light plate
+# below the band that carries the dark title at (86, 33) and the close mark;
+# the window takes the picture's size.
 
 GLASS_RIM = (44, 86, 142)
 HEADER_TOP = (252, 253, 255)
 HEADER_BOTTOM = (204, 220, 238)
 INK = (38, 59, 83)
+BADGE_SIZE, BADGE_X, BADGE_Y = 28, 50, 31   # left of the title, on the plate
 
 
 def glass_body(w, h, header, body_top, body_bottom, radius=8):
+    import make_skin_art as skin
     img = vgrad(w, h, body_top, body_bottom, "RGBA")
-    head = vgrad(w, header, HEADER_TOP, HEADER_BOTTOM, "RGBA")
-    shine = Image.new("RGBA", (w, header), (0, 0, 0, 0))
-    ImageDraw.Draw(shine).rectangle((0, 0, w, header * 2 // 5), fill=(255, 255, 255, 70))
-    head.alpha_composite(shine)
-    img.paste(head, (0, 0))
+    band = skin.CAPTION_BAND
+    head = vgrad(w, header - band, HEADER_TOP, HEADER_BOTTOM, "RGBA")
+    img.paste(skin.caption_band(w).convert("RGBA"), (0, 0))
+    img.paste(head, (0, band))
+    text(img, (32, 6), "Korvel", 12, WHITE, bold=True, shadow=(10, 40, 90))
     d = ImageDraw.Draw(img)
     d.line((0, header, w - 1, header), fill=(150, 176, 206, 255))
     d.line((0, header + 1, w - 1, header + 1), fill=lerp(body_top, WHITE, 0.4) + (255,))
@@ -572,7 +575,7 @@ def quit_back(w, h):
     d = ImageDraw.Draw(img)
     d.line((8, 122, w - 9, 122), fill=(186, 204, 224, 255))
     d.line((8, 123, w - 9, 123), fill=(255, 255, 255, 255))
-    img.alpha_composite(badge(46, (52, 120, 204), mark_question), (24, 10))
+    img.alpha_composite(badge(BADGE_SIZE, (52, 120, 204), mark_question), (BADGE_X, BADGE_Y))
     return img
 
 
@@ -685,7 +688,7 @@ def option_back(w, h):
     for y in (89, 181, 273, 389):
         d.line((30, y, w - 30, y), fill=(84, 94, 112, 255))
     d.line((12, h - 38, w - 13, h - 38), fill=(84, 94, 112, 255))
-    img.alpha_composite(badge(44, (52, 120, 204), mark_gear), (26, 10))
+    img.alpha_composite(badge(BADGE_SIZE, (52, 120, 204), mark_gear), (BADGE_X, BADGE_Y - 2))
     return img
 
 

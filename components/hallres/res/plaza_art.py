@@ -559,12 +559,12 @@ def safe_hint_back(w, h, frames, png):
     ImageDraw.Draw(mask).rounded_rectangle((0, 0, w - 1, h - 1), radius=8, fill=255)
     img.paste(body, (0, 0), mask)
     d = ImageDraw.Draw(img)
-    top = Image.new("RGB", (w, 22))
-    vgrad_into(top, (0, 0, w, 22), skin.CAPTION_TOP, skin.CAPTION_BOTTOM)
-    tmask = Image.new("L", (w, 22), 0)
-    ImageDraw.Draw(tmask).rounded_rectangle((0, 0, w - 1, 30), radius=8, fill=255)
-    img.paste(top, (0, 0), tmask)
-    text_at(d, 10, 4, "Korvel", 12, WHITE + (255,))
+    # The lobby's title band; the title and the close button sit below it.
+    band = skin.CAPTION_BAND
+    tmask = Image.new("L", (w, band), 0)
+    ImageDraw.Draw(tmask).rounded_rectangle((0, 0, w - 1, band + 8), radius=8, fill=255)
+    img.paste(skin.caption_band(w), (0, 0), tmask)
+    text_at(d, 32, 6, "Korvel", 12, WHITE + (255,))
     d.rounded_rectangle((0, 0, w - 1, h - 1), radius=8, outline=(70, 110, 160, 255))
     # The shield left of the texts.
     sx, sy = 22, 64
