@@ -100,7 +100,9 @@ inline bool ReadRoomToken(const wchar_t* pszLine, wchar_t szName[PROCESS_LINK_NA
     while (true) {
         const wchar_t* pszEnd = wcschr(pszToken, L' ');
         size_t nToken = pszEnd != nullptr ? (size_t)(pszEnd - pszToken) : wcslen(pszToken);
-        if (nToken >= nKey && _wcsnicmp(pszToken, ROOM_TOKEN_KEY, nKey) == 0) {
+        size_t nSame = 0;
+        while (nSame < nKey && nSame < nToken && (wchar_t)towlower(pszToken[nSame]) == ROOM_TOKEN_KEY[nSame]) nSame++;
+        if (nSame == nKey) {
             size_t nName = nToken - nKey;
             if (nName == 0 || nName > PROCESS_LINK_NAME_MAX) return false;
             for (size_t i = 0; i < nName; i++) szName[i] = (wchar_t)towlower(pszToken[nKey + i]);
