@@ -1,6 +1,8 @@
 #include "hall/room/RoomViewItem.h"
 
+#include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include "components/courier/Courier.h"
 #include <wchar.h>
 
@@ -41,10 +43,12 @@ END_MESSAGE_MAP()
 
 CRoomViewItem::CRoomViewItem()
     : m_bControlsReady(0), m_cbQuickJoin(0), m_cbMatchState(0), m_pKindOption(nullptr), m_pServerOption(nullptr),
-      m_bTableFrameMade(false), m_bShopMissing(false),
+      m_bTableFrameMade(false), m_bShopMissing(false), m_hLinkMapping(nullptr), m_pProcessLink(nullptr),
       m_ShopModule(L"Shop.dll", L"CreateShopManager", &IID_IShopManager, VER_IShopManager),
       m_SocketModule(L"WireLink.dll", L"CreateClientSocket", &IID_IClientSocket, VER_IClientSocket),
-      m_MessageProxyModule(L"Courier.dll", L"CreateMessageProxy", &IID_IMessageProxy, VER_IMessageProxy) {}
+      m_MessageProxyModule(L"Courier.dll", L"CreateMessageProxy", &IID_IMessageProxy, VER_IMessageProxy) {
+    m_szShareName[0] = 0;
+}
 
 CRoomViewItem::~CRoomViewItem() {
     if (m_SocketModule.m_pInterface != nullptr) {
@@ -54,6 +58,7 @@ CRoomViewItem::~CRoomViewItem() {
     SetClientSocket(nullptr);
     SetShopEventSink(nullptr);
     if (GetSafeHwnd() != nullptr) DestroyWindow();
+    CloseGameLink();
     m_MessageProxyModule.FreeComponent();
     m_SocketModule.FreeComponent();
     m_ShopModule.FreeComponent();
@@ -139,6 +144,7 @@ bool CRoomViewItem::InitRoomViewItem(CListServer* pListServer) {
     if (IShopManager* pShop = m_ShopModule.m_pInterface) pShop->SetMessageProxy(m_MessageProxyModule.m_pInterface);
     if (m_SocketModule.m_pInterface == nullptr && !m_SocketModule.LoadComponent()) return false;
     InitRoomProtocol(pListServer, &GetLobbyServerList(), &g_GlobalUnits.m_LogonUser, this);
+    if (!CreateGameLink()) return false;
     if (m_bShopMissing) {
         m_bShopMissing = false;
         ShowMessage(L"创建商城组件失败", 0, MB_ICONINFORMATION);
@@ -170,9 +176,29 @@ bool CRoomViewItem::ConnectGameServer() {
     return m_SocketModule.m_pInterface->Connect(szAddress, pServer->wServerPort);
 }
 
+bool CRoomViewItem::CreateGameLink() {
+    if (m_pProcessLink != nullptr) return true;
+    const tagGameServerInfo* pServer = GetServerInfo();
+    if (pServer == nullptr) return false;
+    WCHAR szAddress[33];
+    lstrcpynW(szAddress, pServer->szServerAddr, 33);
+    if (!BuildShareName(szAddress, pServer->wServerPort, (long)time(nullptr), rand() % 100, m_szShareName)) return false;
+    CWnd* pMain = MainWindow();
+    m_pProcessLink = CreateProcessLink(m_szShareName, pMain != nullptr ? pMain->GetSafeHwnd() : nullptr, GetSafeHwnd(),
+                                       &m_hLinkMapping);
+    return m_pProcessLink != nullptr;
+}
+
+void CRoomViewItem::CloseGameLink() {
+    CloseProcessLink(m_pProcessLink, m_hLinkMapping);
+    m_pProcessLink = nullptr;
+    m_hLinkMapping = nullptr;
+}
+
 void CRoomViewItem::CloseRoomViewItem() {
     if (m_SocketModule.m_pInterface != nullptr) m_SocketModule.m_pInterface->CloseSocket(false);
     KillTimer(IDT_GAME_GUARD);
+    CloseGameLink();
     if (GetSafeHwnd() != nullptr) DestroyWindow();
 }
 

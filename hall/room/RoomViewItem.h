@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ComponentLoader.h"
+#include "GameLink.h"
 #include "components/courier/IMessageProxy.h"
 #include "controls/SkinButton.h"
 #include "controls/SkinRichEdit.h"
@@ -147,6 +148,8 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    bool CreateGameLink();
+    void CloseGameLink();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg LRESULT OnRoomClose(WPARAM wParam, LPARAM lParam);
     afx_msg void OnExitRoom();
@@ -170,6 +173,10 @@ protected:
     CComponentLoader<IShopManager> m_ShopModule;
     CComponentLoader<IClientSocket> m_SocketModule;
     CComponentLoader<IMessageProxy> m_MessageProxyModule;
+    // The record shared with the game program, from InitRoomViewItem on.
+    HANDLE m_hLinkMapping;
+    tagProcessLink* m_pProcessLink;
+    WCHAR m_szShareName[PROCESS_LINK_NAME_MAX + 1];
     // The boxes this room has open (their windows); only these are closed
     // when a new system message arrives.
     std::vector<HWND> m_OwnBoxes;
