@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <string.h>
+#include <vector>
 
 namespace zqfuzz {
 
@@ -28,6 +29,16 @@ public:
 private:
     BYTE* m_pBase;
     size_t m_cbPages;
+};
+
+// A copy of a message body whose last byte ends at the guard page.
+struct GuardedBody {
+    explicit GuardedBody(const std::vector<BYTE>& Bytes) : Guard(Bytes.size() + 1) {
+        pData = Guard.Place(Bytes.size(), 0);
+        if (!Bytes.empty()) memcpy(pData, Bytes.data(), Bytes.size());
+    }
+    GuardedBuffer<BYTE> Guard;
+    BYTE* pData;
 };
 
 }  // namespace zqfuzz

@@ -75,15 +75,7 @@ std::wstring Digest(const wchar_t* psz) {
     return sz;
 }
 
-// A body placed so that its last byte ends at an inaccessible page.
-struct GuardedBody {
-    explicit GuardedBody(const std::vector<BYTE>& Data) : Guard(Data.size() + 1) {
-        pData = Guard.Place(Data.size(), 0);
-        if (!Data.empty()) memcpy(pData, Data.data(), Data.size());
-    }
-    zqfuzz::GuardedBuffer<BYTE> Guard;
-    BYTE* pData;
-};
+using zqfuzz::GuardedBody;
 
 std::vector<BYTE> Repeat(const wchar_t* psz, size_t nBytes) {
     std::vector<BYTE> v;

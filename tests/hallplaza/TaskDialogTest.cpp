@@ -44,15 +44,7 @@ std::vector<DWORD> RowIDs(DWORD dwRow) {
     return IDs;
 }
 
-// A body placed so that its last byte ends at an inaccessible page.
-struct GuardedBody {
-    explicit GuardedBody(const std::vector<BYTE>& Bytes) : Guard(Bytes.size() + 1) {
-        pData = Guard.Place(Bytes.size(), 0);
-        if (!Bytes.empty()) memcpy(pData, Bytes.data(), Bytes.size());
-    }
-    zqfuzz::GuardedBuffer<BYTE> Guard;
-    BYTE* pData;
-};
+using zqfuzz::GuardedBody;
 
 std::vector<BYTE> WideBytes(const wchar_t* psz, size_t nChars) {
     std::vector<BYTE> Bytes(nChars * 2);
