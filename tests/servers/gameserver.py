@@ -105,8 +105,6 @@ and "done errors=<n>" last. Every loop is bounded; the server binds
 loopback only and stops by itself when its time is up.
 """
 
-import argparse
-import json
 import os
 import socket
 import struct
@@ -823,23 +821,7 @@ def run(scenario, log, port=0, port_file=None, stop=None):
 
 
 def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--scenario")
-    parser.add_argument("--log")
-    parser.add_argument("--port", type=int, default=0)
-    parser.add_argument("--port-file")
-    parser.add_argument("--echo", action="store_true", help="also print the log")
-    args = parser.parse_args(argv)
-    scenario = {}
-    if args.scenario:
-        with open(args.scenario, encoding="utf-8") as f:
-            scenario = json.load(f)
-    log = zqserver.ServerLog(args.log, args.echo)
-    try:
-        run(scenario, log, args.port, args.port_file)
-    finally:
-        log.close()
-    return 0 if log.errors == 0 else 1
+    return zqserver.run_command_line(run, __doc__.split("\n\n")[0], argv)
 
 
 if __name__ == "__main__":

@@ -52,9 +52,7 @@ gender=<g> face=<f> referrer=<r> machine=<hex>" and "conn <n> mode <mode>";
 "done errors=<n>" last.
 """
 
-import argparse
 import hashlib
-import json
 import os
 import socket
 import struct
@@ -757,23 +755,7 @@ def run(scenario, log, port, port_file=None):
 
 
 def main(argv=None):
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--scenario")
-    parser.add_argument("--log")
-    parser.add_argument("--port", type=int, default=0)
-    parser.add_argument("--port-file")
-    parser.add_argument("--echo", action="store_true", help="also print the log")
-    args = parser.parse_args(argv)
-    scenario = {}
-    if args.scenario:
-        with open(args.scenario, encoding="utf-8") as f:
-            scenario = json.load(f)
-    log = zqserver.ServerLog(args.log, args.echo)
-    try:
-        run(scenario, log, args.port, args.port_file)
-    finally:
-        log.close()
-    return 0 if log.errors == 0 else 1
+    return zqserver.run_command_line(run, __doc__.split("\n\n")[0], argv)
 
 
 if __name__ == "__main__":

@@ -338,6 +338,28 @@ def serve_scenario(scenario, log, port=0, port_file=None, player=None):
         log.write("done errors=%d" % log.errors)
 
 
+def run_command_line(run, description, argv=None):
+    """The command line of a server whose run(scenario, log, port, port_file)
+    plays an optional scenario: --scenario, --log, --port, --port-file, --echo."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--scenario")
+    parser.add_argument("--log")
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--port-file")
+    parser.add_argument("--echo", action="store_true", help="also print the log")
+    args = parser.parse_args(argv)
+    scenario = {}
+    if args.scenario:
+        with open(args.scenario, encoding="utf-8") as f:
+            scenario = json.load(f)
+    log = ServerLog(args.log, args.echo)
+    try:
+        run(scenario, log, args.port, args.port_file)
+    finally:
+        log.close()
+    return 0 if log.errors == 0 else 1
+
+
 def main(argv=None, player=None):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--scenario", required=True)
