@@ -1,0 +1,78 @@
+// CAudioPlayer: one MP3 through MCI, its end notice sent to the player's window.
+#include "Sound.h"
+
+#include <digitalv.h>
+#include <string.h>
+
+BEGIN_MESSAGE_MAP(CAudioPlayer, CWnd)
+    ON_MESSAGE(MM_MCINOTIFY, OnMciNotify)
+END_MESSAGE_MAP()
+
+CAudioPlayer::CAudioPlayer() : m_wDeviceID(0), m_pGameFrameDlg(nullptr), m_szAudioName() {}
+
+CAudioPlayer::~CAudioPlayer() {
+    if (m_wDeviceID != 0) Close();
+}
+
+bool CAudioPlayer::Play(LPCWSTR pszFileName, bool bLoop) {
+    if (m_wDeviceID != 0) Close();
+    if (pszFileName == nullptr) return false;
+    // no type flag: the system picks the device by the file
+    MCI_OPEN_PARMSW Open = {};
+    Open.dwCallback = reinterpret_cast<DWORD_PTR>(GetSafeHwnd());
+    Open.lpstrDeviceType = L"MPEGAudio";
+    Open.lpstrElementName = pszFileName;
+    if (mciSendCommandW(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&Open)) != 0) return false;
+    m_wDeviceID = Open.wDeviceID;
+    MCI_PLAY_PARMS PlayParms = {};
+    PlayParms.dwCallback = reinterpret_cast<DWORD_PTR>(GetSafeHwnd());
+    DWORD dwFlags = MCI_NOTIFY | (bLoop ? MCI_DGV_PLAY_REPEAT : 0);
+    MCIERROR Error = mciSendCommandW(m_wDeviceID, MCI_PLAY, dwFlags, reinterpret_cast<DWORD_PTR>(&PlayParms));
+    wcsncpy(m_szAudioName, pszFileName, MAX_PATH - 1);
+    m_szAudioName[MAX_PATH - 1] = 0;
+    return Error == 0;
+}
+
+bool CAudioPlayer::RePlay() {
+    if (m_wDeviceID == 0) return true;
+    MCI_PLAY_PARMS PlayParms = {};
+    PlayParms.dwCallback = reinterpret_cast<DWORD_PTR>(GetSafeHwnd());
+    mciSendCommandW(m_wDeviceID, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&PlayParms));
+    return true;
+}
+
+bool CAudioPlayer::Pause() {
+    if (m_wDeviceID != 0) mciSendCommandW(m_wDeviceID, MCI_PAUSE, 0, 0);
+    return true;
+}
+
+bool CAudioPlayer::Resume() {
+    if (m_wDeviceID != 0) mciSendCommandW(m_wDeviceID, MCI_RESUME, 0, 0);
+    return true;
+}
+
+bool CAudioPlayer::Stop() {
+    if (m_wDeviceID != 0) mciSendCommandW(m_wDeviceID, MCI_STOP, 0, 0);
+    return true;
+}
+
+bool CAudioPlayer::Close() {
+    if (m_wDeviceID != 0) mciSendCommandW(m_wDeviceID, MCI_CLOSE, 0, 0);
+    m_wDeviceID = 0;
+    return true;
+}
+
+LRESULT CAudioPlayer::OnMciNotify(WPARAM wParam, LPARAM lParam) {
+    // A notice of a track closed before comes while the current track still
+    // plays (its device id may be the current one's again, and some drivers
+    // send 0): only the track that ended closes its device.
+    if (m_wDeviceID == 0 || (lParam != 0 && (MCIDEVICEID)lParam != m_wDeviceID)) return 0;
+    MCI_STATUS_PARMS Status = {};
+    Status.dwItem = MCI_STATUS_MODE;
+    if (mciSendCommandW(m_wDeviceID, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&Status)) == 0 &&
+        (Status.dwReturn == MCI_MODE_PLAY || Status.dwReturn == MCI_MODE_PAUSE)) {
+        return 0;
+    }
+    Close();
+    return 0;
+}
