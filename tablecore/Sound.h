@@ -53,6 +53,8 @@ public:
 protected:
     HRESULT Begin(HMMIO hmmio, DWORD dwFileSize);
     HRESULT ReadMMIO();
+    // Seeks past the chunk head found at or after dwFrom.
+    bool FindChunk(FOURCC fccChunk, DWORD dwFrom, MMCKINFO& ckFound);
 
     HMMIO m_hmmio;
     WAVEFORMATEX* m_pwfx;

@@ -94,15 +94,41 @@ HRESULT CWaveFile::Begin(HMMIO hmmio, DWORD dwFileSize) {
     return hr;
 }
 
+// The chunks are walked by hand rather than by mmioDescend, which on a
+// memory file reads on from the wrong place after a size past the end: a
+// chunk is looked for only where its head lies inside the file.
+bool CWaveFile::FindChunk(FOURCC fccChunk, DWORD dwFrom, MMCKINFO& ckFound) {
+    unsigned long long ullAt = dwFrom;
+    while (ullAt + 8 <= m_dwFileSize) {
+        DWORD dwHead[2] = {0, 0};
+        if (mmioSeek(m_hmmio, (LONG)ullAt, SEEK_SET) != (LONG)ullAt || !ReadExact(m_hmmio, dwHead, sizeof(dwHead)))
+            return false;
+        if (dwHead[0] == fccChunk) {
+            ckFound.ckid = dwHead[0];
+            ckFound.cksize = dwHead[1];
+            ckFound.fccType = 0;
+            ckFound.dwDataOffset = (DWORD)ullAt + 8;
+            ckFound.dwFlags = 0;
+            return true;
+        }
+        ullAt += 8ull + dwHead[1] + (dwHead[1] & 1);
+    }
+    return false;
+}
+
 HRESULT CWaveFile::ReadMMIO() {
     delete[] reinterpret_cast<BYTE*>(m_pwfx);
     m_pwfx = nullptr;
     memset(&m_ckRiff, 0, sizeof(m_ckRiff));
-    if (mmioDescend(m_hmmio, &m_ckRiff, nullptr, 0) != 0) return E_FAIL;
-    if (m_ckRiff.ckid != FOURCC_RIFF || m_ckRiff.fccType != mmioFOURCC('W', 'A', 'V', 'E')) return E_FAIL;
+    DWORD dwHead[3] = {0, 0, 0};
+    if (mmioSeek(m_hmmio, 0, SEEK_SET) != 0 || !ReadExact(m_hmmio, dwHead, sizeof(dwHead))) return E_FAIL;
+    if (dwHead[0] != FOURCC_RIFF || dwHead[2] != mmioFOURCC('W', 'A', 'V', 'E')) return E_FAIL;
+    m_ckRiff.ckid = dwHead[0];
+    m_ckRiff.cksize = dwHead[1];
+    m_ckRiff.fccType = dwHead[2];
+    m_ckRiff.dwDataOffset = 8;
     MMCKINFO ckIn = {};
-    ckIn.ckid = mmioFOURCC('f', 'm', 't', ' ');
-    if (mmioDescend(m_hmmio, &ckIn, &m_ckRiff, MMIO_FINDCHUNK) != 0) return E_FAIL;
+    if (!FindChunk(mmioFOURCC('f', 'm', 't', ' '), m_ckRiff.dwDataOffset + sizeof(FOURCC), ckIn)) return E_FAIL;
     if (ckIn.cksize < PCM_FORMAT_SIZE) return E_FAIL;
     PCMWAVEFORMAT pcm = {};
     if (!ReadExact(m_hmmio, &pcm, PCM_FORMAT_SIZE)) return E_FAIL;
@@ -121,22 +147,15 @@ HRESULT CWaveFile::ReadMMIO() {
         m_pwfx = nullptr;
         return E_FAIL;
     }
-    if (mmioAscend(m_hmmio, &ckIn, 0) != 0) {
-        delete[] pFormat;
-        m_pwfx = nullptr;
-        return E_FAIL;
-    }
     return S_OK;
 }
 
 HRESULT CWaveFile::ResetFile() {
     if (m_hmmio == nullptr) return CO_E_NOTINITIALIZED;
-    if (mmioSeek(m_hmmio, (LONG)(m_ckRiff.dwDataOffset + sizeof(FOURCC)), SEEK_SET) == -1) return E_FAIL;
     memset(&m_ck, 0, sizeof(m_ck));
-    m_ck.ckid = mmioFOURCC('d', 'a', 't', 'a');
-    if (mmioDescend(m_hmmio, &m_ck, &m_ckRiff, MMIO_FINDCHUNK) != 0) return E_FAIL;
+    if (!FindChunk(mmioFOURCC('d', 'a', 't', 'a'), m_ckRiff.dwDataOffset + sizeof(FOURCC), m_ck)) return E_FAIL;
     // a chunk cut short holds only what the file has
-    DWORD dwHeld = m_dwFileSize > m_ck.dwDataOffset ? m_dwFileSize - m_ck.dwDataOffset : 0;
+    DWORD dwHeld = m_dwFileSize - m_ck.dwDataOffset;
     m_dwSize = m_ck.cksize < dwHeld ? m_ck.cksize : dwHeld;
     m_dwLeft = m_dwSize;
     return S_OK;
