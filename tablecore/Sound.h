@@ -5,15 +5,10 @@
 #pragma once
 
 #include "framework/framework.h"
+#include "GlobalModule.h"  // TABLECORE_CLASS
 
 #include <mmsystem.h>
 #include <dsound.h>
-
-#if defined(TABLECORE_BUILD)
-#define TABLECORE_CLASS __declspec(dllexport)
-#else
-#define TABLECORE_CLASS __declspec(dllimport)
-#endif
 
 #define MAX_SOUND_BUFFER 63
 // Posted to the notify thread with a new stop event in wParam.
@@ -212,6 +207,8 @@ public:
 
 protected:
     afx_msg LRESULT OnMciNotify(WPARAM wParam, LPARAM lParam);
+    // The command to the open device, if any; true.
+    bool SendDeviceCommand(UINT uMessage);
     DECLARE_MESSAGE_MAP()
 
     MCIDEVICEID m_wDeviceID;

@@ -41,23 +41,19 @@ bool CAudioPlayer::RePlay() {
     return true;
 }
 
-bool CAudioPlayer::Pause() {
-    if (m_wDeviceID != 0) mciSendCommandW(m_wDeviceID, MCI_PAUSE, 0, 0);
-    return true;
-}
+bool CAudioPlayer::Pause() { return SendDeviceCommand(MCI_PAUSE); }
 
-bool CAudioPlayer::Resume() {
-    if (m_wDeviceID != 0) mciSendCommandW(m_wDeviceID, MCI_RESUME, 0, 0);
-    return true;
-}
+bool CAudioPlayer::Resume() { return SendDeviceCommand(MCI_RESUME); }
 
-bool CAudioPlayer::Stop() {
-    if (m_wDeviceID != 0) mciSendCommandW(m_wDeviceID, MCI_STOP, 0, 0);
+bool CAudioPlayer::Stop() { return SendDeviceCommand(MCI_STOP); }
+
+bool CAudioPlayer::SendDeviceCommand(UINT uMessage) {
+    if (m_wDeviceID != 0) mciSendCommandW(m_wDeviceID, uMessage, 0, 0);
     return true;
 }
 
 bool CAudioPlayer::Close() {
-    if (m_wDeviceID != 0) mciSendCommandW(m_wDeviceID, MCI_CLOSE, 0, 0);
+    SendDeviceCommand(MCI_CLOSE);
     m_wDeviceID = 0;
     return true;
 }

@@ -6,12 +6,8 @@
 #pragma once
 
 #include "framework/framework.h"
+#include "GlobalModule.h"  // TABLECORE_CLASS
 
-#if defined(TABLECORE_BUILD)
-#define TABLECORE_CLASS __declspec(dllexport)
-#else
-#define TABLECORE_CLASS __declspec(dllimport)
-#endif
 
 class TABLECORE_CLASS CThreadDraw {
 public:
