@@ -8,6 +8,9 @@ foreach(name pcm16.wav pcm8_stereo.wav adpcm.wav alaw.wav cut_data.wav cut_forma
   list(APPEND TABLECORE_SOUNDS ${TABLECORE_SOUND_DIR}/${name})
 endforeach()
 find_program(ZQ_SOUND_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT ZQ_SOUND_PYTHON)
+  find_program(ZQ_SOUND_PYTHON NAMES python3 REQUIRED)
+endif()
 add_custom_command(OUTPUT ${TABLECORE_SOUNDS}
   COMMAND ${ZQ_SOUND_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/make_test_sounds.py ${TABLECORE_SOUND_DIR}
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/make_test_sounds.py
