@@ -56,11 +56,7 @@ void CDlgPrizeTip::ShowMessage(const wchar_t* pszMessage) {
 
 void CDlgPrizeTip::PlaceWindow() {
     if (GetSafeHwnd() == nullptr) return;
-    CRect rcScreen = m_rcWindow;
-    CWnd* pMainWnd = AfxGetMainWnd();
-    if (pMainWnd != nullptr && pMainWnd->GetSafeHwnd() != nullptr) pMainWnd->ClientToScreen(&rcScreen);
-    SetWindowPos(nullptr, rcScreen.left, rcScreen.top, rcScreen.Width(), rcScreen.Height(),
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    PlaceInMainWindow(*this, m_rcWindow);
     Refresh();
 }
 

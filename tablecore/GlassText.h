@@ -1,5 +1,5 @@
-// Text on a glass window's composition: GDI+ text (CGlassDialogBase::DrawTextW)
-// in a given GDI font, drawn through the graphics' own device context.
+// The notice windows' helpers: GDI+ text (CGlassDialogBase::DrawTextW) in a
+// given GDI font on a glass composition, and placing in the main window.
 #pragma once
 #include "framework/framework.h"
 #include "controls/GlassDialog.h"
@@ -34,3 +34,13 @@ private:
 // Glass text alignments and styles of CGlassDialogBase::DrawTextW.
 enum { GLASS_TEXT_REGULAR = 0, GLASS_TEXT_BOLD = 1 };
 enum { GLASS_ALIGN_LEFT = 0, GLASS_ALIGN_CENTER = 1, GLASS_ALIGN_RIGHT = 2 };
+
+// Moves a notice window to a rectangle in the main window's client area
+// (screen coordinates without a main window) and shows it unactivated.
+inline void PlaceInMainWindow(CWnd& Wnd, const CRect& rcInFrame) {
+    CRect rcScreen = rcInFrame;
+    CWnd* pMainWnd = AfxGetMainWnd();
+    if (pMainWnd != nullptr && pMainWnd->GetSafeHwnd() != nullptr) pMainWnd->ClientToScreen(&rcScreen);
+    Wnd.SetWindowPos(nullptr, rcScreen.left, rcScreen.top, rcScreen.Width(), rcScreen.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}

@@ -746,21 +746,22 @@ void TabCtrl::FocusSelectedPane() {
     if (::GetFocus() != m_pSelItem->hWnd) ::SetFocus(m_pSelItem->hWnd);
 }
 
-void TabCtrl::OnRButtonDown(UINT, CPoint point) {
+// Right button: the selected pane takes the focus; off the system buttons
+// the sink hears of it with the tab under the cursor.
+void TabCtrl::RightButton(CPoint point, bool bUp) {
     FocusSelectedPane();
     if (ButtonAt(point) != TAB_BUTTON_NONE || m_pNotify == nullptr) return;
     CPoint ptScreen = point;
     ClientToScreen(&ptScreen);
-    m_pNotify->OnRButtonDown(this, m_pBehavior->HitTest(this, point), ptScreen);
+    tagTabItem* pItem = m_pBehavior->HitTest(this, point);
+    if (bUp)
+        m_pNotify->OnRButtonUp(this, pItem, ptScreen);
+    else
+        m_pNotify->OnRButtonDown(this, pItem, ptScreen);
 }
 
-void TabCtrl::OnRButtonUp(UINT, CPoint point) {
-    FocusSelectedPane();
-    if (ButtonAt(point) != TAB_BUTTON_NONE || m_pNotify == nullptr) return;
-    CPoint ptScreen = point;
-    ClientToScreen(&ptScreen);
-    m_pNotify->OnRButtonUp(this, m_pBehavior->HitTest(this, point), ptScreen);
-}
+void TabCtrl::OnRButtonDown(UINT, CPoint point) { RightButton(point, false); }
+void TabCtrl::OnRButtonUp(UINT, CPoint point) { RightButton(point, true); }
 
 void TabCtrl::OnMButtonDown(UINT, CPoint) { FocusSelectedPane(); }
 

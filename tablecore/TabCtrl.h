@@ -266,6 +266,7 @@ protected:
     void RepaintStrip();
     void Scroll(int nDelta);
     void FocusSelectedPane();
+    void RightButton(CPoint point, bool bUp);
     void FreeItems();
     static bool IsVisibleRect(const CRect& rcItem, const CRect& rcArea);
 
