@@ -33,7 +33,6 @@ void CDlgPrizeTip::SetTiming(int nInterval, UINT uStayTime) {
 BOOL CDlgPrizeTip::OnInitDialog() {
     CGlassDialog::OnInitDialog();
     SetGradualChange(0, 50, m_nStepInterval, 5000, FALSE, FALSE);
-    EnableDrag(FALSE);
     return TRUE;
 }
 
