@@ -233,6 +233,7 @@ BOOL TabCtrl::Create(CWnd* pParentWnd, DWORD dwStyle, const RECT& rect, UINT nID
     }
     if (!CWnd::Create(pszClass, L"", dwStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect, pParentWnd, nID)) return FALSE;
 
+    delete m_pToolTip;
     m_pToolTip = m_pToolTipManager->CreateToolTip(this);
     if (m_pToolTip == nullptr) return FALSE;
     CRect rcTool(0, 0, 0, 0);
