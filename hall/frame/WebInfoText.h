@@ -4,8 +4,8 @@
 #pragma once
 #include "framework/framework.h"
 #include "ArrayTemplate.h"
+#include "shared/baselib/WebReply.h"
 
-#define WEB_REPLY_MAX_BYTES 1023
 #define NOTICE_TEXT_SIZE 512
 #define WINNER_FIELD_COUNT 8
 #define WINNER_CELL_COUNT 30
@@ -29,11 +29,6 @@ struct tagWinnerList {
     BYTE cbCustomFaceVer;
 };
 
-// Reply bytes to text: at most 1023 bytes are taken, up to a zero byte, and
-// converted from the ANSI code page, cut to nCount - 1 characters. A lead
-// byte left alone by the cut is dropped; any other invalid sequence refuses
-// the reply (false, empty text).
-bool DecodeWebReply(const BYTE* pcbData, UINT cbSize, wchar_t* pszText, UINT nCount);
 
 // A count result: decimal digits, blanks and line breaks around them allowed,
 // within 32 bits. False for anything else (an empty text included).

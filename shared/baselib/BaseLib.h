@@ -6,3 +6,4 @@
 #include "shared/baselib/DataStorage.h"
 #include "shared/baselib/IniFile.h"
 #include "shared/baselib/ServiceThread.h"
+#include "shared/baselib/WebReply.h"

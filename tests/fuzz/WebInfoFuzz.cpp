@@ -9,12 +9,14 @@
 #include "FuzzHarness.h"
 #include "FuzzPages.h"
 #include "hall/frame/WebInfoText.h"
+#include "WebReplyModel.h"
 #include <string.h>
 #include <string>
 
 namespace {
 
 using zqfuzz::Bytes;
+using zqfuzz::RefReply;
 
 const UINT kFieldSizes[] = {1, 2, 16, 64, 512, 1024, 1024, 1024};
 
@@ -35,31 +37,6 @@ bool RefCount(const std::wstring& Text, DWORD& dwValue) {
     while (a < b && Blank(Text[a])) a++;
     while (b > a && Blank(Text[b - 1])) b--;
     return RefDigits(Text.substr(a, b - a), 0xFFFFFFFF, dwValue);
-}
-
-// The reply: up to 1023 bytes before a zero byte, a lead byte the cut left
-// alone dropped, then valid code page 936 or refused.
-bool RefReply(const Bytes& Data, UINT nCount, std::wstring& Text) {
-    Text.clear();
-    size_t nTaken = std::min<size_t>(Data.size(), WEB_REPLY_MAX_BYTES);
-    for (size_t i = 0; i < nTaken; i++)
-        if (Data[i] == 0) {
-            nTaken = i;
-            break;
-        }
-    if (nTaken < Data.size()) {
-        size_t i = 0;
-        while (i < nTaken) i += IsDBCSLeadByte(Data[i]) ? 2 : 1;
-        if (i > nTaken) nTaken--;
-    }
-    if (nTaken == 0) return true;
-    std::vector<wchar_t> Wide(nTaken + 1, 0);
-    int n = MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, reinterpret_cast<const char*>(Data.data()), (int)nTaken,
-                                Wide.data(), (int)nTaken);
-    if (n <= 0) return false;
-    Text.assign(Wide.data(), n);
-    if (Text.size() > nCount - 1) Text.resize(nCount - 1);
-    return true;
 }
 
 // Bytes of one character in code page 936.

@@ -1,0 +1,18 @@
+// TableCore's resources: dialog templates, their controls, bitmaps.
+#pragma once
+
+// The phrase voice popup and its page buttons.
+#define IDD_PHRASE_VOICE 3020
+#define IDC_PHRASE_PAGE_UP 3005
+#define IDC_PHRASE_PAGE_DOWN 3007
+
+// The broadcast window, the prize tip and the prize diploma.
+#define IDD_BROADCAST_MSG 8124
+#define IDD_PRIZE_TIP 8125
+#define IDD_PRIZE_DIPLOMA 136
+#define IDC_DIPLOMA_SAVE 1116
+#define IDC_DIPLOMA_CLOSE 1117
+
+// The diploma's button strips (five frames, magenta key).
+#define IDB_DIPLOMA_SAVE 8109
+#define IDB_DIPLOMA_CLOSE 8110
