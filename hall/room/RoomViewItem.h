@@ -130,6 +130,11 @@ public:
     bool CheckGameVersion() override;
     BYTE GetMatchState() override { return m_cbMatchState; }
     void SetMatchState(BYTE cbState) override { m_cbMatchState = cbState; }
+    // Matches (RoomMatchPage.cpp).
+    bool MatchSignUp() override { return SignUpMatch(); }
+    int ShowHint(LPCWSTR pszText, UINT uType, UINT uSeconds) override;
+    void ShowServicePage(UINT uPage) override;
+    void PostTaskNotify(int nKind, int nTask) override;
     void SendUserScoreToGame(IUserItem* pIUserItem) override {}
 
     enRoomStatus GetStatus() const { return m_RoomStatus; }
