@@ -11,6 +11,7 @@
 #include "controls/SkinButton.h"
 #include "controls/SkinRichEdit.h"
 #include "hall/frame/ViewItem.h"
+#include "hall/room/MatchWindow.h"
 #include "hall/room/RoomProtocol.h"
 #include "hall/room/TableFrame.h"
 #include "hall/room/UserListView.h"
@@ -43,6 +44,7 @@ class CRoomViewItem : public CDialog,
                       public CRoomProtocol,
                       public ITableFrameSink,
                       public IRoomHost,
+                      public IMatchWindowSink,
                       public CRoomPage {
 public:
     CRoomViewItem();
@@ -129,9 +131,24 @@ public:
     void ShowTableRule() override;
     bool CheckGameVersion() override;
     BYTE GetMatchState() override { return m_cbMatchState; }
-    void SetMatchState(BYTE cbState) override { m_cbMatchState = cbState; }
+    void SetMatchState(BYTE cbState) override;
     // Matches (RoomMatchPage.cpp).
     bool MatchSignUp() override { return SignUpMatch(); }
+    void SetMatchUserCount(DWORD dwOnlineCount, DWORD dwPlayedCount) override;
+    void SetMatchWaitCount(WORD wWaitCount) override;
+    void SetMatchCondition(LPCWSTR pszCondition, WORD wPlayerLimit, WORD wGameCount) override;
+    // IMatchWindowSink
+    WORD MatchWaitCount() override { return CRoomProtocol::GetMatchWaitCount(); }
+    void MatchWithdraw() override { CRoomProtocol::WithdrawMatch(); }
+    // The plaza's game list withdraws through the room.
+    void WithdrawMatch() override { CRoomProtocol::WithdrawMatch(); }
+    void MatchCloseRoom() override;
+    void MatchShowPlaza() override { OnShowPlaza(); }
+    void MatchShowFullPage() override;
+    void MatchShowTables() override;
+    CString MatchRankURL(WORD wKindID, WORD wServerID) override;
+    CString MatchRuleURL(WORD wKindID, WORD wServerID) override;
+    CMatchInfoWnd& GetMatchInfoWnd() { return m_MatchInfoWnd; }
     int ShowHint(LPCWSTR pszText, UINT uType, UINT uSeconds) override;
     void ShowServicePage(UINT uPage) override;
     void PostTaskNotify(int nKind, int nTask) override;
@@ -143,6 +160,8 @@ public:
     IShopManager* GetShopManager() { return m_ShopModule.m_pInterface; }
     // Lays the page out for a client size.
     void RectifyControl(int cx, int cy);
+    // The match window of a match room for a player, over the grid's place.
+    void RectifyMatchWindow(int cx, int cy);
 
 protected:
     BOOL OnInitDialog() override;
@@ -191,6 +210,9 @@ protected:
     CImage m_RightView;
     // The ten buttons, in the order of their HallRes pictures.
     CSkinButton m_Buttons[10];
+    // The match window; the tables show below its header once asked for.
+    CMatchInfoWnd m_MatchInfoWnd;
+    bool m_bMatchTables;
 
     DECLARE_MESSAGE_MAP()
 };
