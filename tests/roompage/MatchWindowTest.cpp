@@ -91,8 +91,9 @@ protected:
         INITCOMMONCONTROLSEX Controls = {sizeof(Controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
         ::InitCommonControlsEx(&Controls);
         ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(zqtest::BinDir().c_str()));
-        if (g_GlobalUnits.m_HallResourceModule.m_pInterface == nullptr)
+        if (g_GlobalUnits.m_HallResourceModule.m_pInterface == nullptr) {
             ASSERT_TRUE(g_GlobalUnits.m_HallResourceModule.LoadComponent());
+        }
         g_GlobalUnits.m_HallResourceModule.m_pInterface->FillResourceTable(&g_GlobalUnits.m_HallResourceTable);
     }
     void SetUp() override {
