@@ -18,6 +18,8 @@ void CRoomViewItem::PostTaskNotify(int nKind, int nTask) { GetLobbyServices()->P
 void CRoomViewItem::SetMatchState(BYTE cbState) {
     m_cbMatchState = cbState;
     m_MatchInfoWnd.SetMatchStatus(cbState);
+    // The own user, known only now, is a manager: he gets the grid back.
+    if (IsManager() && m_MatchInfoWnd.GetSafeHwnd() != nullptr && m_MatchInfoWnd.IsWindowVisible()) ShowRoomPage();
 }
 
 void CRoomViewItem::SetMatchUserCount(DWORD dwOnlineCount, DWORD dwPlayedCount) {
@@ -59,8 +61,19 @@ CString CRoomViewItem::MatchRankURL(WORD wKindID, WORD wServerID) {
 
 void CRoomViewItem::RectifyMatchWindow(int cx, int cy) {
     const tagGameServerInfo* pServer = GetServerInfo();
-    if (!IsMatchServer() || IsManager() || pServer == nullptr || GetSafeHwnd() == nullptr) {
-        if (m_MatchInfoWnd.GetSafeHwnd() != nullptr) m_MatchInfoWnd.ShowWindow(SW_HIDE);
+    HWND hPage = GetSafeHwnd();
+    if (!IsMatchServer() || IsManager() || pServer == nullptr || hPage == nullptr) {
+        if (m_MatchInfoWnd.GetSafeHwnd() == nullptr || !m_MatchInfoWnd.IsWindowVisible()) return;
+        // What the match window stood for goes back: the grid, the chat and the title buttons.
+        m_MatchInfoWnd.ShowWindow(SW_HIDE);
+        for (UINT uID : {IDC_ROOM_CHAT_TARGET, IDC_ROOM_CHAT_INPUT}) ::ShowWindow(::GetDlgItem(hPage, uID), SW_SHOW);
+        for (UINT uID : {IDC_ROOM_SEND, IDC_ROOM_EXPRESSION, IDC_ROOM_COLOR, IDC_ROOM_CLEAN, IDC_ROOM_BUGLE})
+            ::EnableWindow(::GetDlgItem(hPage, uID), TRUE);
+        for (UINT uID : {IDC_ROOM_AUTO_SIT, IDC_ROOM_FIND_SEAT, IDC_ROOM_MENU, IDC_ROOM_EXIT, IDC_ROOM_PLAZA}) {
+            ::EnableWindow(::GetDlgItem(hPage, uID), TRUE);
+            ::ShowWindow(::GetDlgItem(hPage, uID), SW_SHOW);
+        }
+        ShowTableFrame();
         return;
     }
     // The match room's offset: the title strip is the match window's.
@@ -70,7 +83,6 @@ void CRoomViewItem::RectifyMatchWindow(int cx, int cy) {
         m_MatchInfoWnd.SetMatchStatus(m_cbMatchState);
         if (!m_MatchInfoWnd.CreateMatchWindow(this, *pServer, this)) return;
     }
-    HWND hPage = GetSafeHwnd();
     for (UINT uID : {IDC_ROOM_CHAT_TARGET, IDC_ROOM_CHAT_INPUT}) ::ShowWindow(::GetDlgItem(hPage, uID), SW_HIDE);
     for (UINT uID : {IDC_ROOM_SEND, IDC_ROOM_EXPRESSION, IDC_ROOM_COLOR, IDC_ROOM_CLEAN, IDC_ROOM_BUGLE})
         ::EnableWindow(::GetDlgItem(hPage, uID), FALSE);

@@ -178,4 +178,19 @@ TEST_F(MatchRoomLink, SignUpTablesAndWithdrawal) {
     EXPECT_EQ(1, m_pRoom->MatchWaitCount());
 }
 
+TEST_F(MatchRoomLink, AManagerGetsTheGridBack) {
+    Enter();
+    ASSERT_TRUE(Visible(m_pRoom->GetMatchInfoWnd()));
+    // The own user turns out a manager when his record arrives.
+    m_pRoom->GetMeUserItem()->GetUserData()->cbMasterOrder = 1;
+    m_pRoom->SetMatchState(0);
+    zqtest::Pump(100);
+    EXPECT_FALSE(Visible(m_pRoom->GetMatchInfoWnd()));
+    EXPECT_TRUE(Visible(m_pRoom->GetTableFrame()));
+    for (UINT uID : {IDC_ROOM_CHAT_INPUT, IDC_ROOM_EXIT}) {
+        HWND h = ::GetDlgItem(m_pRoom->GetSafeHwnd(), uID);
+        EXPECT_TRUE(::IsWindowVisible(h) && ::IsWindowEnabled(h)) << uID;
+    }
+}
+
 }  // namespace
