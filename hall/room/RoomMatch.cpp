@@ -17,12 +17,7 @@
 
 namespace {
 
-template <class T>
-T ReadAt(const BYTE* pcbData, size_t nOffset) {
-    T Value;
-    memcpy(&Value, pcbData + nOffset, sizeof(T));
-    return Value;
-}
+using roombody::ReadAt;
 
 }  // namespace
 

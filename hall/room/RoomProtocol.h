@@ -4,6 +4,8 @@
 // and the room's user manager. Windowless: everything shown or drawn goes
 // through an IRoomHost. UI thread only.
 #pragma once
+#include <string.h>
+
 #include "ChannelMessage.h"
 #include "IClientSocket.h"
 #include "RoomCommand.h"
@@ -14,6 +16,16 @@
 
 class CListServer;
 class CServerListData;
+
+namespace roombody {
+// A field of a message body at its offset (bodies keep no alignment).
+template <class T>
+T ReadAt(const BYTE* pcbData, size_t nOffset) {
+    T Value;
+    memcpy(&Value, pcbData + nOffset, sizeof(T));
+    return Value;
+}
+}  // namespace roombody
 struct tagLogonUser;
 struct tagKindOption;
 struct tagServerOption;

@@ -43,7 +43,7 @@ END_MESSAGE_MAP()
 
 CRoomViewItem::CRoomViewItem()
     : m_bControlsReady(0), m_cbQuickJoin(0), m_cbMatchState(0), m_pKindOption(nullptr), m_pServerOption(nullptr),
-      m_bTableFrameMade(false), m_bShopMissing(false), m_bMatchTables(false), m_hLinkMapping(nullptr), m_pProcessLink(nullptr),
+      m_bTableFrameMade(false), m_bShopMissing(false), m_hLinkMapping(nullptr), m_pProcessLink(nullptr),
       m_ShopModule(L"Shop.dll", L"CreateShopManager", &IID_IShopManager, VER_IShopManager),
       m_SocketModule(L"WireLink.dll", L"CreateClientSocket", &IID_IClientSocket, VER_IClientSocket),
       m_MessageProxyModule(L"Courier.dll", L"CreateMessageProxy", &IID_IMessageProxy, VER_IMessageProxy) {

@@ -212,7 +212,7 @@ protected:
     CSkinButton m_Buttons[10];
     // The match window; the tables show below its header once asked for.
     CMatchInfoWnd m_MatchInfoWnd;
-    bool m_bMatchTables;
+    bool m_bMatchTables = false;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -8,6 +8,7 @@
 #include "hall/plaza/ServerItemView.h"
 #include "hall/room/RoomViewItem.h"
 #include "servers/ScriptedServer.h"
+#include "RoomPageSupport.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -33,16 +34,7 @@ public:
 class MatchRoomLink : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static CWinApp s_App(L"MatchRoomTest");
-        AfxInitRichEdit2();
-        INITCOMMONCONTROLSEX Controls = {sizeof(Controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
-        ::InitCommonControlsEx(&Controls);
-        ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(zqtest::BinDir().c_str()));
-        if (g_GlobalUnits.m_HallResourceModule.m_pInterface == nullptr) {
-            ASSERT_TRUE(g_GlobalUnits.m_HallResourceModule.LoadComponent());
-        }
-        g_GlobalUnits.m_HallResourceModule.m_pInterface->FillResourceTable(&g_GlobalUnits.m_HallResourceTable);
-        if (g_GlobalUnits.m_AvatarViewModule.m_pInterface == nullptr) g_GlobalUnits.m_AvatarViewModule.LoadComponent();
+        ASSERT_TRUE(roompage::StartLobbyForRooms());
         SetLobbyInformationHook(AnswerMatchBox);
         SetInformationAnswerHook(AnswerMatchBox);
     }
@@ -72,19 +64,7 @@ protected:
                                    "\"match\": {\"players\": 3, \"fee\": 0, \"queued\": 1}}",
                                    L"MatchRoomLink", "gameserver.py"));
         CServerListData& List = GetLobbyServerList();
-        List.SetVersionInfoCheck(nullptr);
-        if (List.SearchGameKind(10) == nullptr) {
-            List.InsertDefaultTitle();
-            tagGameTypeInfo Type = {};
-            Type.wTypeID = 1;
-            List.InsertGameType(&Type, 1);
-            tagGameKindInfo Kind = {};
-            Kind.wTypeID = 1;
-            Kind.wKindID = 10;
-            wcscpy(Kind.szKindName, L"四人麻将");
-            wcscpy(Kind.szProcessName, L"TileClient.exe");
-            List.InsertGameKind(&Kind, 1);
-        }
+        roompage::InsertTileKind(List);
         tagGameServerInfo Server = {};
         Server.wKindID = 10;
         Server.wServerID = 5;

@@ -5,6 +5,7 @@
 #include "hall/frame/GlobalUnits.h"
 #include "hall/room/MatchWindow.h"
 #include "support/TestSupport.h"
+#include "RoomPageSupport.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
 #include <string>
@@ -87,14 +88,7 @@ public:
 class MatchWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static CWinApp s_App(L"MatchWindowTest");
-        INITCOMMONCONTROLSEX Controls = {sizeof(Controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
-        ::InitCommonControlsEx(&Controls);
-        ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(zqtest::BinDir().c_str()));
-        if (g_GlobalUnits.m_HallResourceModule.m_pInterface == nullptr) {
-            ASSERT_TRUE(g_GlobalUnits.m_HallResourceModule.LoadComponent());
-        }
-        g_GlobalUnits.m_HallResourceModule.m_pInterface->FillResourceTable(&g_GlobalUnits.m_HallResourceTable);
+        ASSERT_TRUE(roompage::StartLobbyForRooms());
     }
     void SetUp() override {
         m_Frame.CreateEx(0, AfxRegisterWndClass(0), L"CardHall", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
