@@ -74,7 +74,8 @@ public:
     bool ConnectGameServer() override;
     void SetQuickJoin(BYTE cbQuickJoin) override { m_cbQuickJoin = cbQuickJoin; }
     bool QueryExitRoom() override;
-    bool IsMatchSigned() override { return m_cbMatchState == 3 || m_cbMatchState == 4; }
+    // Signed up and in the line (not yet in a group).
+    bool IsMatchSigned() override { return m_cbMatchState == 3; }
     void UpdateUserRule() override { CRoomProtocol::UpdateUserRule(); }
     tagKindOption* GetKindOption() override { return m_pKindOption; }
     tagServerOption* GetServerOption() override { return m_pServerOption; }

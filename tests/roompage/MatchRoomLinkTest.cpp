@@ -132,6 +132,8 @@ TEST_F(MatchRoomLink, SignUpTablesAndWithdrawal) {
     EXPECT_EQ(50000, g_GlobalUnits.m_LogonUser.lGold);
     EXPECT_TRUE(Visible(Window.GetButton(IDC_MATCH_WITHDRAW)));
     EXPECT_FALSE(Visible(Window.GetButton(IDC_MATCH_SIGNUP)));
+    // The plaza's withdrawal is for the line only, not for a group.
+    EXPECT_TRUE(static_cast<CRoomPage*>(m_pRoom.get())->IsMatchSigned());
     Shot(L"MatchRoomPage");
 
     // The tables tab: the header stays, the grid below it.
@@ -163,7 +165,8 @@ TEST_F(MatchRoomLink, AManagerGetsTheGridBack) {
     ASSERT_TRUE(Visible(m_pRoom->GetMatchInfoWnd()));
     // The own user turns out a manager when his record arrives.
     m_pRoom->GetMeUserItem()->GetUserData()->cbMasterOrder = 1;
-    m_pRoom->SetMatchState(0);
+    m_pRoom->SetMatchState(4);
+    EXPECT_FALSE(static_cast<CRoomPage*>(m_pRoom.get())->IsMatchSigned());
     zqtest::Pump(100);
     EXPECT_FALSE(Visible(m_pRoom->GetMatchInfoWnd()));
     EXPECT_TRUE(Visible(m_pRoom->GetTableFrame()));
