@@ -135,6 +135,17 @@ TEST_F(MatchRoomLink, SignUpTablesAndWithdrawal) {
     // The plaza's withdrawal is for the line only, not for a group.
     EXPECT_TRUE(static_cast<CRoomPage*>(m_pRoom.get())->IsMatchSigned());
     Shot(L"MatchRoomPage");
+    // A paid place in the line keeps the player in the room; a free one not.
+    CListServer* pListServer = GetLobbyServerList().SearchGameServer(10, 5);
+    pListServer->m_GameServer.lSignUpFee = 100;
+    TakeLog();
+    m_pRoom->MatchCloseRoom();
+    EXPECT_EQ((std::vector<std::wstring>{L"box 本地比赛房 | "
+                                         L"您已经在本房间报名了，为了减少不必要损失，请先选择‘退赛’退回报名费,再退出房间。"}),
+              TakeLog());
+    pListServer->m_GameServer.lSignUpFee = 0;
+    m_pRoom->MatchCloseRoom();
+    EXPECT_EQ((std::vector<std::wstring>{L"close room 0"}), TakeLog());
 
     // The tables tab: the header stays, the grid below it.
     Window.SendMessage(IDC_MATCH_TABLES, 1, 0);
