@@ -59,6 +59,48 @@
 #define ROOM_STATUS_ALL 100
 #define ROOM_STATUS_TABLE 101
 
+// ROOM_MAIN_MANAGE (client to server)
+#define ROOM_MANAGE_WARNING 1
+#define ROOM_MANAGE_SYSTEM_MSG 2
+#define ROOM_MANAGE_SEE_IP 3
+#define ROOM_MANAGE_KICK 4
+#define ROOM_MANAGE_FREEZE 5
+#define ROOM_MANAGE_RIGHT 6
+#define ROOM_MANAGE_OPTION 7
+#define ROOM_MANAGE_ROBOT 8
+#define ROOM_MANAGE_UPDATE 9
+
+// ROOM_MAIN_MATCH: the game's own continue (1), the sign-up (2), withdrawal
+// (4) and requeue (8) go out; 2 to 13 come in.
+#define ROOM_MATCH_CONTINUE 1
+#define ROOM_MATCH_SIGNUP 2
+#define ROOM_MATCH_SCORE 3
+#define ROOM_MATCH_QUIT 4
+#define ROOM_MATCH_GROUP 5
+#define ROOM_MATCH_QUEUE 6
+#define ROOM_MATCH_RESULT 7
+#define ROOM_MATCH_REQUEUE 8
+#define ROOM_MATCH_CONFIG 9
+#define ROOM_MATCH_MESSAGE 10
+#define ROOM_MATCH_LEFT 11
+#define ROOM_MATCH_NOTICE 12
+#define ROOM_MATCH_QUEUED 13
+
+// Body sizes of the match messages.
+#define ROOM_MATCH_SIGNUP_SIZE 8
+#define ROOM_MATCH_SCORE_SIZE 8
+#define ROOM_MATCH_GROUP_SIZE 16
+#define ROOM_MATCH_QUEUE_SIZE 16
+#define ROOM_MATCH_RESULT_SIZE 1
+#define ROOM_MATCH_CONFIG_HEAD 8       // minimum gold, player limit, game count
+#define ROOM_MATCH_CONFIG_MAX 72       // the head and 32 characters
+#define ROOM_MATCH_CONDITION_CHARS 32
+#define ROOM_MATCH_MESSAGE_HEAD 4      // server id, kind id
+#define ROOM_MATCH_NOTICE_LIMIT 257    // bodies are below it
+#define ROOM_MATCH_NOTICE_CHARS 127
+// The queue position of a user not in the line.
+#define ROOM_MATCH_NOT_QUEUED 0xFFFF
+
 // ROOM_MAIN_TASK
 #define ROOM_TASK_REPORT 1
 #define ROOM_TASK_ID_FIRST 201

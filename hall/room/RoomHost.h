@@ -98,13 +98,20 @@ public:
     // Brings the game's window to the front; false when there is none.
     virtual bool ShowGameWindow() { return false; }
     virtual void HideTableSearch() {}
-    virtual bool OnMatchMessage(WORD wSubCmdID, const void* pData, WORD wDataSize) { return true; }
     virtual BYTE GetMatchState() { return 0; }
     virtual void SetMatchState(BYTE cbState) {}
     virtual void SetMatchUserCount(DWORD dwOnlineCount, DWORD dwPlayedCount) {}
     virtual void SetMatchWaitCount(WORD wWaitCount) {}
     // Signs up for the match; false when the request did not go out.
     virtual bool MatchSignUp() { return false; }
+    // The match window's condition text, player limit and games per stage.
+    virtual void SetMatchCondition(LPCWSTR pszCondition, WORD wPlayerLimit, WORD wGameCount) {}
+    // The tab bar's hint box (the product title as caption).
+    virtual int ShowHint(LPCWSTR pszText, UINT uType, UINT uSeconds) { return 0; }
+    // A page of the account service dialog.
+    virtual void ShowServicePage(UINT uPage) {}
+    // The task store's report of a done task.
+    virtual void PostTaskNotify(int nKind, int nTask) {}
 
     // ---- the game program ----
     virtual int StartGameClient() { return 0; }

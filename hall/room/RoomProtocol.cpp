@@ -24,7 +24,7 @@ IRoomHost g_NullRoomHost;
 CRoomProtocol::CRoomProtocol()
     : m_pListServer(nullptr), m_pServerListData(nullptr), m_pLogonUser(nullptr), m_pRoomHost(&g_NullRoomHost),
       m_pIClientSocket(nullptr), m_pIShopEventSink(nullptr), m_dwModuleVersion(0), m_RoomStatus(RS_NULL),
-      m_wVideoValue1(0), m_dwVideoValue2(0), m_wServerType(0), m_wTableCount(0), m_wChairCount(0),
+      m_wVideoValue1(0), m_dwVideoValue2(0), m_wServerType(0), m_wTableCount(0), m_wChairCount(0), m_wMatchGameCount(0), m_dwMatchMinGold(0),
       m_pMeUserItem(nullptr), m_pSeatKindOption(nullptr), m_pSeatServerOption(nullptr),
       m_wPendingTable(INVALID_TABLE), m_wPendingChair(INVALID_CHAIR), m_wLastSearchTable(INVALID_TABLE) {
     memset(m_cbMachineID, 0, sizeof(m_cbMachineID));
@@ -210,7 +210,7 @@ bool CRoomProtocol::OnSocketRead(const tagCommandHead& Command, void* pData, WOR
     case ROOM_MAIN_STATUS:
         return OnSocketMainStatus(Command, pData, wDataSize);
     case ROOM_MAIN_MATCH:
-        return Host()->OnMatchMessage(Command.wSubCmdID, pData, wDataSize);
+        return OnSocketMainMatch(Command.wSubCmdID, pData, wDataSize);
     case ROOM_MAIN_SYSTEM:
         return OnSocketMainSystem(Command, pData, wDataSize);
     case ROOM_MAIN_SERVER_INFO:

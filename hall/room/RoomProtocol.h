@@ -4,6 +4,8 @@
 // and the room's user manager. Windowless: everything shown or drawn goes
 // through an IRoomHost. UI thread only.
 #pragma once
+#include <string.h>
+
 #include "ChannelMessage.h"
 #include "IClientSocket.h"
 #include "RoomCommand.h"
@@ -14,6 +16,16 @@
 
 class CListServer;
 class CServerListData;
+
+namespace roombody {
+// A field of a message body at its offset (bodies keep no alignment).
+template <class T>
+T ReadAt(const BYTE* pcbData, size_t nOffset) {
+    T Value;
+    memcpy(&Value, pcbData + nOffset, sizeof(T));
+    return Value;
+}
+}  // namespace roombody
 struct tagLogonUser;
 struct tagKindOption;
 struct tagServerOption;
@@ -147,6 +159,21 @@ public:
     CUserManager& GetUserManager() { return m_ClientUserManager; }
     bool IsMatchServer() const { return m_wServerType == GAME_GENRE_MATCH; }
 
+    // Matches (RoomMatch.cpp). The sign-up with its checks; false when the
+    // request did not go out.
+    bool SignUpMatch();
+    void WithdrawMatch();
+    // The game's channel closed while the own user sits at no table: in a
+    // group he leaves the game and the room, in the line he withdraws; true
+    // when so (the rest of the close is skipped).
+    bool OnMatchGameClose();
+    // After the game's link is cleared: a free player of a type-3 match who
+    // has played joins the line again.
+    void RequeueMatchAfterGame();
+    // The last match configuration, for the game's table configuration.
+    WORD GetMatchGameCount() const { return m_wMatchGameCount; }
+    DWORD GetMatchMinGold() const { return m_dwMatchMinGold; }
+
 protected:
     bool OnSocketMainLogon(const tagCommandHead& Command, void* pData, WORD wDataSize);
     bool OnSocketMainUser(const tagCommandHead& Command, void* pData, WORD wDataSize);
@@ -155,6 +182,17 @@ protected:
     bool OnSocketMainSystem(const tagCommandHead& Command, void* pData, WORD wDataSize);
     bool OnSocketMainServerInfo(const tagCommandHead& Command, void* pData, WORD wDataSize);
     bool OnSocketMainProperty(const tagCommandHead& Command, void* pData, WORD wDataSize);
+    bool OnSocketMainMatch(WORD wSubCmdID, const void* pData, WORD wDataSize);
+    void OnMatchSignUp(const BYTE* pcbData);
+    void OnMatchScore(const BYTE* pcbData);
+    void OnMatchGroup(const BYTE* pcbData);
+    void OnMatchQueue(const BYTE* pcbData);
+    void OnMatchResult(BYTE cbValue);
+    void OnMatchConfig(const BYTE* pcbData, WORD wDataSize);
+    void OnMatchMessage(const BYTE* pcbData, WORD wDataSize);
+    void OnMatchLeft();
+    void OnMatchNotice(const BYTE* pcbData, WORD wDataSize);
+    void OnMatchQueued();
 
     bool OnLogonError(const void* pData, WORD wDataSize);
     bool OnLogonFinish();
@@ -202,6 +240,8 @@ protected:
     WORD m_wServerType;
     WORD m_wTableCount;
     WORD m_wChairCount;
+    WORD m_wMatchGameCount;
+    DWORD m_dwMatchMinGold;
 
     CUserManager m_ClientUserManager;
     tagUserData m_UserDataScratch;

@@ -22,12 +22,7 @@
 
 namespace {
 
-template <class T>
-T ReadAt(const BYTE* pcbData, size_t nOffset) {
-    T Value;
-    memcpy(&Value, pcbData + nOffset, sizeof(T));
-    return Value;
-}
+using roombody::ReadAt;
 
 // A text item into a 32-character field: at most 64 bytes, the last
 // character always the terminator.

@@ -517,6 +517,7 @@ void CRoomViewItem::RectifyControl(int cx, int cy) {
     if (hDwp != nullptr) ::EndDeferWindowPos(hDwp);
     if (m_TableFrame.GetSafeHwnd() != nullptr)
         m_TableFrame.RectifyTableFrame(nTableWidth, nTableHeight, IsMatchServer() && !IsManager());
+    RectifyMatchWindow(cx, cy);
     Invalidate(FALSE);
 }
 

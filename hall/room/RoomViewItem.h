@@ -11,6 +11,7 @@
 #include "controls/SkinButton.h"
 #include "controls/SkinRichEdit.h"
 #include "hall/frame/ViewItem.h"
+#include "hall/room/MatchWindow.h"
 #include "hall/room/RoomProtocol.h"
 #include "hall/room/TableFrame.h"
 #include "hall/room/UserListView.h"
@@ -43,6 +44,7 @@ class CRoomViewItem : public CDialog,
                       public CRoomProtocol,
                       public ITableFrameSink,
                       public IRoomHost,
+                      public IMatchWindowSink,
                       public CRoomPage {
 public:
     CRoomViewItem();
@@ -72,7 +74,8 @@ public:
     bool ConnectGameServer() override;
     void SetQuickJoin(BYTE cbQuickJoin) override { m_cbQuickJoin = cbQuickJoin; }
     bool QueryExitRoom() override;
-    bool IsMatchSigned() override { return m_cbMatchState == 3 || m_cbMatchState == 4; }
+    // Signed up and in the line (not yet in a group).
+    bool IsMatchSigned() override { return m_cbMatchState == 3; }
     void UpdateUserRule() override { CRoomProtocol::UpdateUserRule(); }
     tagKindOption* GetKindOption() override { return m_pKindOption; }
     tagServerOption* GetServerOption() override { return m_pServerOption; }
@@ -129,7 +132,27 @@ public:
     void ShowTableRule() override;
     bool CheckGameVersion() override;
     BYTE GetMatchState() override { return m_cbMatchState; }
-    void SetMatchState(BYTE cbState) override { m_cbMatchState = cbState; }
+    void SetMatchState(BYTE cbState) override;
+    // Matches (RoomMatchPage.cpp).
+    bool MatchSignUp() override { return SignUpMatch(); }
+    void SetMatchUserCount(DWORD dwOnlineCount, DWORD dwPlayedCount) override;
+    void SetMatchWaitCount(WORD wWaitCount) override;
+    void SetMatchCondition(LPCWSTR pszCondition, WORD wPlayerLimit, WORD wGameCount) override;
+    // IMatchWindowSink
+    WORD MatchWaitCount() override { return CRoomProtocol::GetMatchWaitCount(); }
+    void MatchWithdraw() override { CRoomProtocol::WithdrawMatch(); }
+    // The plaza's game list withdraws through the room.
+    void WithdrawMatch() override { CRoomProtocol::WithdrawMatch(); }
+    void MatchCloseRoom() override;
+    void MatchShowPlaza() override { OnShowPlaza(); }
+    void MatchShowFullPage() override;
+    void MatchShowTables() override;
+    CString MatchRankURL(WORD wKindID, WORD wServerID) override;
+    CString MatchRuleURL(WORD wKindID, WORD wServerID) override;
+    CMatchInfoWnd& GetMatchInfoWnd() { return m_MatchInfoWnd; }
+    int ShowHint(LPCWSTR pszText, UINT uType, UINT uSeconds) override;
+    void ShowServicePage(UINT uPage) override;
+    void PostTaskNotify(int nKind, int nTask) override;
     void SendUserScoreToGame(IUserItem* pIUserItem) override {}
 
     enRoomStatus GetStatus() const { return m_RoomStatus; }
@@ -138,6 +161,8 @@ public:
     IShopManager* GetShopManager() { return m_ShopModule.m_pInterface; }
     // Lays the page out for a client size.
     void RectifyControl(int cx, int cy);
+    // The match window of a match room for a player, over the grid's place.
+    void RectifyMatchWindow(int cx, int cy);
 
 protected:
     BOOL OnInitDialog() override;
@@ -186,6 +211,9 @@ protected:
     CImage m_RightView;
     // The ten buttons, in the order of their HallRes pictures.
     CSkinButton m_Buttons[10];
+    // The match window; the tables show below its header once asked for.
+    CMatchInfoWnd m_MatchInfoWnd;
+    bool m_bMatchTables = false;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -42,6 +42,75 @@ void PutMessage(Bytes& Data, const Message& m) {
     Data.insert(Data.end(), Body.begin(), Body.end());
 }
 
+// One message with the body given.
+void PutBody(Bytes& Data, WORD wMain, WORD wSub, const Bytes& Body) {
+    zqfuzz::PutWord(Data, (WORD)Body.size());
+    zqfuzz::PutWord(Data, wMain);
+    zqfuzz::PutWord(Data, wSub);
+    Data.insert(Data.end(), Body.begin(), Body.end());
+}
+
+template <class T> void PutAt(Bytes& Body, size_t nOffset, T Value) {
+    if (Body.size() < nOffset + sizeof(T)) Body.resize(nOffset + sizeof(T), 0);
+    memcpy(&Body[nOffset], &Value, sizeof(T));
+}
+
+// A match room's run: the configuration, the own user (id 1) and another,
+// then every match message of the room's tests.
+Bytes MatchRun(size_t nFirst) {
+    Bytes Data = {1};
+    Bytes Config(16, 0);
+    PutAt<WORD>(Config, 2, 4);
+    PutAt<WORD>(Config, 4, 1);
+    PutAt<WORD>(Config, 6, 4);
+    PutBody(Data, 3, 100, Config);
+    for (DWORD dwUserID : {1u, 2u}) {
+        Bytes Come(88, 0);
+        PutAt<DWORD>(Come, 4, dwUserID);
+        PutAt<WORD>(Come, 20, 0xFFFF);
+        PutAt<WORD>(Come, 22, 0xFFFF);
+        PutAt<WORD>(Come, 40, 0xFFFF);
+        PutAt<WORD>(Come, 88, 4);
+        PutAt<BYTE>(Come, 90, 3);
+        PutAt<WCHAR>(Come, 92, L'A');
+        PutAt<WCHAR>(Come, 94, 0);
+        PutBody(Data, 2, 6, Come);
+    }
+    std::vector<std::pair<WORD, Bytes>> Match;
+    Bytes SignUp(8, 0);
+    PutAt<DWORD>(SignUp, 0, 1);
+    SignUp[4] = 1;
+    Match.push_back({2, SignUp});
+    Bytes Score(8, 0);
+    PutAt<DWORD>(Score, 0, 2);
+    PutAt<DWORD>(Score, 4, 50);
+    Match.push_back({3, Score});
+    Bytes Group(16, 0);
+    PutAt<DWORD>(Group, 0, 1);
+    PutAt<DWORD>(Group, 8, 7);
+    PutAt<DWORD>(Group, 12, 1);
+    Match.push_back({5, Group});
+    Bytes Queue(16, 0);
+    PutAt<DWORD>(Queue, 0, 2);
+    PutAt<INT64>(Queue, 8, 1000);
+    Match.push_back({6, Queue});
+    Match.push_back({7, Bytes(1, 2)});
+    Bytes MatchConfig(8, 0);
+    PutAt<WORD>(MatchConfig, 4, 64);
+    PutAt<WCHAR>(MatchConfig, 8, L'C');
+    PutAt<WCHAR>(MatchConfig, 10, 0);
+    Match.push_back({9, MatchConfig});
+    Bytes Text(4, 0);
+    PutAt<WCHAR>(Text, 4, L'T');
+    PutAt<WCHAR>(Text, 6, 0);
+    Match.push_back({10, Text});
+    Match.push_back({11, Bytes()});
+    Match.push_back({12, Bytes(256, 0x41)});
+    Match.push_back({13, Bytes()});
+    for (size_t i = nFirst; i < Match.size(); i++) PutBody(Data, 6, Match[i].first, Match[i].second);
+    return Data;
+}
+
 class RoomProtocolDriver : public zqfuzz::Driver {
 public:
     RoomProtocolDriver() : m_Message(sizeof(tagCommandHead) + SOCKET_DATA_MAX) {}
@@ -62,9 +131,11 @@ public:
             for (size_t i = nStart; i < nCount && i < nStart + 8; i++) PutMessage(Data, kMessages[i]);
             Seeds.push_back(Data);
         }
+        // Match rooms: each run starts at another match message.
+        for (size_t nFirst = 0; nFirst < 10; nFirst += 3) Seeds.push_back(MatchRun(nFirst));
         return Seeds;
     }
-    std::vector<DWORD> Bounds() override { return {0, 1, 2, 4, 8, 16, 32, 40, 96, 2046, 2047, SOCKET_DATA_MAX, 0xFFFF}; }
+    std::vector<DWORD> Bounds() override { return {0, 1, 2, 4, 8, 16, 32, 40, 72, 73, 96, 256, 257, 2046, 2047, SOCKET_DATA_MAX, 0xFFFF}; }
 
     zqfuzz::Verdict Run(const Bytes& Data) override {
         if (Data.empty()) return zqfuzz::Refused;

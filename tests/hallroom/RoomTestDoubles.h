@@ -178,10 +178,6 @@ public:
     void OnOwnSeatChanged(WORD t, WORD c, BYTE s) override {
         Record(L"OnOwnSeatChanged %u %u %u", (unsigned)t, (unsigned)c, (unsigned)s);
     }
-    bool OnMatchMessage(WORD wSub, const void*, WORD wSize) override {
-        Record(L"OnMatchMessage %u %u", (unsigned)wSub, (unsigned)wSize);
-        return true;
-    }
     BYTE GetMatchState() override { return cbMatchState; }
     void SetMatchState(BYTE cb) override {
         cbMatchState = cb;
@@ -195,6 +191,15 @@ public:
         Record(L"MatchSignUp");
         return true;
     }
+    void SetMatchCondition(LPCWSTR psz, WORD wLimit, WORD wGames) override {
+        Record(L"SetMatchCondition %s %u %u", psz, (unsigned)wLimit, (unsigned)wGames);
+    }
+    int ShowHint(LPCWSTR psz, UINT uType, UINT uSeconds) override {
+        Record(L"ShowHint %s 0x%X %u", psz, uType, uSeconds);
+        return 0;
+    }
+    void ShowServicePage(UINT u) override { Record(L"ShowServicePage %u", u); }
+    void PostTaskNotify(int nKind, int nTask) override { Record(L"PostTaskNotify %d %d", nKind, nTask); }
 
     int StartGameClient() override {
         Record(L"StartGameClient");

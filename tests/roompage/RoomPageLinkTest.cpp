@@ -14,6 +14,7 @@
 #include "hall/plaza/ServerItemView.h"
 #include "hall/room/RoomViewItem.h"
 #include "hall/room/SingleTableView.h"
+#include "RoomPageSupport.h"
 #include "servers/ScriptedServer.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
@@ -55,17 +56,7 @@ public:
 class RoomPageLink : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static CWinApp s_App(L"RoomPageTest");
-        // As the lobby's start-up does.
-        AfxInitRichEdit2();
-        INITCOMMONCONTROLSEX Controls = {sizeof(Controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
-        ::InitCommonControlsEx(&Controls);
-        ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(zqtest::BinDir().c_str()));
-        if (g_GlobalUnits.m_HallResourceModule.m_pInterface == nullptr) {
-            ASSERT_TRUE(g_GlobalUnits.m_HallResourceModule.LoadComponent());
-        }
-        g_GlobalUnits.m_HallResourceModule.m_pInterface->FillResourceTable(&g_GlobalUnits.m_HallResourceTable);
-        if (g_GlobalUnits.m_AvatarViewModule.m_pInterface == nullptr) g_GlobalUnits.m_AvatarViewModule.LoadComponent();
+        ASSERT_TRUE(roompage::StartLobbyForRooms());
         SetLobbyInformationHook(AnswerBox);
         // The tab bar's own hints go straight to Courier's box.
         SetInformationAnswerHook(AnswerBox);
@@ -101,19 +92,7 @@ protected:
         Json += "}";
         ASSERT_TRUE(m_Server.Start(Json, L"RoomPageLink", "gameserver.py"));
         CServerListData& List = GetLobbyServerList();
-        List.SetVersionInfoCheck(nullptr);
-        if (List.SearchGameKind(10) == nullptr) {
-            List.InsertDefaultTitle();
-            tagGameTypeInfo Type = {};
-            Type.wTypeID = 1;
-            List.InsertGameType(&Type, 1);
-            tagGameKindInfo Kind = {};
-            Kind.wTypeID = 1;
-            Kind.wKindID = 10;
-            wcscpy(Kind.szKindName, L"四人麻将");
-            wcscpy(Kind.szProcessName, L"TileClient.exe");
-            List.InsertGameKind(&Kind, 1);
-        }
+        roompage::InsertTileKind(List);
         tagGameServerInfo Server = {};
         Server.wKindID = 10;
         Server.wServerID = 1;

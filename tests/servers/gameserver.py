@@ -53,6 +53,11 @@ Scenario (JSON; every field optional):
     "tables": n, "chairs": n      override the room's table and chair count
     "big": true                   5,000 users and 1,000 tables of 4 chairs in
                                   every room, for the bench
+    "match": {...}                every room is a match room (server type 4):
+                                  "players" to start a group (default 4),
+                                  "fee" in gold, "queued" users already in
+                                  the line, "min_gold", "games" and
+                                  "condition" of its configuration (6/9)
     "connections": [mode, ...]    the n-th accepted connection (over all
                                   rooms) plays the n-th mode; without the
                                   list every connection is "normal"
@@ -87,6 +92,16 @@ Modes:
                       (ROOM_USER_STATUS with status 0 naming that seat, as
                       every leaver's does), then user 29999 arrives, free
 
+In a match room nobody sits at the start; the users arrive with the match
+rooms' 88-byte head and the configuration 6/9 follows 3/104. A sign-up (6/2,
+no body) costs the fee and is answered with 6/2 {user, 1} and the user's
+place 0 in the line (6/6 with his gold) to everybody; once the line holds
+the players to start, its first users become the next group: each gets
+place 0xFFFF (6/6) and the group (6/5 {user, 0, group, 1}) for everybody.
+A withdrawal (6/4) gives the fee back, takes the user out of the line (6/6,
+6/2 {user, 0} to everybody) and answers 6/11; a requeue (6/8) joins the line
+again without a fee.
+
 A user who leaves (the connection closes) is announced with status 0 and
 the table and chair he had. In the big room the server needs about 0.3 s to
 encipher the 5,000 arrivals; it sends them in writes of 200 as it goes.
@@ -98,6 +113,10 @@ Log: zqserver's lines ("sent" lines of the user list are summed up as "conn
     conn <n> sit|lookon table=<t> chair=<c> password=<text> -> ok|<refusal>
     conn <n> standup -> ok
     conn <n> chat target=<id> colour=<hex> text=<text>
+    conn <n> match signup|requeue -> queued waiting=<n>|already
+    conn <n> match quit -> left|not queued
+    conn <n> match continue -> continue
+    conn <n> match group=<g> users=<id>,<id>,...
     conn <n> bank <deposit|withdraw|transfer|query> amount=<n> -> ok|<text>
     conn <n> rule|leftgame|banknotice|task|game|ignored main=<m> sub=<s> size=<n>
     conn <n> error bad request main=<m> sub=<s> size=<n>
@@ -126,9 +145,13 @@ NO_TABLE = 0xFFFF
 USER_NONE, USER_FREE, USER_SEATED, USER_READY, USER_LOOKON, USER_PLAYING, USER_OFFLINE = range(7)
 TABLE_PLAYING, TABLE_LOCKED = 0x10, 0x01
 SERVER_TYPE_GOLD = 2
+SERVER_TYPE_MATCH = 4
 
 MAIN_LOGON, MAIN_USER, MAIN_CONFIG, MAIN_STATUS = 1, 2, 3, 4
-MAIN_TASK, MAIN_SYSTEM, MAIN_SERVICE = 7, 10, 12
+MAIN_MATCH, MAIN_TASK, MAIN_SYSTEM, MAIN_SERVICE = 6, 7, 10, 12
+MATCH_CONTINUE, MATCH_SIGNUP, MATCH_QUIT, MATCH_GROUP, MATCH_QUEUE = 1, 2, 4, 5, 6
+MATCH_REQUEUE, MATCH_CONFIG, MATCH_LEFT = 8, 9, 11
+NOT_QUEUED = 0xFFFF
 LOGON_USERID, LOGON_SUCCESS, LOGON_ERROR, LOGON_FINISH = 2, 100, 101, 102
 USER_SIT, USER_LOOKON_REQ, USER_STANDUP, USER_LEFT_GAME, USER_BANK_NOTICE = 1, 2, 3, 4, 5
 USER_COME, USER_STATUS, USER_BANK_GOLD, USER_GOLD = 6, 7, 10, 11
@@ -144,6 +167,12 @@ USER_HEAD = struct.Struct("<BBxxIIBBBxIIHHB3xqqI4xqIIIII12x")
 STATUS = struct.Struct("<IHHB3x")
 CHAT_HEAD = struct.Struct("<HHIIIH")
 COLUMN = struct.Struct("<HH32s")
+MATCH_USER_HEAD = struct.Struct("<BBBxIIBBxxIHHB7xIIH6xqqI4xqIB3x")
+MATCH_SIGNUP_BODY = struct.Struct("<IB3x")
+MATCH_QUEUE_BODY = struct.Struct("<IHxxq")
+MATCH_GROUP_BODY = struct.Struct("<IIII")
+MATCH_CONFIG_HEAD = struct.Struct("<IHH")
+assert MATCH_USER_HEAD.size == 88 and MATCH_QUEUE_BODY.size == 16 and MATCH_SIGNUP_BODY.size == 8
 assert USER_HEAD.size == 96 and STATUS.size == 12 and CHAT_HEAD.size == 18 and COLUMN.size == 36
 
 # The user list's columns: (width, data kind, header).
@@ -170,6 +199,7 @@ EMPTY_TEXT = "此位置没有玩家，不能旁观！"
 PLAYING_TEXT = "你正在游戏中，不能离开位置！"
 SYSTEM_CLOSE_TEXT = "服务器维护，房间即将关闭！"
 SYSTEM_KEEP_TEXT = "服务器维护，连接已经断开。"
+MATCH_CONDITION_TEXT = "金币满100即可报名"
 
 
 # ---- records ----
@@ -188,8 +218,15 @@ def read_text(raw):
 
 
 def user_record(u):
-    """ROOM_USER_COME of a user: the 96-byte head and its describe items."""
-    head = USER_HEAD.pack(u["face"], 0, u["id"], u["game_id"], u["gender"], u["member"], u["master"], 0, 0,
+    """ROOM_USER_COME of a user: the 96-byte head (88 bytes in a match room,
+    whose users carry a queue place) and its describe items."""
+    if "queue" in u:
+        head = MATCH_USER_HEAD.pack(u["face"], 0, u["gender"], u["id"], u["game_id"], u["master"], u["member"], 0,
+                                    u["table"], u["chair"], u["status"], u["group"][0], u["group"][1], u["queue"],
+                                    u["gold"], u["score"], u["experience"], u["score"], u["match_score"],
+                                    u["signed"])
+    else:
+        head = USER_HEAD.pack(u["face"], 0, u["id"], u["game_id"], u["gender"], u["member"], u["master"], 0, 0,
                           u["table"], u["chair"], u["status"], u["gold"], u["score"], 0, u["score"],
                           u["wins"], u["losses"], u["draws"], u["flees"], u["experience"])
     items = logonserver.text_item(3, u["name"][:31])
@@ -198,15 +235,22 @@ def user_record(u):
     return head + items
 
 
-def parse_user_record(data):
-    """The fields of a ROOM_USER_COME body (the reading side of user_record)."""
-    if len(data) < USER_HEAD.size:
+def parse_user_record(data, match=False):
+    """The fields of a ROOM_USER_COME body (the reading side of user_record);
+    match: the match rooms' head."""
+    head = MATCH_USER_HEAD if match else USER_HEAD
+    if len(data) < head.size:
         raise ValueError("user record of %d bytes" % len(data))
-    v = USER_HEAD.unpack_from(data)
-    u = dict(face=v[0], id=v[2], game_id=v[3], gender=v[4], member=v[5], master=v[6], table=v[9],
-             chair=v[10], status=v[11], gold=v[12], score=v[13], wins=v[16], losses=v[17], draws=v[18],
-             flees=v[19], experience=v[20])
-    offset = USER_HEAD.size
+    v = head.unpack_from(data)
+    if match:
+        u = dict(face=v[0], gender=v[2], id=v[3], game_id=v[4], master=v[5], member=v[6], table=v[8], chair=v[9],
+                 status=v[10], group=(v[11], v[12]), queue=v[13], gold=v[14], score=v[15], experience=v[16],
+                 match_score=v[18], signed=v[19])
+    else:
+        u = dict(face=v[0], id=v[2], game_id=v[3], gender=v[4], member=v[5], master=v[6], table=v[9],
+                 chair=v[10], status=v[11], gold=v[12], score=v[13], wins=v[16], losses=v[17], draws=v[18],
+                 flees=v[19], experience=v[20])
+    offset = head.size
     for _ in range(32):
         if offset + 4 > len(data):
             break
@@ -258,8 +302,21 @@ def parse_sit(data):
     return table, chair, read_text(data[6:6 + size])
 
 
-def config_record(tables, chairs):
-    return struct.pack("<HHHHHHI", 0, SERVER_TYPE_GOLD, tables, chairs, 0, 0, 0)
+def config_record(tables, chairs, server_type=SERVER_TYPE_GOLD):
+    return struct.pack("<HHHHHHI", 0, server_type, tables, chairs, 0, 0, 0)
+
+
+def match_config_record(min_gold, limit, games, text):
+    """ROOM_MATCH_CONFIG: the fixed part and the condition (32 characters
+    with its terminator at most)."""
+    return MATCH_CONFIG_HEAD.pack(min_gold, limit, games) + ztext(text[:31])
+
+
+def parse_match_config(data):
+    """(minimum gold, player limit, game count, condition) of a 6/9 body."""
+    if len(data) < MATCH_CONFIG_HEAD.size or len(data) > MATCH_CONFIG_HEAD.size + 64:
+        raise ValueError("match configuration of %d bytes" % len(data))
+    return MATCH_CONFIG_HEAD.unpack_from(data) + (read_text(data[MATCH_CONFIG_HEAD.size:]),)
 
 
 def column_record(columns=COLUMNS):
@@ -322,6 +379,19 @@ class Room:
         default_users = 20 if self.chairs <= 9 else 30
         count = BIG_USERS - 1 if big else int(scenario.get("users", default_users))
         self._add_bots(max(0, min(count, 20000)), big)
+        # A match room: nobody sits; the line and the groups are the server's.
+        match = scenario.get("match")
+        self.match = dict(match) if isinstance(match, dict) else ({} if match else None)
+        if self.match is not None:
+            self.players = max(1, min(int(self.match.get("players", 4)), 100))
+            self.fee = int(self.match.get("fee", 0))
+            self.next_group = 1
+            self.seats.clear()
+            self.states = [0] * len(self.states)
+            queued = int(self.match.get("queued", 0))
+            for i, u in enumerate(self.users.values()):
+                u.update(table=NO_TABLE, chair=NO_TABLE, status=USER_FREE, match_score=0, group=(0, 0),
+                         queue=0 if i < queued else NOT_QUEUED, signed=1 if i < queued else 0)
 
     def _add_bots(self, count, big):
         seats = []
@@ -366,9 +436,12 @@ class Room:
         name, _pw, uid, game_id, gender, gold = account
         with BANKS_LOCK:
             bank = BANKS.setdefault(uid, [gold, BANK_START])
-        return dict(id=uid, game_id=game_id, face=0, gender=gender, member=1, master=0, table=NO_TABLE,
-                    chair=NO_TABLE, status=USER_FREE, gold=bank[0], score=0, wins=3, losses=1, draws=0,
-                    flees=0, experience=120, name=name, signature="", account=account)
+        u = dict(id=uid, game_id=game_id, face=0, gender=gender, member=1, master=0, table=NO_TABLE,
+                 chair=NO_TABLE, status=USER_FREE, gold=bank[0], score=0, wins=3, losses=1, draws=0,
+                 flees=0, experience=120, name=name, signature="", account=account)
+        if self.match is not None:
+            u.update(match_score=0, group=(0, 0), queue=NOT_QUEUED, signed=0)
+        return u
 
     def broadcast(self, main, sub, data, skip=None):
         for uid, link in list(self.links.items()):
@@ -431,13 +504,17 @@ def logon(link, room, mode, me):
     if mode == "close_success":
         return False
     chairs = {"chairs_0": 0, "chairs_101": 101}.get(mode, room.chairs)
-    config = config_record(room.tables, chairs)
+    config = config_record(room.tables, chairs, SERVER_TYPE_GOLD if room.match is None else SERVER_TYPE_MATCH)
     link.send(MAIN_CONFIG, CONFIG_SERVER, config[:15] if mode == "bad_config" else config)
     columns = column_record()
     if mode == "bad_columns":
         columns = struct.pack("<H", len(COLUMNS) + 1) + columns[2:]
     link.send(MAIN_CONFIG, CONFIG_COLUMN, columns)
     link.send(MAIN_CONFIG, CONFIG_FINISH)
+    if room.match is not None:
+        link.send(MAIN_MATCH, MATCH_CONFIG, match_config_record(int(room.match.get("min_gold", 100)), 64,
+                                                                int(room.match.get("games", 3)),
+                                                                room.match.get("condition", MATCH_CONDITION_TEXT)))
     if mode == "close_config":
         return False
     own = user_record(me)
@@ -618,9 +695,67 @@ def bank(link, room, me, sub, data):
     return True
 
 
+def queue_place(room, u, place):
+    """Puts a user in the line (0) or out of it and tells everybody."""
+    u["queue"] = place
+    room.broadcast(MAIN_MATCH, MATCH_QUEUE, MATCH_QUEUE_BODY.pack(u["id"], place, u["gold"]))
+
+
+def form_group(link, room):
+    """A full line becomes the next group, in the order its users came."""
+    line = [u for u in room.users.values() if u.get("queue") == 0]
+    if len(line) < room.players:
+        return
+    group = room.next_group
+    room.next_group += 1
+    for u in line[:room.players]:
+        u["signed"] = 0
+        u["group"] = (group, 1)
+        queue_place(room, u, NOT_QUEUED)
+        room.broadcast(MAIN_MATCH, MATCH_GROUP, MATCH_GROUP_BODY.pack(u["id"], 0, group, 1))
+    link.log.write("conn %d match group=%d users=%s"
+                   % (link.number, group, ",".join(str(u["id"]) for u in line[:room.players])))
+
+
+def match_request(link, room, me, sub, data):
+    """Sign-up, withdrawal and requeue of a match room (no bodies)."""
+    if sub in (MATCH_SIGNUP, MATCH_QUIT, MATCH_REQUEUE) and len(data) != 0:
+        return False
+    if sub == MATCH_CONTINUE:
+        what = "continue"
+    elif sub in (MATCH_SIGNUP, MATCH_REQUEUE):
+        if me["queue"] != NOT_QUEUED or me["group"] != (0, 0):
+            what = "already"
+        else:
+            if sub == MATCH_SIGNUP:
+                me["gold"] -= max(0, room.fee)
+            me["signed"] = 1
+            link.send(MAIN_MATCH, MATCH_SIGNUP, MATCH_SIGNUP_BODY.pack(me["id"], 1))
+            queue_place(room, me, 0)
+            what = "queued waiting=%d" % sum(1 for u in room.users.values() if u.get("queue") == 0)
+            form_group(link, room)
+    elif sub == MATCH_QUIT:
+        if me["queue"] == NOT_QUEUED:
+            what = "not queued"
+        else:
+            me["gold"] += max(0, room.fee)
+            me["signed"] = 0
+            queue_place(room, me, NOT_QUEUED)
+            room.broadcast(MAIN_MATCH, MATCH_SIGNUP, MATCH_SIGNUP_BODY.pack(me["id"], 0))
+            link.send(MAIN_MATCH, MATCH_LEFT)
+            what = "left"
+    else:
+        what = "ignored"
+    name = {MATCH_CONTINUE: "continue", MATCH_SIGNUP: "signup", MATCH_QUIT: "quit", MATCH_REQUEUE: "requeue"}
+    link.log.write("conn %d match %s -> %s" % (link.number, name.get(sub, "sub=%d" % sub), what))
+    return True
+
+
 def dispatch(link, room, me, packet):
     """Answers one request; False for a request whose size is wrong."""
     main, sub, data = packet.main, packet.sub, packet.data
+    if main == MAIN_MATCH and room.match is not None:
+        return match_request(link, room, me, sub, data)
     if main == MAIN_USER and sub in (USER_SIT, USER_LOOKON_REQ):
         return sit(link, room, me, data, sub == USER_LOOKON_REQ)
     if main == MAIN_USER and sub == USER_STANDUP:

@@ -409,6 +409,81 @@ class ModeTest(unittest.TestCase):
             server.close()
 
 
+class MatchRoomTest(unittest.TestCase):
+    """A match room: the configuration, the users' match heads, the sign-up
+    into the line, the group once it is full, the withdrawal."""
+
+    def setUp(self):
+        self.server = Server({"kinds": [10], "users": 3, "connections": ["normal"] * 3,
+                              "match": {"players": 3, "fee": 100, "queued": 1}})
+        self.clients = []
+
+    def tearDown(self):
+        for client in self.clients:
+            client.close()
+        self.server.close()
+
+    def enter(self, account):
+        client = Client(self.server.ports[0])
+        self.clients.append(client)
+        return client, client.enter(account)
+
+    def test_records_round_trip(self):
+        u = dict(id=10001, game_id=200001, face=3, gender=2, member=1, master=0, table=gs.NO_TABLE,
+                 chair=gs.NO_TABLE, status=gs.USER_FREE, gold=500, score=-3, experience=8, match_score=77,
+                 group=(5, 1), queue=2, signed=1, name="选手")
+        self.assertEqual(88 + 4 + 6, len(gs.user_record(u)))
+        self.assertEqual(u, gs.parse_user_record(gs.user_record(u), match=True))
+        self.assertEqual((300, 64, 3, "金币满100即可报名"),
+                         gs.parse_match_config(gs.match_config_record(300, 64, 3, "金币满100即可报名")))
+        self.assertEqual(8 + 64, len(gs.match_config_record(0, 0, 0, "条" * 40)))
+
+    def test_signup_group_and_withdrawal(self):
+        first, packets = self.enter(PLAYER1)
+        got = heads(packets)
+        self.assertEqual(gs.SERVER_TYPE_MATCH, struct.unpack_from("<H", packets[1].data, 2)[0])
+        self.assertEqual([(1, 100), (3, 100), (3, 103), (3, 104), (6, 9)], got[:5])
+        self.assertEqual((100, 64, 3, gs.MATCH_CONDITION_TEXT), gs.parse_match_config(packets[4].data))
+        users = [gs.parse_user_record(p.data, match=True) for p in packets if (p.main, p.sub) == (2, 6)]
+        self.assertEqual([10001, gs.NOT_QUEUED], [users[0]["id"], users[0]["queue"]])
+        self.assertEqual([0, gs.NOT_QUEUED, gs.NOT_QUEUED], [u["queue"] for u in users[1:]])
+        self.assertTrue(all(u["table"] == gs.NO_TABLE for u in users))
+        # The sign-up: the fee is paid, the line holds two.
+        first.send(gs.MAIN_MATCH, gs.MATCH_SIGNUP)
+        reply = first.until(gs.MAIN_MATCH, gs.MATCH_QUEUE)
+        self.assertEqual([(6, 2), (6, 6)], heads(reply))
+        self.assertEqual((10001, 1), struct.unpack_from("<IB", reply[0].data))
+        self.assertEqual((10001, 0, 50000 - 100), gs.MATCH_QUEUE_BODY.unpack(reply[1].data))
+        self.assertTrue(self.server.wait_for("conn 1 match signup -> queued waiting=2"))
+        # A second sign-up is refused; the third user fills the line.
+        first.send(gs.MAIN_MATCH, gs.MATCH_SIGNUP)
+        self.assertTrue(self.server.wait_for("conn 1 match signup -> already"))
+        second, _ = self.enter(PLAYER2)
+        first.rest(200)
+        second.send(gs.MAIN_MATCH, gs.MATCH_SIGNUP)
+        self.assertTrue(self.server.wait_for("conn 2 match group=1 users=%d,10001,%d" % (users[1]["id"], PLAYER2[2])))
+        seen = first.rest(500)
+        groups = [gs.MATCH_GROUP_BODY.unpack(p.data) for p in seen if (p.main, p.sub) == (6, 5)]
+        self.assertEqual([(users[1]["id"], 0, 1, 1), (10001, 0, 1, 1), (PLAYER2[2], 0, 1, 1)], groups)
+        places = [gs.MATCH_QUEUE_BODY.unpack(p.data)[:2] for p in seen if (p.main, p.sub) == (6, 6)]
+        self.assertIn((10001, gs.NOT_QUEUED), places)
+        # In a group there is no line to leave; a third user queues and withdraws.
+        first.send(gs.MAIN_MATCH, gs.MATCH_QUIT)
+        self.assertTrue(self.server.wait_for("conn 1 match quit -> not queued"))
+        third, _ = self.enter(PLAYER3)
+        third.send(gs.MAIN_MATCH, gs.MATCH_SIGNUP)
+        third.until(gs.MAIN_MATCH, gs.MATCH_QUEUE)
+        third.send(gs.MAIN_MATCH, gs.MATCH_QUIT)
+        left = third.until(gs.MAIN_MATCH, gs.MATCH_LEFT)
+        self.assertEqual([(6, 6), (6, 2), (6, 11)], heads(left)[-3:])
+        self.assertEqual(gs.NOT_QUEUED, gs.MATCH_QUEUE_BODY.unpack(left[-3].data)[1])
+        self.assertEqual(PLAYER3[5], gs.MATCH_QUEUE_BODY.unpack(left[-3].data)[2])   # the fee back
+        # A body where none belongs is a bad request.
+        third.send(gs.MAIN_MATCH, gs.MATCH_REQUEUE, b"x")
+        self.assertTrue(self.server.wait_for("conn 3 error bad request main=6 sub=8 size=1"))
+        self.assertEqual(["conn 3 error bad request main=6 sub=8 size=1"], [e for e in self.server.errors()])
+
+
 class BigRoomTest(unittest.TestCase):
     def test_five_thousand_users_and_a_thousand_tables(self):
         server = Server({"kinds": [10], "big": True})

@@ -18,6 +18,9 @@ add_custom_command(OUTPUT ${_hallres_art_dir}/hallres_art.rc APPEND
 # buttons, the table marks and match tables.
 add_custom_command(OUTPUT ${_hallres_art_dir}/hallres_art.rc APPEND
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/room_art.py)
+# The match window's pictures are drawn by match_art.py.
+add_custom_command(OUTPUT ${_hallres_art_dir}/hallres_art.rc APPEND
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/match_art.py)
 # The game download dialog's pictures are drawn by download_art.py.
 add_custom_command(OUTPUT ${_hallres_art_dir}/hallres_art.rc APPEND
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/download_art.py)

@@ -347,6 +347,28 @@ def draw(kind, w, h, frames, seed, png):  # noqa: F811
 # ---- end of the download dialog's pictures ----
 
 
+# ---- the match window's pictures: kinds "match:..." ----
+import match_art  # noqa: E402
+PNGS.update({
+    "LOBBY_MATCH_BACK": ("match:back", match_art.BACK_W, match_art.BACK_H, 1),
+    "LOBBY_MATCH_RATE": ("match:rate", match_art.SEPARATOR[0], match_art.SEPARATOR[1], 1),
+    "LOBBY_MATCH_RATE_MUMBER1": ("match:digits1", match_art.DIGIT1[0], match_art.DIGIT1[1], 10),
+    "LOBBY_MATCH_RATE_MUMBER2": ("match:digits2", match_art.DIGIT2[0], match_art.DIGIT2[1], 10),
+    "LOBBY_MATCH_LINE_STATUS": ("match:line", match_art.LINE[0], match_art.LINE[1], 1),
+})
+BITMAPS.update({rid: ("match:button:%d" % rid, match_art.BUTTON[0], match_art.BUTTON[1], 5)
+                for rid in match_art.BUTTON_PLACES})
+BITMAPS.update({rid: ("match:tab:%d" % rid, match_art.TAB[0], match_art.TAB[1], 5) for rid in (1221, 1222, 1197)})
+_draw_without_match_art = draw
+
+
+def draw(kind, w, h, frames, seed, png):  # noqa: F811
+    if kind.startswith("match:"):
+        return match_art.draw(kind[len("match:"):], w, h, frames, png)
+    return _draw_without_match_art(kind, w, h, frames, seed, png)
+# ---- end of the match window's pictures ----
+
+
 def main():
     if len(sys.argv) != 2:
         raise SystemExit("usage: make_hallres_art.py OUTPUT_FOLDER")
