@@ -317,7 +317,8 @@ TEST_F(RegisterDialog, AccountCheckRoundTrip) {
         EXPECT_EQ(rcClose.left - 2, rcPage.right);
         HBITMAP hClose = zqtest::LoadCloseStrip();
         ASSERT_NE(nullptr, hClose);
-        const auto Faults = zqtest::KeyedButtonFaults(Pixels, rcClose, hClose);
+        const auto Faults = zqtest::KeyedButtonFaults(
+            Pixels, rcClose, hClose, [&](int x, int y) { return m_Dialog.m_ImageBack->GetPixel(x, y); });
         ::DeleteObject(hClose);
         EXPECT_TRUE(Faults.empty()) << Faults.size() << " faults, first " << (Faults.empty() ? "" : Faults[0]);
     }

@@ -701,7 +701,8 @@ TEST_F(PlazaPageLogon, TheLogonDialogsPanesAndToolTip) {
         EXPECT_LE(rcPage.bottom, 26);
         HBITMAP hClose = zqtest::LoadCloseStrip();
         ASSERT_NE(nullptr, hClose);
-        const auto Faults = zqtest::KeyedButtonFaults(Shot, rcClose, hClose);
+        const auto Faults = zqtest::KeyedButtonFaults(Shot, rcClose, hClose,
+                                                      [&](int x, int y) { return Logon.m_ImageBack->GetPixel(x, y); });
         ::DeleteObject(hClose);
         EXPECT_TRUE(Faults.empty()) << Faults.size() << " faults, first " << (Faults.empty() ? "" : Faults[0]);
     }
