@@ -4,7 +4,7 @@
 // build/screenshots for a person to look at, with pixels the art defines
 // checked.
 #include "ListsTestUtil.h"
-#include <algorithm>
+#include "support/transart/TransArt.h"
 #include "controls/PaintHooker.h"
 #include "controls/SkinButton.h"
 #include "controls/SkinComboBox.h"
@@ -22,28 +22,6 @@ const COLORREF HEADER_LINE = RGB(0xA0, 0xAE, 0xBA);
 const COLORREF HEADER_LIGHT = RGB(0xE3, 0xE9, 0xEF);
 const COLORREF TEXT_DARK = RGB(40, 56, 80);
 
-// A pixel of a picture of the test's resources, with its alpha (the image
-// keeps its pixels premultiplied; the colour is given straight).
-struct ArtPixel {
-    COLORREF cr;
-    int nAlpha;
-};
-ArtPixel PixelOfArt(CPngImage& Image, int x, int y) {
-    const BYTE* p = static_cast<const BYTE*>(Image->GetPixelAddress(x, y));
-    const int a = Image->GetBPP() == 32 ? p[3] : 255;
-    auto straight = [a](int c) { return a == 0 ? 0 : std::min(255, (c * 255 + a / 2) / a); };
-    return {RGB(straight(p[2]), straight(p[1]), straight(p[0])), a};
-}
-// c over the ground at alpha a (0 to 255), channel by channel.
-COLORREF Over(COLORREF c, COLORREF ground, int a) {
-    auto mix = [a](int x, int g) { return (x * a + g * (255 - a) + 127) / 255; };
-    return RGB(mix(GetRValue(c), GetRValue(ground)), mix(GetGValue(c), GetGValue(ground)),
-               mix(GetBValue(c), GetBValue(ground)));
-}
-bool NearColour(COLORREF a, COLORREF b, int nTolerance = 3) {
-    return zqtest::Near(GetRValue(a), GetRValue(b), nTolerance) && zqtest::Near(GetGValue(a), GetGValue(b), nTolerance) &&
-           zqtest::Near(GetBValue(a), GetBValue(b), nTolerance);
-}
 
 // A panel that shows the items of a skin menu as the menu window would.
 class CMenuPreview : public CWnd {
@@ -258,7 +236,7 @@ TEST(ControlsDemoTest, EveryControlOnOneDialog) {
     ASSERT_TRUE(Panel.LoadImageW(hArt, L"TRANS_PANEL"));
     ASSERT_TRUE(Header.LoadImageW(hArt, L"TRANS_HEADER_BACK"));
     ASSERT_TRUE(Left.LoadImageW(hArt, L"TRANS_SCROLL_H_LEFT"));
-    auto Ground = [&](int x, int y) { return PixelOfArt(Panel, x, y).cr; };
+    auto Ground = [&](int x, int y) { return zqtest::PixelOfArt(Panel, x, y).cr; };
     // Where nothing stands, the panel.
     for (CPoint pt : {CPoint(400, 400), CPoint(640, 460), CPoint(230, 330)})
         EXPECT_EQ(zqtest::ColorText(Ground(pt.x, pt.y)), zqtest::ColorText(shot.At(pt.x, pt.y))) << pt.x << "," << pt.y;
@@ -269,21 +247,21 @@ TEST(ControlsDemoTest, EveryControlOnOneDialog) {
     demo.ScreenToClient(&rcHeader);
     EXPECT_EQ(Header.GetHeight(), rcHeader.Height());
     const int xHeader = rcHeader.left + 60;
-    EXPECT_EQ(zqtest::ColorText(PixelOfArt(Header, 0, Header.GetHeight() - 1).cr),
+    EXPECT_EQ(zqtest::ColorText(zqtest::PixelOfArt(Header, 0, Header.GetHeight() - 1).cr),
               zqtest::ColorText(shot.At(xHeader, rcHeader.bottom - 1)));
-    const ArtPixel Face = PixelOfArt(Header, 0, 12);
+    const zqtest::ArtPixel Face = zqtest::PixelOfArt(Header, 0, 12);
     ASSERT_LT(Face.nAlpha, 255);
-    EXPECT_TRUE(NearColour(Over(Face.cr, Ground(xHeader, rcHeader.top + 12), Face.nAlpha), shot.At(xHeader, rcHeader.top + 12)))
+    EXPECT_TRUE(zqtest::NearColour(zqtest::Over(Face.cr, Ground(xHeader, rcHeader.top + 12), Face.nAlpha), shot.At(xHeader, rcHeader.top + 12)))
         << zqtest::ColorText(shot.At(xHeader, rcHeader.top + 12)) << " for "
-        << zqtest::ColorText(Over(Face.cr, Ground(xHeader, rcHeader.top + 12), Face.nAlpha));
+        << zqtest::ColorText(zqtest::Over(Face.cr, Ground(xHeader, rcHeader.top + 12), Face.nAlpha));
     // The bar's left arrow at the bar's alpha 200: the panel in its
     // transparent corner, the first frame's body blended over it.
     const CPoint ptBar(320, 290);
-    ASSERT_EQ(0, PixelOfArt(Left, 0, 0).nAlpha);
+    ASSERT_EQ(0, zqtest::PixelOfArt(Left, 0, 0).nAlpha);
     EXPECT_EQ(zqtest::ColorText(Ground(ptBar.x, ptBar.y)), zqtest::ColorText(shot.At(ptBar.x, ptBar.y)));
-    const ArtPixel Body = PixelOfArt(Left, 3, 6);
+    const zqtest::ArtPixel Body = zqtest::PixelOfArt(Left, 3, 6);
     ASSERT_EQ(255, Body.nAlpha);
-    EXPECT_TRUE(NearColour(Over(Body.cr, Ground(ptBar.x + 3, ptBar.y + 6), 200), shot.At(ptBar.x + 3, ptBar.y + 6)))
+    EXPECT_TRUE(zqtest::NearColour(zqtest::Over(Body.cr, Ground(ptBar.x + 3, ptBar.y + 6), 200), shot.At(ptBar.x + 3, ptBar.y + 6)))
         << zqtest::ColorText(shot.At(ptBar.x + 3, ptBar.y + 6));
     demo.DestroyWindow();
 }
