@@ -70,7 +70,6 @@ public:
             return false;
         CPaintHooker::Hook(m_hWnd);
         HINSTANCE hArt = ::GetModuleHandleW(nullptr);
-        m_Panel.LoadImageW(hArt, L"TRANS_PANEL");
 
         // Buttons of the first part.
         m_Ok.Create(L"确定", WS_CHILD | WS_VISIBLE, CRect(10, 10, 90, 35), this, 1001);
@@ -184,8 +183,7 @@ protected:
         CPaintDC dc(this);
         CRect rc;
         GetClientRect(&rc);
-        dc.FillSolidRect(&rc, RGB(0xCE, 0xD8, 0xE1));
-        if (!m_Panel.IsNull()) m_Panel.DrawImage(&dc, 0, 0);
+        zqtest::PaintTransPanel(&dc, rc, m_Panel);
     }
     afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
     DECLARE_MESSAGE_MAP()

@@ -100,9 +100,7 @@ protected:
         CPaintDC dc(this);
         CRect rc;
         GetClientRect(&rc);
-        dc.FillSolidRect(&rc, RGB(0xCE, 0xD8, 0xE1));
-        if (m_Panel.IsNull()) m_Panel.LoadImageW(::GetModuleHandleW(nullptr), L"TRANS_PANEL");
-        if (!m_Panel.IsNull()) m_Panel.DrawImage(&dc, 0, 0);
+        zqtest::PaintTransPanel(&dc, rc, m_Panel);
     }
     afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
     DECLARE_MESSAGE_MAP()

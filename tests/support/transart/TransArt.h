@@ -1,6 +1,7 @@
 // The pictures of tests/support/transart as the tests read them back, and
 // the blend of a picture's pixel over the ground it is drawn on.
 #pragma once
+#include "framework/framework.h"
 #include "controls/SkinImage.h"
 #include "support/TestSupport.h"
 #include <algorithm>
@@ -28,6 +29,14 @@ inline COLORREF Over(COLORREF c, COLORREF ground, int a) {
 inline bool NearColour(COLORREF a, COLORREF b, int nTolerance = 3) {
     return Near(GetRValue(a), GetRValue(b), nTolerance) && Near(GetGValue(a), GetGValue(b), nTolerance) &&
            Near(GetBValue(a), GetBValue(b), nTolerance);
+}
+
+// Paints the panel TRANS_PANEL of the program's resources over a client
+// area (loaded on first use), the skin's background colour beyond it.
+inline void PaintTransPanel(CDC* pDC, const CRect& rcClient, CPngImage& Panel) {
+    pDC->FillSolidRect(&rcClient, RGB(0xCE, 0xD8, 0xE1));
+    if (Panel.IsNull()) Panel.LoadImageW(::GetModuleHandleW(nullptr), L"TRANS_PANEL");
+    if (!Panel.IsNull()) Panel.DrawImage(pDC, 0, 0);
 }
 
 }  // namespace zqtest
