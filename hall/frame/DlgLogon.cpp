@@ -10,6 +10,7 @@
 #include "components/versionguard/VersionGuard.h"
 #include "controls/SkinResourceManager.h"
 #include "shared/baselib/ZQEncrypt.h"
+#include "components/hallres/res/resource.h"
 #include "DescribeItem.h"
 #include <algorithm>
 #include <vector>
@@ -17,6 +18,7 @@
 namespace {
 const COLORREF kEditBack = RGB(0xE7, 0xEA, 0xF3);   // 0xF3EAE7
 const COLORREF kStaticBack = RGB(0xC4, 0xCE, 0xDA);  // 0xDACEC4
+const COLORREF kLinkText = RGB(40, 56, 80);          // the bottom bar's page buttons
 const DWORD kRegistryValueMax = 64 * 1024;           // bytes
 
 
@@ -88,6 +90,7 @@ CDlgLogon::~CDlgLogon() {}
 
 BOOL CDlgLogon::OnInitDialog() {
     CRgnDialog::OnInitDialog();
+    ShapeCloseButton(m_btClose);
     HICON hIcon = AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(128) : nullptr;
     if (hIcon != nullptr) {
         SetIcon(hIcon, TRUE);
@@ -144,13 +147,30 @@ BOOL CDlgLogon::OnInitDialog() {
     m_btRegister.GetWindowRect(&rcButton);
     m_btRegister.SetWindowPos(nullptr, cx / 2 - 4 - rcButton.Width(), cy - 81, 0, 0,
                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The four page buttons fill the bottom bar, one frame of their strip each.
     int x = 2;
-    for (UINT uID : {1094u, 1020u, 1018u, 1019u}) {
-        CWnd* pWnd = GetDlgItem(uID);
-        if (pWnd == nullptr) continue;
-        pWnd->GetWindowRect(&rcButton);
-        pWnd->SetWindowPos(nullptr, x, cy - rcButton.Height() - 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const UINT kLinkIDs[] = {1094u, 1020u, 1018u, 1019u};
+    for (int i = 0; i < 4; i++) {
+        CSkinButton& Button = m_btPageLinks[i];
+        if (Button.GetSafeHwnd() == nullptr && !Button.SubclassDlgItem(kLinkIDs[i], this)) continue;
+        if (GetHallResInstance() != nullptr)
+            Button.SetButtonImage(IDB_HALL_LOGON_LINK, GetHallResInstance(), false, false, RGB(255, 0, 255));
+        Button.SetTextColor(kLinkText);
+        Button.GetWindowRect(&rcButton);
+        Button.SetWindowPos(nullptr, x, cy - rcButton.Height() - 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         x += rcButton.Width();
+    }
+    // The title band: the page button left of the close button.
+    if (m_btTitlePage.GetSafeHwnd() != nullptr || m_btTitlePage.SubclassDlgItem(IDC_LOGON_TITLE_PAGE, this)) {
+        m_btTitlePage.GetWindowRect(&rcButton);
+        int xRight = cx - 5;
+        if (m_btClose.GetSafeHwnd() != nullptr) {
+            CRect rcClose;
+            m_btClose.GetWindowRect(&rcClose);
+            ScreenToClient(&rcClose);
+            xRight = rcClose.left - 2;
+        }
+        m_btTitlePage.SetWindowPos(nullptr, xRight - rcButton.Width(), 3, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     CheckDlgButton(IDC_LOGON_REMEMBER, g_SystemOption.m_nAcountsRule == 3 ? BST_CHECKED : BST_UNCHECKED);

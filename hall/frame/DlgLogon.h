@@ -23,6 +23,7 @@
 #define IDC_LOGON_AGREE 1014
 #define IDC_LOGON_FIND_PASSWORD 1017
 #define IDC_LOGON_AGREEMENT 1092
+#define IDC_LOGON_TITLE_PAGE 1093
 
 #define LOGON_MAIN_LOGON 1
 #define LOGON_SUB_ACCOUNT 1
@@ -104,6 +105,8 @@ public:
     CSkinButton m_btRegister;
     CSkinButton m_btDelete;
     CSkinButton m_btFindPassword;
+    CSkinButton m_btTitlePage;    // 1093, in the title band left of the close button
+    CSkinButton m_btPageLinks[4]; // 1094, 1020, 1018, 1019 along the bottom bar
     CSkinHyperLink m_AgreementLink;  // the terms, global page 1102
     CBrush m_EditBrush;
     CBrush m_StaticBrush;

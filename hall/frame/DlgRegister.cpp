@@ -222,6 +222,7 @@ BOOL CDlgRegister::OnInitDialog() {
         SetWindowPos(nullptr, 0, 0, m_ImageBack.GetWidth(), m_ImageBack.GetHeight(),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     CRgnDialog::OnInitDialog();
+    ShapeCloseButton(m_btClose);
     SetWindowText(L"Korvel");
     ModifyStyleEx(0, WS_EX_APPWINDOW);
     HICON hIcon = AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(128) : nullptr;

@@ -1,6 +1,7 @@
 // Resource table look-ups.
 #include "hall/frame/HallPictures.h"
 #include "hall/frame/GlobalUnits.h"
+#include "controls/SkinButton.h"
 
 HINSTANCE GetHallResInstance() {
     IHallResource* pResource = g_GlobalUnits.m_HallResourceModule.m_pInterface;
@@ -17,4 +18,10 @@ UINT GetHallBitmapID(UINT uIndex) {
     if (uIndex >= HALL_RESOURCE_COUNT) return 0;
     UINT_PTR uEntry = g_GlobalUnits.m_HallResourceTable.uResource[uIndex];
     return uEntry < 0x10000 ? (UINT)uEntry : 0;
+}
+
+void ShapeCloseButton(CSkinButton& Close) {
+    tagImageLoadInfo Info;
+    if (Close.GetSafeHwnd() == nullptr || !Close.GetButtonLoadInfo(Info) || Info.uResourceID == 0) return;
+    Close.SetButtonImage(Info.uResourceID, Info.hResourceDLL, false, true, RGB(255, 0, 255));
 }

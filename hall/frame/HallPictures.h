@@ -8,3 +8,8 @@ HINSTANCE GetHallResInstance();
 const wchar_t* GetHallPngName(UINT uIndex);
 // The bitmap id of a table entry, or 0 when the entry is a PNG.
 UINT GetHallBitmapID(UINT uIndex);
+
+class CSkinButton;
+// A region dialog's close button over a dialog that clips its children: the
+// button is shaped by its picture, so the title band shows around it.
+void ShapeCloseButton(CSkinButton& Close);

@@ -12,9 +12,12 @@
 #include "CardHallTestUtil.h"
 #include "doubles/LobbyDoubles.h"
 #include "support/GlassPixels.h"
+#include "support/MessageTrace.h"
+#include "support/TitleButtonPixels.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <memory>
 
 using lobbytest::ClickControl;
 using lobbytest::ModalScript;
@@ -295,6 +298,63 @@ TEST_F(DialogTest, AboutShowsTheLobbyVersionAndRecoloursTheLinks) {
     EXPECT_EQ(RGB(0, 74, 126), pAttribute->m_crNormalText);
     EXPECT_EQ(RGB(0, 74, 126), pAttribute->m_crHoverText);
     EXPECT_EQ(RGB(0, 74, 126), pAttribute->m_crVisitedText);
+}
+
+// The about box and the table rules have a close button at the top right of
+// their title band; it cancels: the table rules store nothing.
+TEST_F(DialogTest, CloseButtonsOfTheAboutBoxAndTheTableRules) {
+    enum { About, TableRule };
+    for (int nDialog : {About, TableRule}) {
+        SCOPED_TRACE(nDialog == About ? "about" : "table rules");
+        tagKindOption Kind;
+        tagServerOption Server;
+        Kind.wWinRate = 2500;
+        Server.bPassword = false;
+        lstrcpyW(Server.szPassword, L"");
+        g_SystemOption.m_bCheckSameIP = false;
+        CDlgAbout AboutBox(&m_Main);
+        CDlgTableRule Rules(&m_Main);
+        Rules.SetOptionRecords(&Server, &Kind);
+        CDialog& Dlg = nDialog == About ? static_cast<CDialog&>(AboutBox) : static_cast<CDialog&>(Rules);
+        std::unique_ptr<zqtest::MessageTrace> pTrace;
+        ModalScript Script([&](HWND hDlg) {
+            ::SetCursorPos(0, 0);
+            if (nDialog == TableRule) {
+                ::SetDlgItemTextW(hDlg, 1062, L"50");
+                Rules.m_ckSameIP.SetToChecked(true);
+            }
+            ::RedrawWindow(hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            CRect rcClient;
+            ::GetClientRect(hDlg, &rcClient);
+            HWND hClose = ::GetDlgItem(hDlg, CRgnDialog::IDC_RGN_CLOSE);
+            ASSERT_NE(nullptr, hClose);
+            const RECT rcClose = zqtest::ChildRect(hDlg, CRgnDialog::IDC_RGN_CLOSE);
+            EXPECT_EQ(CPoint(rcClient.Width() - 5 - (rcClose.right - rcClose.left), 4), CRect(rcClose).TopLeft());
+            zqtest::Capture Shot(hDlg);
+            HBITMAP hStrip = zqtest::LoadCloseStrip();
+            ASSERT_NE(nullptr, hStrip);
+            // The ground: the about box's picture, the table rules' region
+            // dialog background.
+            zqtest::Surface Back(rcClient.Width(), rcClient.Height(), RGB(216, 222, 227));
+            if (nDialog == About)
+                AboutBox.m_ImageBack.DrawImage(CDC::FromHandle(Back.hdc()), 0, 0);
+            else
+                Rules.DrawViewBack(CDC::FromHandle(Back.hdc()), rcClient.Width(), rcClient.Height());
+            const auto Faults =
+                zqtest::KeyedButtonFaults(Shot, rcClose, hStrip, [&](int x, int y) { return Back.At(x, y); });
+            ::DeleteObject(hStrip);
+            EXPECT_TRUE(Faults.empty()) << Faults.size() << " faults, first " << (Faults.empty() ? "" : Faults[0]);
+            pTrace.reset(new zqtest::MessageTrace(hDlg, {WM_COMMAND, WM_CLOSE, WM_DESTROY}));
+            ::SendMessageW(hClose, BM_CLICK, 0, 0);
+        }, true);
+        EXPECT_EQ(IDCANCEL, Dlg.DoModal());
+        ASSERT_TRUE(Script.Ran());
+        ASSERT_TRUE(pTrace != nullptr && pTrace->IsHooked());
+        EXPECT_EQ((Lines{L"WM_COMMAND 800 0", L"WM_CLOSE", L"WM_COMMAND 2 0", L"WM_DESTROY"}), pTrace->Take());
+        pTrace.reset();
+        EXPECT_EQ(2500, Kind.wWinRate);
+        EXPECT_FALSE(g_SystemOption.m_bCheckSameIP);
+    }
 }
 
 // The quit prompt's answers, each on a prompt of its own in this process.

@@ -48,9 +48,10 @@ TEST_F(LobbyArt, TheAboutBoxShowsItsWholePicture) {
         ::GetClientRect(hDlg, &rc);
         EXPECT_EQ(CSize(Dlg.m_ImageBack.GetWidth(), Dlg.m_ImageBack.GetHeight()), rc.Size());
         ::UpdateWindow(hDlg);
-        // The corners' insides and the right part, away from the texts.
+        // The corners' insides and the right part, away from the texts and
+        // the close button.
         zqtest::Capture Shot(hDlg);
-        for (CPoint pt : {CPoint(rc.Width() - 12, 12), CPoint(rc.Width() - 8, rc.Height() / 2),
+        for (CPoint pt : {CPoint(rc.Width() - 12, 40), CPoint(rc.Width() - 8, rc.Height() / 2),
                           CPoint(rc.Width() - 12, rc.Height() - 12), CPoint(12, rc.Height() - 12)})
             EXPECT_EQ(zqtest::ColorText(Dlg.m_ImageBack->GetPixel(pt.x, pt.y)), zqtest::ColorText(Shot.At(pt.x, pt.y)))
                 << pt.x << "," << pt.y;

@@ -1,7 +1,10 @@
-// The demo dialog: every control of the library on one window over a
-// hooked gradient background, shown and saved under build/screenshots for a
-// person to look at, with a few pixels the art defines checked.
+// The demo dialog: every control of the library on one window over the
+// panel of a game's side column (hooked), the transparent ones with their
+// own pictures (tests/support/transart), shown and saved under
+// build/screenshots for a person to look at, with pixels the art defines
+// checked.
 #include "ListsTestUtil.h"
+#include "support/transart/TransArt.h"
 #include "controls/PaintHooker.h"
 #include "controls/SkinButton.h"
 #include "controls/SkinComboBox.h"
@@ -17,6 +20,8 @@ namespace {
 
 const COLORREF HEADER_LINE = RGB(0xA0, 0xAE, 0xBA);
 const COLORREF HEADER_LIGHT = RGB(0xE3, 0xE9, 0xEF);
+const COLORREF TEXT_DARK = RGB(40, 56, 80);
+
 
 // A panel that shows the items of a skin menu as the menu window would.
 class CMenuPreview : public CWnd {
@@ -64,7 +69,7 @@ public:
                       nullptr))
             return false;
         CPaintHooker::Hook(m_hWnd);
-        HINSTANCE hSkin = GetSkinModule();
+        HINSTANCE hArt = ::GetModuleHandleW(nullptr);
 
         // Buttons of the first part.
         m_Ok.Create(L"确定", WS_CHILD | WS_VISIBLE, CRect(10, 10, 90, 35), this, 1001);
@@ -75,7 +80,7 @@ public:
         m_Radio.Create(L"", WS_CHILD | WS_VISIBLE, CRect(310, 12, 420, 32), this, 1004);
         m_Radio.SetCheckButton(true, L"自动登录", RGB(0xCE, 0xD8, 0xE1), RGB(0, 0, 0), 4, nullptr, 0, true);
         m_Trans.Create(L"", WS_CHILD | WS_VISIBLE, CRect(430, 12, 460, 32), this, 1005);
-        m_Trans.SetButtonImage(hSkin, L"BT_CHECK", false);
+        m_Trans.SetButtonImage(hArt, L"TRANS_FADE_BUTTON", false);
 
         // Edits.
         m_Edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(10, 50, 150, 72), this, 1010);
@@ -85,7 +90,7 @@ public:
         m_TransEdit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(310, 50, 450, 72), this, 1012);
         m_TransEdit.SetWindowText(L"透明编辑框");
         m_ButtonEdit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(460, 50, 620, 72), this, 1013);
-        m_ButtonEdit.SetButtonInfo(hSkin, L"BT_CHECK", WM_USER + 7);
+        m_ButtonEdit.SetButtonInfo(hArt, L"TRANS_EDIT_BUTTON", WM_USER + 7);
         m_ButtonEdit.SetWindowText(L"带按钮");
 
         // Combo boxes.
@@ -96,7 +101,7 @@ public:
         m_TransCombo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(170, 90, 320, 250), this, 1021);
         m_TransCombo.AddString(L"透明组合框");
         m_TransCombo.SetCurSel(0);
-        tagComboBoxAttr comboAttr = {hSkin, RGB(255, 255, 255), L"BT_RADIO", L"BT_CHECK"};
+        tagComboBoxAttr comboAttr = {hArt, TEXT_DARK, L"TRANS_COMBO_BOX", L"TRANS_COMBO_BUTTON"};
         m_TransCombo.SetSkinAttribute(comboAttr);
 
         // Lists.
@@ -112,7 +117,7 @@ public:
         }
         m_List.SetSortArrow(1, HeaderSort_Down);
         m_TransList.CreateEx(0, WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(320, 130, 620, 280), this, 1031);
-        tagHeaderCtrlAttr headerAttr = {hSkin, RGB(255, 255, 255), RGB(0, 0, 0), L"BT_CHECK", L"BT_RADIO"};
+        tagHeaderCtrlAttr headerAttr = {hArt, TEXT_DARK, 0xFFFFFFFF, L"TRANS_HEADER_BACK", L"TRANS_HEADER_DIVIDER"};
         m_TransList.SetSkinAttribute(headerAttr);
         m_TransList.InsertColumn(0, L"桌号", LVCFMT_LEFT, 120);
         m_TransList.InsertColumn(1, L"人数", LVCFMT_LEFT, 120);
@@ -128,7 +133,8 @@ public:
         m_VScroll.RectifyPos(630, 10, 13, 290);
         m_VScroll.SetScrollRange(0, 10, FALSE);
         m_VScroll.SetScrollPos(3, TRUE);
-        tagScrollBarAttr barAttr = {hSkin, FALSE, L"BT_CHECK", L"BT_RADIO", L"BT_CHECK", L"BT_CHECK"};
+        tagScrollBarAttr barAttr = {hArt, FALSE, L"TRANS_SCROLL_H_THUMB", L"TRANS_SCROLL_H_TRACK",
+                                    L"TRANS_SCROLL_H_LEFT", L"TRANS_SCROLL_H_RIGHT"};
         m_TransScroll.SetSkinAttribute(barAttr);
         m_TransScroll.CreateNoSize(WS_CHILD | WS_VISIBLE, this, 1042, false, 0);
         m_TransScroll.RectifyPos(320, 290, 300, 13);
@@ -169,6 +175,7 @@ public:
     CTransScrollBar m_TransScroll;
     CSkinMenu m_Menu;
     CMenuPreview m_Preview;
+    CPngImage m_Panel;
     HBITMAP m_Bitmap = nullptr;
 
 protected:
@@ -176,10 +183,7 @@ protected:
         CPaintDC dc(this);
         CRect rc;
         GetClientRect(&rc);
-        for (int y = 0; y < rc.Height(); ++y) {
-            const int t = y * 255 / (rc.Height() > 1 ? rc.Height() - 1 : 1);
-            dc.FillSolidRect(0, y, rc.Width(), 1, RGB(0xCE - t / 8, 0xD8 - t / 10, 0xE1 - t / 16));
-        }
+        zqtest::PaintTransPanel(&dc, rc, m_Panel);
     }
     afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
     DECLARE_MESSAGE_MAP()
@@ -223,5 +227,39 @@ TEST(ControlsDemoTest, EveryControlOnOneDialog) {
     EXPECT_EQ(zqtest::ColorText(a.m_crSelectBorder), zqtest::ColorText(shot.At(11 + 1, 321 + 22 + 10)));
     // The skin edit shows its normal background.
     EXPECT_EQ(zqtest::ColorText(RGB(255, 255, 255)), zqtest::ColorText(shot.At(10 + 135, 50 + 11)));
+
+    // The transparent controls draw their own pictures over the panel.
+    CPngImage Panel, Header, Left;
+    HINSTANCE hArt = ::GetModuleHandleW(nullptr);
+    ASSERT_TRUE(Panel.LoadImageW(hArt, L"TRANS_PANEL"));
+    ASSERT_TRUE(Header.LoadImageW(hArt, L"TRANS_HEADER_BACK"));
+    ASSERT_TRUE(Left.LoadImageW(hArt, L"TRANS_SCROLL_H_LEFT"));
+    auto Ground = [&](int x, int y) { return zqtest::PixelOfArt(Panel, x, y).cr; };
+    // Where nothing stands, the panel.
+    for (CPoint pt : {CPoint(400, 400), CPoint(640, 460), CPoint(230, 330)})
+        EXPECT_EQ(zqtest::ColorText(Ground(pt.x, pt.y)), zqtest::ColorText(shot.At(pt.x, pt.y))) << pt.x << "," << pt.y;
+    // The list's header: its own height, its bottom line whole, its face
+    // the panel seen through it.
+    CRect rcHeader;
+    demo.m_TransList.GetHeaderCtrl()->GetWindowRect(&rcHeader);
+    demo.ScreenToClient(&rcHeader);
+    EXPECT_EQ(Header.GetHeight(), rcHeader.Height());
+    const int xHeader = rcHeader.left + 60;
+    EXPECT_EQ(zqtest::ColorText(zqtest::PixelOfArt(Header, 0, Header.GetHeight() - 1).cr),
+              zqtest::ColorText(shot.At(xHeader, rcHeader.bottom - 1)));
+    const zqtest::ArtPixel Face = zqtest::PixelOfArt(Header, 0, 12);
+    ASSERT_LT(Face.nAlpha, 255);
+    EXPECT_TRUE(zqtest::NearColour(zqtest::Over(Face.cr, Ground(xHeader, rcHeader.top + 12), Face.nAlpha), shot.At(xHeader, rcHeader.top + 12)))
+        << zqtest::ColorText(shot.At(xHeader, rcHeader.top + 12)) << " for "
+        << zqtest::ColorText(zqtest::Over(Face.cr, Ground(xHeader, rcHeader.top + 12), Face.nAlpha));
+    // The bar's left arrow at the bar's alpha 200: the panel in its
+    // transparent corner, the first frame's body blended over it.
+    const CPoint ptBar(320, 290);
+    ASSERT_EQ(0, zqtest::PixelOfArt(Left, 0, 0).nAlpha);
+    EXPECT_EQ(zqtest::ColorText(Ground(ptBar.x, ptBar.y)), zqtest::ColorText(shot.At(ptBar.x, ptBar.y)));
+    const zqtest::ArtPixel Body = zqtest::PixelOfArt(Left, 3, 6);
+    ASSERT_EQ(255, Body.nAlpha);
+    EXPECT_TRUE(zqtest::NearColour(zqtest::Over(Body.cr, Ground(ptBar.x + 3, ptBar.y + 6), 200), shot.At(ptBar.x + 3, ptBar.y + 6)))
+        << zqtest::ColorText(shot.At(ptBar.x + 3, ptBar.y + 6));
     demo.DestroyWindow();
 }

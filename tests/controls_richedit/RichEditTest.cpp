@@ -9,6 +9,7 @@
 #include "controls/PaintHooker.h"
 #include "framework/FwFileDlg.h"
 #include "support/TestSupport.h"
+#include "support/transart/TransArt.h"
 #include "framework/FwImage.h"
 #include <iostream>
 #include <memory>
@@ -89,15 +90,43 @@ enum Kind { Skin, Trans };
 const Kind kKinds[] = {Skin, Trans};
 const wchar_t* KindName(Kind k) { return k == Skin ? L"CSkinRichEdit" : L"CTransRichEdit"; }
 
-// A hidden parent with one edit of either kind in it.
+// The panel of a game's side column that the edits stand on.
+class CPanelWnd : public CWnd {
+public:
+    CPngImage m_Panel;
+
+protected:
+    afx_msg void OnPaint() {
+        CPaintDC dc(this);
+        CRect rc;
+        GetClientRect(&rc);
+        zqtest::PaintTransPanel(&dc, rc, m_Panel);
+    }
+    afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CPanelWnd, CWnd)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+// The transparent bar's pictures (tests/support/transart).
+tagScrollBarAttr TransBarPictures() {
+    return {::GetModuleHandleW(nullptr), TRUE, L"TRANS_SCROLL_V_THUMB", L"TRANS_SCROLL_V_TRACK", L"TRANS_SCROLL_V_UP",
+            L"TRANS_SCROLL_V_DOWN"};
+}
+
+// A hidden parent (the panel) with one edit of either kind in it.
 struct EditFixture {
-    CWnd parent;
+    CPanelWnd parent;
     std::unique_ptr<CRichEditCore> edit;
     explicit EditFixture(Kind kind, int cx = 240, int cy = 120, bool bVisible = false) {
         LoadSkinOnce();
         AfxOleInit();
         parent.CreateEx(0, nullptr, L"聊天", WS_POPUP | WS_CLIPCHILDREN | (bVisible ? WS_VISIBLE : 0), 0, 0, 400,
                         300, nullptr, nullptr);
+        // The transparent bar takes its ground from the hooked panel.
+        CPaintHooker::Hook(parent.m_hWnd);
         const DWORD dwStyle = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY;
         if (kind == Skin) {
             CSkinRichEdit* p = new CSkinRichEdit;
@@ -106,7 +135,7 @@ struct EditFixture {
         } else {
             CTransRichEdit* p = new CTransRichEdit;
             edit.reset(p);
-            tagScrollBarAttr attr = {GetSkinModule(), TRUE, L"BT_CHECK", L"BT_CHECK", L"BT_CHECK", L"BT_CHECK"};
+            tagScrollBarAttr attr = TransBarPictures();
             p->SetSkinAttribute(attr);
             p->Create(dwStyle, CRect(10, 10, 10 + cx, 10 + cy), &parent, 7);
         }
@@ -231,7 +260,7 @@ TEST(RichEdit, ComponentAnswers) {
             p = pSkin;
         } else {
             CTransRichEdit* pTrans = new CTransRichEdit;
-            tagScrollBarAttr attr = {GetSkinModule(), TRUE, L"BT_CHECK", L"BT_CHECK", L"BT_CHECK", L"BT_CHECK"};
+            tagScrollBarAttr attr = TransBarPictures();
             pTrans->SetSkinAttribute(attr);
             ASSERT_TRUE(pTrans->Create(WS_CHILD | ES_MULTILINE, CRect(0, 0, 100, 50), &parent, 3));
             p = pTrans;
@@ -827,6 +856,26 @@ TEST(RichEdit, ArrivingLinesLeaveNoStalePixels) {
         EXPECT_GT(ScrollPosOf(e), 0);
         EXPECT_LT(ScrollPosOf(e), e.GetScrollMaximum());
         zqtest::SaveClientShot(f.parent.m_hWnd, kind == Skin ? L"richedit_skin" : L"richedit_trans");
+        if (kind == Trans) {
+            // The bar's own pictures over the panel: the up arrow's first
+            // frame, the panel in its transparent corner.
+            CPngImage Up;
+            ASSERT_TRUE(Up.LoadImageW(::GetModuleHandleW(nullptr), L"TRANS_SCROLL_V_UP"));
+            CRect rcBar;
+            e.GetScrollBar()->GetWindowRect(&rcBar);
+            f.parent.ScreenToClient(&rcBar);
+            EXPECT_EQ(Up.GetWidth(), rcBar.Width());
+            zqtest::Capture Whole(f.parent.m_hWnd);
+            ASSERT_EQ(0, zqtest::PixelOfArt(Up, 0, 0).nAlpha);
+            EXPECT_EQ(zqtest::ColorText(zqtest::PixelOfArt(f.parent.m_Panel, rcBar.left, rcBar.top).cr),
+                      zqtest::ColorText(Whole.At(rcBar.left, rcBar.top)));
+            const zqtest::ArtPixel Body = zqtest::PixelOfArt(Up, 3, 7);
+            ASSERT_EQ(255, Body.nAlpha);
+            EXPECT_EQ(zqtest::ColorText(Body.cr), zqtest::ColorText(Whole.At(rcBar.left + 3, rcBar.top + 7)));
+            // Beside the edit, the panel.
+            EXPECT_EQ(zqtest::ColorText(zqtest::PixelOfArt(f.parent.m_Panel, 300, 200).cr),
+                      zqtest::ColorText(Whole.At(300, 200)));
+        }
     }
 }
 

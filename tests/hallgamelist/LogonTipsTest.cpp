@@ -11,6 +11,8 @@
 #include "shared/baselib/ZQEncrypt.h"
 #include "servers/ScriptedServer.h"
 #include "support/GlassPixels.h"
+#include "support/MessageTrace.h"
+#include "support/TitleButtonPixels.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -252,6 +254,26 @@ protected:
     CDlgRegister m_Dialog;
 };
 
+// The close button cancels the dialog as its cancel button does.
+TEST_F(RegisterDialog, TheCloseButtonCancels) {
+    Start("register");
+    HWND hClose = ::GetDlgItem(m_Dialog.m_hWnd, CRgnDialog::IDC_RGN_CLOSE);
+    ASSERT_NE(nullptr, hClose);
+    zqtest::MessageTrace Trace(m_Dialog.m_hWnd, {WM_COMMAND, WM_CLOSE, WM_DESTROY});
+    ASSERT_TRUE(Trace.IsHooked());
+    ::SendMessageW(hClose, BM_CLICK, 0, 0);
+    zqtest::Pump(100);
+    std::vector<std::wstring> Seen;
+    for (const std::wstring& Line : Trace.Take())
+        if (Line.find(L" 800 ") != std::wstring::npos || Line.find(L"WM_COMMAND") == std::wstring::npos ||
+            Line.compare(0, 13, L"WM_COMMAND 2 ") == 0)
+            Seen.push_back(Line);
+    EXPECT_EQ((std::vector<std::wstring>{L"WM_COMMAND 800 0", L"WM_CLOSE", L"WM_COMMAND 2 0"}), Seen);
+    EXPECT_FALSE(m_Dialog.IsWindowVisible());
+    EXPECT_TRUE(g_Calls.empty());
+    m_Dialog.GetClientSocket()->CloseSocket(false);
+}
+
 TEST_F(RegisterDialog, AccountCheckRoundTrip) {
     Start("register");
     CString strReferrer;
@@ -283,6 +305,22 @@ TEST_F(RegisterDialog, AccountCheckRoundTrip) {
         }
         zqtest::Capture Pixels(m_Dialog.m_hWnd);
         EXPECT_EQ(0, zqtest::CountColour(Pixels, RGB(255, 0, 255)));
+        // The title band: the close button at the top right with the band
+        // around its picture, the page button left of it.
+        CRect rcClose, rcPage;
+        ASSERT_NE(nullptr, m_Dialog.GetDlgItem(CRgnDialog::IDC_RGN_CLOSE));
+        m_Dialog.GetDlgItem(CRgnDialog::IDC_RGN_CLOSE)->GetWindowRect(&rcClose);
+        m_Dialog.ScreenToClient(&rcClose);
+        EXPECT_EQ(CPoint(rcClient.Width() - 5 - rcClose.Width(), 4), rcClose.TopLeft());
+        m_Dialog.GetDlgItem(IDC_REGISTER_PAGE)->GetWindowRect(&rcPage);
+        m_Dialog.ScreenToClient(&rcPage);
+        EXPECT_EQ(rcClose.left - 2, rcPage.right);
+        HBITMAP hClose = zqtest::LoadCloseStrip();
+        ASSERT_NE(nullptr, hClose);
+        const auto Faults = zqtest::KeyedButtonFaults(
+            Pixels, rcClose, hClose, [&](int x, int y) { return m_Dialog.m_ImageBack->GetPixel(x, y); });
+        ::DeleteObject(hClose);
+        EXPECT_TRUE(Faults.empty()) << Faults.size() << " faults, first " << (Faults.empty() ? "" : Faults[0]);
     }
     // The hint bubble of the focused field.
     m_Dialog.m_uFocusField = IDC_REGISTER_ACCOUNT;

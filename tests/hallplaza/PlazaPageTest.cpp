@@ -14,6 +14,10 @@
 #include "shared/baselib/ZQEncrypt.h"
 #include "servers/ScriptedServer.h"
 #include "support/FakeControl.h"
+#include "support/MessageTrace.h"
+#include "support/TitleButtonPixels.h"
+#include "components/hallres/res/resource.h"
+#include "hall/frame/HallPictures.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -654,8 +658,54 @@ TEST_F(PlazaPageLogon, TheLogonDialogsPanesAndToolTip) {
     Info.lpszText = szText;
     Logon.m_ToolTip.SendMessage(TTM_GETTEXTW, 256, (LPARAM)&Info);
     EXPECT_STREQ(LOGON_REMEMBER_TIP, szText);
+    ::SetCursorPos(0, 0);
     zqtest::Pump(300);
     zqtest::SaveClientShot(Logon.GetSafeHwnd(), L"LogonDialog_Panes");
+    // The four page buttons fill the bottom bar side by side, each drawn
+    // from the first frame of their strip with its text, no stock face left.
+    {
+        CRect rcClient;
+        Logon.GetClientRect(&rcClient);
+        HBITMAP hStrip = ::LoadBitmapW(GetHallResInstance(), MAKEINTRESOURCEW(IDB_HALL_LOGON_LINK));
+        ASSERT_NE(nullptr, hStrip);
+        zqtest::Capture Strip(hStrip);
+        ::DeleteObject(hStrip);
+        const int w = Strip.Width() / 5, h = Strip.Height();
+        zqtest::Capture Shot(Logon.GetSafeHwnd());
+        int x = 2;
+        for (UINT uID : {1094u, 1020u, 1018u, 1019u}) {
+            SCOPED_TRACE(uID);
+            const CRect rc = ChildRect(&Logon, uID);
+            EXPECT_EQ(RectText(CRect(x, rcClient.Height() - 2 - h, x + w, rcClient.Height() - 2)), RectText(rc));
+            int nEdge = 0, nText = 0;
+            for (int y = 0; y < h; y++)
+                for (int i = 0; i < w; i++) {
+                    const bool bSame = Shot.At(rc.left + i, rc.top + y) == Strip.At(i, y);
+                    if (y < 3 || y >= h - 3) nEdge += bSame ? 0 : 1;
+                    else nText += bSame ? 0 : 1;
+                }
+            EXPECT_EQ(0, nEdge);
+            EXPECT_GT(nText, 30);
+            x = rc.right;
+        }
+        EXPECT_EQ(rcClient.Width() - 2, x);
+        const CRect rcBar(2, rcClient.Height() - 2 - h, rcClient.Width() - 2, rcClient.Height() - 2);
+        EXPECT_EQ(0, zqtest::CountColour(Shot, ::GetSysColor(COLOR_BTNFACE), rcBar));
+
+        // The title band: the close button at the top right with the band
+        // around its picture, the page button left of it.
+        const CRect rcClose = ChildRect(&Logon, CRgnDialog::IDC_RGN_CLOSE);
+        EXPECT_EQ(CPoint(rcClient.Width() - 5 - rcClose.Width(), 4), rcClose.TopLeft());
+        const CRect rcPage = ChildRect(&Logon, IDC_LOGON_TITLE_PAGE);
+        EXPECT_EQ(rcClose.left - 2, rcPage.right);
+        EXPECT_LE(rcPage.bottom, 26);
+        HBITMAP hClose = zqtest::LoadCloseStrip();
+        ASSERT_NE(nullptr, hClose);
+        const auto Faults = zqtest::KeyedButtonFaults(Shot, rcClose, hClose,
+                                                      [&](int x, int y) { return Logon.m_ImageBack->GetPixel(x, y); });
+        ::DeleteObject(hClose);
+        EXPECT_TRUE(Faults.empty()) << Faults.size() << " faults, first " << (Faults.empty() ? "" : Faults[0]);
+    }
     // The account box and the password box are framed alike: the same rim
     // within a few pixels left of and above each.
     {
@@ -691,6 +741,36 @@ TEST_F(PlazaPageLogon, TheLogonDialogsPanesAndToolTip) {
     }
     EXPECT_STREQ(g_GlobalUnits.GetGlobalPageURL(1102), Logon.m_AgreementLink.GetHyperLinkUrl());
     EXPECT_EQ(&Logon.m_AgreementLink, CWnd::FromHandlePermanent(::GetDlgItem(Logon.m_hWnd, IDC_LOGON_AGREEMENT)));
+}
+
+// The close button ends the lobby as the logon dialog's cancel does: the
+// dialog goes and the main window is asked to close.
+TEST_F(PlazaPageLogon, TheLogonDialogsCloseButtonEndsTheLobby) {
+    CPlazaViewItem* pPage = CreatePage(true);
+    ASSERT_NE(nullptr, pPage);
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return pPage->GetLogonDialog().GetSafeHwnd() != nullptr; }, 10000));
+    CDlgLogon& Logon = pPage->GetLogonDialog();
+    HWND hClose = ::GetDlgItem(Logon.GetSafeHwnd(), CRgnDialog::IDC_RGN_CLOSE);
+    ASSERT_NE(nullptr, hClose);
+    AfxGetApp()->m_pMainWnd = &m_Frame;
+    zqtest::Pump(100);
+    zqtest::TakeLog();
+    {
+        zqtest::MessageTrace Trace(Logon.GetSafeHwnd(), {WM_COMMAND, WM_CLOSE, WM_DESTROY});
+        ASSERT_TRUE(Trace.IsHooked());
+        ::SendMessageW(hClose, BM_CLICK, 0, 0);
+        zqtest::Pump(200);
+        // The account box's focus notifications left out.
+        Lines Seen;
+        for (const std::wstring& Line : Trace.Take())
+            if (Line.compare(0, 16, L"WM_COMMAND 1006 ") != 0) Seen.push_back(Line);
+        EXPECT_EQ((Lines{L"WM_COMMAND 800 0", L"WM_CLOSE", L"WM_COMMAND 2 0", L"WM_DESTROY"}), Seen);
+    }
+    AfxGetApp()->m_pMainWnd = nullptr;
+    EXPECT_EQ(nullptr, Logon.GetSafeHwnd());
+    Lines Calls;
+    TakeNavigations(&Calls);
+    EXPECT_EQ((Lines{L"frame WM_CLOSE"}), Calls);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "support/TestSupport.h"
 #include "components/hallres/HallResource.h"
+#include "components/hallres/res/resource.h"
 #include <set>
 #include <string>
 #include <vector>
@@ -152,13 +153,18 @@ TEST_F(HallRes, EveryPictureIsNamedByOneEntry) {
     EnumResourceNamesW(module_, L"PNG", CollectName, (LONG_PTR)&pngs);
     EnumResourceNamesW(module_, RT_BITMAP, CollectName, (LONG_PTR)&bitmaps);
     EXPECT_EQ(51u, pngs.size());
-    EXPECT_EQ(99u, bitmaps.size());
+    // The table's 99 and the library's own pictures of resource.h, which
+    // the table does not name.
+    const std::wstring kOwn = L"#" + std::to_wstring(IDB_HALL_LOGON_LINK);
+    EXPECT_EQ(99u + 1u, bitmaps.size());
+    EXPECT_EQ(1u, bitmaps.count(kOwn));
     for (const GoldenEntry& e : GoldenTable()) {
         std::wstring key = e.png != nullptr ? std::wstring(e.png) : L"#" + std::to_wstring(e.bitmap);
         EXPECT_TRUE(listed.insert(key).second) << "listed twice";
         EXPECT_TRUE(pngs.count(key) + bitmaps.count(key) == 1) << "not in the library";
     }
     EXPECT_EQ(150u, listed.size());
+    EXPECT_EQ(0u, listed.count(kOwn));
 }
 
 TEST_F(HallRes, NullTableIsRefused) { EXPECT_FALSE(hall_->FillResourceTable(nullptr)); }

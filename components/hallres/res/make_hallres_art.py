@@ -369,6 +369,13 @@ def draw(kind, w, h, frames, seed, png):  # noqa: F811
 # ---- end of the match window's pictures ----
 
 
+# Pictures of the lobby's windows that the table does not name, by the ids of
+# resource.h: id -> (kind, width, height, frames).
+OWN_BITMAPS = {
+    1301: ("logon_link", plaza_art.LINK_SIZE[0], plaza_art.LINK_SIZE[1], 5),   # IDB_HALL_LOGON_LINK
+}
+
+
 def main():
     if len(sys.argv) != 2:
         raise SystemExit("usage: make_hallres_art.py OUTPUT_FOLDER")
@@ -386,6 +393,11 @@ def main():
         kind, w, h, frames = BITMAPS.get(rid, ("strip", 61, 22, 5))
         img = draw(kind, w, h, frames, seed, False)
         img.convert("RGB").save(os.path.join(out, "bmp_%d.bmp" % rid), "BMP")
+        lines.append('%-40d BITMAP "bmp_%d.bmp"' % (rid, rid))
+    for rid, (kind, w, h, frames) in sorted(OWN_BITMAPS.items()):
+        if rid in BITMAP_IDS:
+            raise SystemExit("bitmap %d stands in the table already" % rid)
+        draw(kind, w, h, frames, 0, False).convert("RGB").save(os.path.join(out, "bmp_%d.bmp" % rid), "BMP")
         lines.append('%-40d BITMAP "bmp_%d.bmp"' % (rid, rid))
     skin.write_cursor(os.path.join(out, "hand.cur"))
     write_icon(os.path.join(out, "icon_128.ico"), [icon_image(s, False) for s in (16, 20, 24, 32, 48, 64)])

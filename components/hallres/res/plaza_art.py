@@ -476,6 +476,44 @@ def logon_back(w, h, frames, png):
     return img
 
 
+# The four page buttons along the logon dialog's bottom bar (1094, 1020,
+# 1018, 1019): one strip for all four, LINK_SIZE a frame, side by side from
+# (2, LINK_TOP) so that they fill the bar; the buttons draw their own texts.
+LOGON_SIZE = (480, 340)
+LINK_SIZE = (119, 28)
+LINK_TOP = LOGON_SIZE[1] - LINK_SIZE[1] - 2
+LINK_LOOKS = [
+    None,                                                   # normal: the bar
+    ((150, 166, 190), (184, 198, 218), (96, 116, 146)),     # pressed
+    ((246, 249, 253), (206, 220, 238), PANEL_RIM),          # selected
+    ((246, 249, 253), (206, 220, 238), PANEL_RIM),          # hover
+    None,                                                   # disabled
+]
+
+
+def logon_link(w, h, frames, png):
+    bar = logon_back(LOGON_SIZE[0], LOGON_SIZE[1], 1, False).crop((2, LINK_TOP, 2 + w, LINK_TOP + h))
+    img = Image.new("RGB", (w * frames, h))
+    for k in range(frames):
+        x0 = w * k
+        img.paste(bar, (x0, 0))
+        d = ImageDraw.Draw(img)
+        look = LINK_LOOKS[k % len(LINK_LOOKS)]
+        if look is not None:
+            top, bottom, rim = look
+            img.paste(skin.rounded_body(w - 2, h - 2, top, bottom, rim, 4, back=(0, 0, 0)), (x0 + 1, 1),
+                      skin.rounded_body(w - 2, h - 2, WHITE, WHITE, WHITE, 4, back=(0, 0, 0)).convert("L"))
+        else:
+            d.line((x0 + w - 1, 6, x0 + w - 1, h - 7), fill=(132, 150, 178))
+            d.line((x0 + w - 2, 6, x0 + w - 2, h - 7), fill=(196, 206, 222))
+        # The lobby's diamond left of the text.
+        o = 1 if k == 1 else 0
+        cx, cy = x0 + 20 + o, h // 2 + o
+        colour = (160, 160, 160) if k == 4 else (214, 48, 40)
+        d.polygon([(cx, cy - 6), (cx + 6, cy), (cx, cy + 6), (cx - 6, cy)], fill=colour)
+    return img
+
+
 def register_back(w, h, frames, png):
     """The register dialog (400 x 520): the edits at x 94 (133 x 15) at the
     rows below, hints and marks from x 240, the strength strip at (85, 195),
@@ -605,6 +643,7 @@ KINDS = {
     "bt_event": on_plaza(button_maker("精彩活动", BUTTON_LOOKS, size=13, icon=gift_icon), (880, 576)),
     "logon_back": logon_back,
     "register_back": register_back,
+    "logon_link": logon_link,
     "hint_t": lambda w, h, f, p: hint_frame(w, h, f, p, "T"),
     "hint_m": lambda w, h, f, p: hint_frame(w, h, f, p, "M"),
     "hint_b": lambda w, h, f, p: hint_frame(w, h, f, p, "B"),

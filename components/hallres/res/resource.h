@@ -6,3 +6,4 @@
 #define IDI_HALL_MESSAGE  205   // the new-message icon, two images
 #define IDI_HALL_TRAY     206   // the tray icon
 #define IDC_HALL_HAND     1042  // the lobby's hand cursor
+#define IDB_HALL_LOGON_LINK 1301  // the logon dialog's page buttons along its bottom bar, five frames
