@@ -45,7 +45,7 @@ BOOL CALLBACK AnswerMenu(HMENU hMenu, UINT, int, int, HWND hOwner, LPCRECT) {
     int n = ::GetMenuItemCount(hMenu);
     for (int i = 0; i < n; i++) {
         UINT uState = ::GetMenuState(hMenu, (UINT)i, MF_BYPOSITION);
-        if (uState & MF_SEPARATOR) {
+        if ((uState & MF_SEPARATOR) || ::GetMenuItemID(hMenu, i) == 0) {
             g_MenuItems.push_back(L"-");
             continue;
         }
@@ -324,10 +324,10 @@ TEST_F(RoomManage, ManagerDialogs) {
     EXPECT_NE(nullptr, Warning.GetSafeHwnd());
     // The target leaves: nothing is sent.
     Warning.SetDlgItemText(1077, L"再见");
+    ASSERT_TRUE(Warning.SetUserItem(User(20013)));
     g_Answers = {IDYES};
     Menu(20013, 1139);
     ASSERT_NE("", WaitLine("manage kick user=20013"));
-    Warning.SetUserItem(User(20013));
     ASSERT_TRUE(zqtest::PumpUntil([&] { return User(20013) == nullptr; }, 5000));
     TakeLog();
     Click(Warning, IDOK);
@@ -477,7 +477,7 @@ TEST_F(RoomManage, TableSearchStepsThroughTheTables) {
         EXPECT_EQ(Expected, Boxes()) << c.pszName;
     }
 
-    // Found: quick join sits at the table's last free chair and closes.
+    // A table that filled up since the search: the message, the dialog stays.
     Open();
     Search.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     ASSERT_EQ(1, Search.GetLastTable());
@@ -485,25 +485,20 @@ TEST_F(RoomManage, TableSearchStepsThroughTheTables) {
     Search.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     zqtest::Pump(200);
     EXPECT_FALSE(zqtest::SaveWindowShot(Search.GetSafeHwnd(), L"DlgSearchTable").empty());
-    Search.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SEARCH_QUICK_JOIN, BN_CLICKED), 0);
-    EXPECT_EQ("sit table=1 chair=3 password= -> ok", WaitLine("sit table="));
-    EXPECT_EQ(nullptr, Search.GetSafeHwnd());
-    ASSERT_TRUE(zqtest::PumpUntil([&] { return m_pRoom->GetMeUserItem()->GetUserData()->wTableID == 1; }, 5000));
-
-    // A table that filled up since the search: the message, the dialog stays.
-    Open();
-    Search.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    ASSERT_EQ(2, Search.GetLastTable());
     CTableFrame& Frame = m_pRoom->GetTableFrame();
-    Frame.SetUserInfo(2, 2, User(20001));
-    Frame.SetUserInfo(2, 3, User(20002));
+    Frame.SetUserInfo(1, 3, User(20020));
     TakeLog();
     Search.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SEARCH_QUICK_JOIN, BN_CLICKED), 0);
     EXPECT_EQ((std::vector<std::wstring>{L"box 提示消息 | 此游戏桌已经满人了，无法加入此游戏桌，请重新搜索后再次尝试！"}),
               Boxes());
     EXPECT_NE(nullptr, Search.GetSafeHwnd());
-    Frame.SetUserInfo(2, 2, nullptr);
-    Frame.SetUserInfo(2, 3, nullptr);
+    Frame.SetUserInfo(1, 3, nullptr);
+
+    // Quick join sits at the table's last free chair and closes the dialog.
+    Search.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SEARCH_QUICK_JOIN, BN_CLICKED), 0);
+    EXPECT_EQ("sit table=1 chair=3 password= -> ok", WaitLine("sit table="));
+    EXPECT_EQ(nullptr, Search.GetSafeHwnd());
+    EXPECT_TRUE(zqtest::PumpUntil([&] { return m_pRoom->GetMeUserItem()->GetUserData()->wTableID == 1; }, 5000));
 }
 
 TEST_F(RoomManage, FindUserByNameAndId) {
@@ -558,7 +553,8 @@ TEST_F(RoomManage, FindUserByNameAndId) {
     g_Answers = {IDYES};
     Menu(20015, 1139);
     ASSERT_TRUE(zqtest::PumpUntil([&] { return Rows().size() == 9; }, 5000));
-    EXPECT_EQ(Rows().end(), std::find(Rows().begin(), Rows().end(), 20015u));
+    std::vector<DWORD> Left = Rows();
+    EXPECT_EQ(Left.end(), std::find(Left.begin(), Left.end(), 20015u));
     // A right click on a row opens the room's user menu for its user.
     NMITEMACTIVATE Click = {};
     Click.hdr.hwndFrom = List.GetSafeHwnd();
