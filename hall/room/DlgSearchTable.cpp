@@ -7,7 +7,7 @@
 
 namespace {
 const COLORREF kCheckTextColor = RGB(203, 213, 222);
-const COLORREF kBackColor = RGB(205, 215, 224);
+const COLORREF kBackColor = RGB(38, 84, 140);
 
 struct tagSearchCheck {
     UINT uID;
@@ -24,6 +24,7 @@ const tagSearchCheck kChecks[] = {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgSearchTable, CRgnDialog)
+    ON_WM_PAINT()
     ON_BN_CLICKED(IDC_SEARCH_QUICK_JOIN, OnQuickJoin)
 END_MESSAGE_MAP()
 
@@ -118,6 +119,26 @@ void CDlgSearchTable::FillSearch(tagSearchTable& Search) {
     Search.wStartTableID = (WORD)(m_wLastTable + 1);
     Search.wResultTableID = INVALID_TABLE;
     Search.wResultChairID = INVALID_CHAIR;
+}
+
+void CDlgSearchTable::OnPaint() {
+    CRgnDialog::OnPaint();
+    // The options stand on a panel of their text's background.
+    CRect rcPanel(0, 0, 0, 0);
+    for (const tagSearchCheck& c : kChecks) {
+        CWnd* pCheck = GetDlgItem(c.uID);
+        if (pCheck == nullptr) continue;
+        CRect rc;
+        pCheck->GetWindowRect(&rc);
+        ScreenToClient(&rc);
+        if (rcPanel.IsRectEmpty()) rcPanel = rc;
+        else rcPanel.UnionRect(&rcPanel, &rc);
+    }
+    if (rcPanel.IsRectEmpty()) return;
+    rcPanel.InflateRect(8, 8);
+    CClientDC dc(this);
+    dc.FillSolidRect(&rcPanel, kBackColor);
+    dc.Draw3dRect(&rcPanel, RGB(255, 255, 255), RGB(255, 255, 255));
 }
 
 void CDlgSearchTable::OnSearch() {

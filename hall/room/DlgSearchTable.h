@@ -43,6 +43,7 @@ protected:
     void OnCancel() override { DestroyWindow(); }
     void ResetOptions();
     CCheckButton* FindCheck(UINT uID);
+    afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 
     WORD m_wLastTable;

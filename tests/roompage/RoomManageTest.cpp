@@ -5,6 +5,7 @@
 // lobby's message-box seam, the rule page through the shell seam.
 // Screenshots of the dialogs are saved for a person to look at.
 #include "components/courier/HintMsgBox.h"
+#include "controls/SkinResourceManager.h"
 #include "framework/FwCtrl.h"
 #include "hall/frame/GlobalUnits.h"
 #include "hall/frame/ViewItem.h"
@@ -75,6 +76,8 @@ class RoomManage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         static CWinApp s_App(L"RoomManageTest");
+        // As the lobby's start-up does: the skin the dialogs draw with.
+        CSkinResourceManager::LoadSkinResource();
         AfxInitRichEdit2();
         INITCOMMONCONTROLSEX Controls = {sizeof(Controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
         ::InitCommonControlsEx(&Controls);
@@ -315,7 +318,7 @@ TEST_F(RoomManage, ManagerDialogs) {
     m_pRoom->RedrawWindow();
     Warning.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     zqtest::Pump(200);
-    EXPECT_FALSE(zqtest::SaveWindowShot(Warning.GetSafeHwnd(), L"DlgSendWarning").empty());
+    EXPECT_FALSE(zqtest::SaveClientShot(Warning.GetSafeHwnd(), L"DlgSendWarning").empty());
     Click(Warning, IDOK);
     WORD n = BuildWarningRequest(kTarget, L"请文明游戏", cb);
     EXPECT_EQ("manage warning user=20012 text=请文明游戏 data=" + Hex(cb, n), WaitLine("manage warning"));
@@ -352,7 +355,7 @@ TEST_F(RoomManage, ManagerDialogs) {
     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(Right.GetSafeHwnd(), IDOK)));
     Right.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     zqtest::Pump(200);
-    EXPECT_FALSE(zqtest::SaveWindowShot(Right.GetSafeHwnd(), L"DlgUserRight").empty());
+    EXPECT_FALSE(zqtest::SaveClientShot(Right.GetSafeHwnd(), L"DlgUserRight").empty());
     Toggle(Right, g_RightBoxes[RIGHT_BOX_LOOKON].uControlID);
     Click(Right, IDOK);
     EXPECT_EQ("manage right user=20012 flags=00011011 data=2C4E00000000000101000101", WaitLine("manage right"));
@@ -375,7 +378,7 @@ TEST_F(RoomManage, ManagerDialogs) {
     Toggle(Message, 1079);
     Message.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     zqtest::Pump(200);
-    EXPECT_FALSE(zqtest::SaveWindowShot(Message.GetSafeHwnd(), L"DlgSystemMessage").empty());
+    EXPECT_FALSE(zqtest::SaveClientShot(Message.GetSafeHwnd(), L"DlgSystemMessage").empty());
     Click(Message, IDOK);
     n = BuildSystemMessageRequest(false, true, true, L"今晚维护", cb);
     EXPECT_EQ("manage sysmsg game=0 room=1 broadcast=1 text=今晚维护 data=" + Hex(cb, n), WaitLine("manage sysmsg"));
@@ -390,7 +393,7 @@ TEST_F(RoomManage, ManagerDialogs) {
     Options.SetDlgItemText(1144, L"维护");
     Options.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     zqtest::Pump(200);
-    EXPECT_FALSE(zqtest::SaveWindowShot(Options.GetSafeHwnd(), L"DlgRoomManager").empty());
+    EXPECT_FALSE(zqtest::SaveClientShot(Options.GetSafeHwnd(), L"DlgRoomManager").empty());
     for (const tagOptionButton& b : g_OptionButtons) {
         Click(Options, b.uControlID);
         std::string Line = WaitLine("manage option");
@@ -484,7 +487,7 @@ TEST_F(RoomManage, TableSearchStepsThroughTheTables) {
     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(Search.GetSafeHwnd(), IDC_SEARCH_QUICK_JOIN)));
     Search.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     zqtest::Pump(200);
-    EXPECT_FALSE(zqtest::SaveWindowShot(Search.GetSafeHwnd(), L"DlgSearchTable").empty());
+    EXPECT_FALSE(zqtest::SaveClientShot(Search.GetSafeHwnd(), L"DlgSearchTable").empty());
     CTableFrame& Frame = m_pRoom->GetTableFrame();
     Frame.SetUserInfo(1, 3, User(20020));
     TakeLog();
@@ -549,7 +552,7 @@ TEST_F(RoomManage, FindUserByNameAndId) {
     ASSERT_EQ(10u, Rows().size());
     Find.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     zqtest::Pump(200);
-    EXPECT_FALSE(zqtest::SaveWindowShot(Find.GetSafeHwnd(), L"DlgFindUser").empty());
+    EXPECT_FALSE(zqtest::SaveClientShot(Find.GetSafeHwnd(), L"DlgFindUser").empty());
     g_Answers = {IDYES};
     Menu(20015, 1139);
     ASSERT_TRUE(zqtest::PumpUntil([&] { return Rows().size() == 9; }, 5000));
