@@ -13,6 +13,8 @@
 namespace {
 const COLORREF kBackColor = RGB(205, 215, 224);
 const COLORREF kTextColor = RGB(0, 0, 0);
+const wchar_t kEmptyWarning[] = L"警告消息不能为空，请写入警告消息内容！";
+const wchar_t kEmptyMessage[] = L"系统消息不能为空，请写入系统消息内容！";
 }  // namespace
 
 void GetControlText(CWnd* pDialog, UINT uID, wchar_t* pszText, int nMax) {
@@ -70,6 +72,27 @@ bool CDlgManagerBase::SendManageData(WORD wSubCmdID, const void* pData, WORD wDa
     ASSERT_MANAGER(m_pIClientSocket != nullptr);
     if (m_pIClientSocket == nullptr) return false;
     return m_pIClientSocket->SendData(ROOM_MAIN_MANAGE, wSubCmdID, pData, wDataSize);
+}
+
+bool CDlgManagerBase::ReadMessageText(UINT uEditID, const wchar_t* pszEmptyText, wchar_t szText[MANAGE_TEXT_MAX]) {
+    GetControlText(this, uEditID, szText, MANAGE_TEXT_MAX);
+    if (szText[0] != 0) return true;
+    ShowInformation(pszEmptyText, 0, MB_ICONINFORMATION);
+    if (CWnd* pEdit = GetDlgItem(uEditID)) pEdit->SetFocus();
+    return false;
+}
+
+void CDlgManagerBase::PreviewText(UINT uEditID, const wchar_t* pszEmptyText, const wchar_t* pszCaption) {
+    WCHAR szText[MANAGE_TEXT_MAX];
+    if (ReadMessageText(uEditID, pszEmptyText, szText)) ShowInformationEx(szText, 0, MB_ICONQUESTION, pszCaption);
+}
+
+void CDlgManagerBase::OnMessageSent(UINT uEditID, const wchar_t* pszText) {
+    g_GlobalUnits.CopyToClipboard(pszText);
+    if (CWnd* pEdit = GetDlgItem(uEditID)) {
+        pEdit->SetFocus();
+        pEdit->SetWindowText(L"");
+    }
 }
 
 void CDlgManagerBase::SkinButton(CSkinButton& Button, UINT uID, bool bCancel) {
@@ -156,35 +179,15 @@ BOOL CDlgSendWarning::OnInitDialog() {
 
 void CDlgSendWarning::OnOK() {
     WCHAR szText[MANAGE_TEXT_MAX];
-    GetControlText(this, 1077, szText, MANAGE_TEXT_MAX);
-    CWnd* pEdit = GetDlgItem(1077);
-    if (szText[0] == 0) {
-        ShowInformation(L"警告消息不能为空，请写入警告消息内容！", 0, MB_ICONINFORMATION);
-        if (pEdit != nullptr) pEdit->SetFocus();
-        return;
-    }
-    IUserItem* pTarget = FindTarget(L"目标用户已经离开了游戏房间，无法向此用户发送警告通知！");
-    if (pTarget == nullptr) return;
+    if (!ReadMessageText(1077, kEmptyWarning, szText)) return;
+    if (FindTarget(L"目标用户已经离开了游戏房间，无法向此用户发送警告通知！") == nullptr) return;
     BYTE cbRequest[8 + MANAGE_TEXT_MAX * 2];
     WORD wSize = BuildWarningRequest(m_dwUserID, szText, cbRequest);
     SendManageData(ROOM_MANAGE_WARNING, cbRequest, wSize);
-    g_GlobalUnits.CopyToClipboard(szText);
-    if (pEdit != nullptr) {
-        pEdit->SetFocus();
-        pEdit->SetWindowText(L"");
-    }
+    OnMessageSent(1077, szText);
 }
 
-void CDlgSendWarning::OnPreview() {
-    WCHAR szText[MANAGE_TEXT_MAX];
-    GetControlText(this, 1077, szText, MANAGE_TEXT_MAX);
-    if (szText[0] == 0) {
-        ShowInformation(L"警告消息不能为空，请写入警告消息内容！", 0, MB_ICONINFORMATION);
-        if (CWnd* pEdit = GetDlgItem(1077)) pEdit->SetFocus();
-        return;
-    }
-    ShowInformationEx(szText, 0, MB_ICONQUESTION, L"警告预览：");
-}
+void CDlgSendWarning::OnPreview() { PreviewText(1077, kEmptyWarning, L"警告预览："); }
 
 // ---------------------------------------------------------------------------
 // User rights.
@@ -259,13 +262,7 @@ BOOL CDlgSystemMessage::OnInitDialog() {
 
 void CDlgSystemMessage::OnOK() {
     WCHAR szText[MANAGE_TEXT_MAX];
-    GetControlText(this, 1080, szText, MANAGE_TEXT_MAX);
-    CWnd* pEdit = GetDlgItem(1080);
-    if (szText[0] == 0) {
-        ShowInformation(L"系统消息不能为空，请写入系统消息内容！", 0, MB_ICONINFORMATION);
-        if (pEdit != nullptr) pEdit->SetFocus();
-        return;
-    }
+    if (!ReadMessageText(1080, kEmptyMessage, szText)) return;
     bool bGame = m_ckGame.GetCheckStatus(), bRoom = m_ckRoom.GetCheckStatus();
     if (!bGame && !bRoom) {
         ShowInformation(L"发送失败，请选择系统消息的类型！", 0, MB_ICONINFORMATION);
@@ -274,23 +271,10 @@ void CDlgSystemMessage::OnOK() {
     BYTE cbRequest[6 + MANAGE_TEXT_MAX * 2];
     WORD wSize = BuildSystemMessageRequest(bGame, bRoom, m_ckBroadcast.GetCheckStatus(), szText, cbRequest);
     SendManageData(ROOM_MANAGE_SYSTEM_MSG, cbRequest, wSize);
-    g_GlobalUnits.CopyToClipboard(szText);
-    if (pEdit != nullptr) {
-        pEdit->SetFocus();
-        pEdit->SetWindowText(L"");
-    }
+    OnMessageSent(1080, szText);
 }
 
-void CDlgSystemMessage::OnPreview() {
-    WCHAR szText[MANAGE_TEXT_MAX];
-    GetControlText(this, 1080, szText, MANAGE_TEXT_MAX);
-    if (szText[0] == 0) {
-        ShowInformation(L"系统消息不能为空，请写入系统消息内容！", 0, MB_ICONINFORMATION);
-        if (CWnd* pEdit = GetDlgItem(1080)) pEdit->SetFocus();
-        return;
-    }
-    ShowInformationEx(szText, 0, MB_ICONQUESTION, L"消息预览：");
-}
+void CDlgSystemMessage::OnPreview() { PreviewText(1080, kEmptyMessage, L"消息预览："); }
 
 // ---------------------------------------------------------------------------
 // Room options.

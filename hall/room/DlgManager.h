@@ -30,6 +30,11 @@ protected:
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     // One request of ROOM_MAIN_MANAGE; false without a socket.
     bool SendManageData(WORD wSubCmdID, const void* pData, WORD wDataSize);
+    // The text of a message edit; false (after the empty text's box) when empty.
+    bool ReadMessageText(UINT uEditID, const wchar_t* pszEmptyText, wchar_t szText[MANAGE_TEXT_MAX]);
+    void PreviewText(UINT uEditID, const wchar_t* pszEmptyText, const wchar_t* pszCaption);
+    // After a send: the text on the clipboard, the edit emptied and focused.
+    void OnMessageSent(UINT uEditID, const wchar_t* pszText);
     // The skin look of a push button.
     void SkinButton(CSkinButton& Button, UINT uID, bool bCancel);
     void SkinCheck(CCheckButton& Check, UINT uID, const wchar_t* pszText);

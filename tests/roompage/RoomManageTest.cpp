@@ -13,6 +13,7 @@
 #include "hall/plaza/ServerItemView.h"
 #include "hall/room/RoomDialogs.h"
 #include "hall/room/RoomViewItem.h"
+#include "RoomPageFixture.h"
 #include "servers/ScriptedServer.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
@@ -78,15 +79,7 @@ protected:
         static CWinApp s_App(L"RoomManageTest");
         // As the lobby's start-up does: the skin the dialogs draw with.
         CSkinResourceManager::LoadSkinResource();
-        AfxInitRichEdit2();
-        INITCOMMONCONTROLSEX Controls = {sizeof(Controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
-        ::InitCommonControlsEx(&Controls);
-        ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(zqtest::BinDir().c_str()));
-        if (g_GlobalUnits.m_HallResourceModule.m_pInterface == nullptr) {
-            ASSERT_TRUE(g_GlobalUnits.m_HallResourceModule.LoadComponent());
-        }
-        g_GlobalUnits.m_HallResourceModule.m_pInterface->FillResourceTable(&g_GlobalUnits.m_HallResourceTable);
-        if (g_GlobalUnits.m_AvatarViewModule.m_pInterface == nullptr) g_GlobalUnits.m_AvatarViewModule.LoadComponent();
+        roompage::SetUpRoomProcess();
         SetLobbyInformationHook(AnswerBox);
         SetInformationAnswerHook(AnswerBox);
         AfxSetTrackPopupMenuHook(AnswerMenu);
@@ -98,54 +91,18 @@ protected:
     }
 
     void SetUp() override {
-        memset(&g_GlobalUnits.m_LogonUser, 0, sizeof(g_GlobalUnits.m_LogonUser));
-        g_GlobalUnits.m_LogonUser.dwUserID = 10001;
-        wcscpy(g_GlobalUnits.m_LogonUser.szPasswordToken, L"E10ADC3949BA59ABBE56E057F20F883E");
         g_Answers.clear();
-        m_Frame.CreateEx(0, AfxRegisterWndClass(0), L"CardHall", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
-                         CRect(0, 0, 1000, 700), nullptr, 0);
-        TakeLog();
+        roompage::BeginRoomTest(m_Frame);
     }
-    void TearDown() override {
-        if (m_pRoom) {
-            if (m_pRoom->GetSafeHwnd() != nullptr) m_pRoom->CloseRoomViewItem();
-            m_pRoom.reset();
-        }
-        if (m_Frame.GetSafeHwnd() != nullptr) m_Frame.DestroyWindow();
-        zqtest::DrainMessages();
-        CUserManager::DestroyFreeItems();
-    }
+    void TearDown() override { roompage::EndRoomTest(m_pRoom, m_Frame); }
 
     // Enters the TileClient room of a server whose users have these master rights.
     void Enter(BYTE cbOrder, DWORD dwRights) {
         std::string Json = "{\"timeout\": 60, \"kinds\": [10], \"manager\": {\"order\": " + std::to_string(cbOrder) +
                            ", \"rights\": " + std::to_string(dwRights) + "}}";
         ASSERT_TRUE(m_Server.Start(Json, L"RoomManage", "gameserver.py"));
-        CServerListData& List = GetLobbyServerList();
-        List.SetVersionInfoCheck(nullptr);
-        if (List.SearchGameKind(10) == nullptr) {
-            List.InsertDefaultTitle();
-            tagGameTypeInfo Type = {};
-            Type.wTypeID = 1;
-            List.InsertGameType(&Type, 1);
-            tagGameKindInfo Kind = {};
-            Kind.wTypeID = 1;
-            Kind.wKindID = 10;
-            wcscpy(Kind.szKindName, L"四人麻将");
-            wcscpy(Kind.szProcessName, L"TileClient.exe");
-            List.InsertGameKind(&Kind, 1);
-        }
-        tagGameServerInfo Server = {};
-        Server.wKindID = 10;
-        Server.wServerID = 1;
-        Server.wServerType = GAME_GENRE_GOLD;
-        Server.wServerPort = m_Server.GetPort();
-        wcscpy(Server.szServerAddr, L"127.0.0.1");
-        wcscpy(Server.szServerName, kServerName);
-        List.InsertGameServer(&Server, 1);
-        CListServer* pListServer = List.SearchGameServer(10, 1);
+        CListServer* pListServer = roompage::AddLocalRoomServer(m_Server.GetPort(), kServerName);
         ASSERT_NE(nullptr, pListServer);
-        pListServer->m_GameServer.wServerPort = m_Server.GetPort();
         m_pRoom.reset(new CManageRoom());
         ASSERT_TRUE(m_pRoom->CreatePage(&m_Frame));
         m_pRoom->MoveWindow(0, 0, 1000, 700);
