@@ -56,8 +56,7 @@ bool CRoomViewItem::ShowUserInfoMenu(IUserItem* pIUserItem, int x, int y) {
         }
         if (Item.bDefault) Menu.SetDefaultItem(Item.uID);
     }
-    Menu.TrackPopupMenu(x, y, this);
-    return true;
+    return Menu.TrackPopupMenu(x, y, this);
 }
 
 void CRoomViewItem::TrackButtonMenu(UINT uButtonID, const std::vector<tagRoomMenuItem>& Items) {
@@ -74,7 +73,8 @@ void CRoomViewItem::TrackButtonMenu(UINT uButtonID, const std::vector<tagRoomMen
 void CRoomViewItem::OnFindSeatButton() {
     std::vector<tagRoomMenuItem> Items;
     BuildSeatMenuItems(Items);
-    TrackButtonMenu(IDC_ROOM_FIND_SEAT, Items);
+    // Below the automatic-search button beside it.
+    TrackButtonMenu(IDC_ROOM_AUTO_SIT, Items);
 }
 
 void CRoomViewItem::OnRoomMenuButton() {

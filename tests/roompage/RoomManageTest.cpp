@@ -33,6 +33,7 @@ std::vector<int> g_Answers;
 UINT g_uChoose = 0;
 // The items of the last tracked menu: "id", "id off" or "-".
 std::vector<std::wstring> g_MenuItems;
+POINT g_ptMenu;
 
 int AnswerBox(const wchar_t* pszText, UINT, UINT uType, const wchar_t* pszCaption) {
     Record(L"box %s | %s", pszCaption, pszText);
@@ -42,8 +43,9 @@ int AnswerBox(const wchar_t* pszText, UINT, UINT uType, const wchar_t* pszCaptio
     return n;
 }
 
-BOOL CALLBACK AnswerMenu(HMENU hMenu, UINT, int, int, HWND hOwner, LPCRECT) {
+BOOL CALLBACK AnswerMenu(HMENU hMenu, UINT, int x, int y, HWND hOwner, LPCRECT) {
     g_MenuItems.clear();
+    g_ptMenu = POINT{x, y};
     int n = ::GetMenuItemCount(hMenu);
     for (int i = 0; i < n; i++) {
         UINT uState = ::GetMenuState(hMenu, (UINT)i, MF_BYPOSITION);
@@ -215,10 +217,18 @@ TEST_F(RoomManage, UserMenuAsBuiltAndEachCommandAtTheServer) {
 
 TEST_F(RoomManage, TitleMenusCopyNameAndTheRulePage) {
     Enter(0, 0);
+    // Each below its button: the seat menu below the automatic search's.
+    auto BottomLeft = [&](UINT uID) {
+        CRect rc;
+        m_pRoom->GetDlgItem(uID)->GetWindowRect(&rc);
+        return std::make_pair((int)rc.left, (int)rc.bottom);
+    };
     m_pRoom->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ROOM_FIND_SEAT, BN_CLICKED), 0);
     EXPECT_EQ((std::vector<std::wstring>{L"1150", L"1151"}), g_MenuItems);
+    EXPECT_EQ(BottomLeft(IDC_ROOM_AUTO_SIT), std::make_pair((int)g_ptMenu.x, (int)g_ptMenu.y));
     m_pRoom->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ROOM_MENU, BN_CLICKED), 0);
     EXPECT_EQ((std::vector<std::wstring>{L"1147", L"1148", L"1149"}), g_MenuItems);
+    EXPECT_EQ(BottomLeft(IDC_ROOM_MENU), std::make_pair((int)g_ptMenu.x, (int)g_ptMenu.y));
     // The rule page goes to the shell seam.
     CShellRecorder Shell;
     CLobbyServices* pOld = SetLobbyServices(&Shell);
