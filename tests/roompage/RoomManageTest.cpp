@@ -183,6 +183,28 @@ TEST_F(RoomManage, UserMenuAsBuiltAndEachCommandAtTheServer) {
     Menu(kBot, 0);
     EXPECT_EQ(Expected, g_MenuItems);
     EXPECT_NE(g_MenuItems.end(), std::find(g_MenuItems.begin(), g_MenuItems.end(), L"1142"));
+    // A right click on his chair in the grid, or on his row in the list,
+    // opens the same menu for him.
+    m_pRoom->SetMenuUserID(0);
+    g_MenuItems.clear();
+    m_pRoom->OnTableRightClick(1, 0, false);
+    EXPECT_EQ(Expected, g_MenuItems);
+    EXPECT_EQ(kBot, m_pRoom->GetMenuUserID());
+    m_pRoom->SetMenuUserID(0);
+    g_MenuItems.clear();
+    CUserListView& List = m_pRoom->GetUserListView();
+    NMITEMACTIVATE Click = {};
+    Click.hdr.hwndFrom = List.GetSafeHwnd();
+    Click.hdr.idFrom = IDC_ROOM_USER_LIST;
+    Click.hdr.code = NM_RCLICK;
+    Click.iItem = List.FindUserRow(User(kBot));
+    m_pRoom->SendMessage(WM_NOTIFY, IDC_ROOM_USER_LIST, (LPARAM)&Click);
+    EXPECT_EQ(Expected, g_MenuItems);
+    EXPECT_EQ(kBot, m_pRoom->GetMenuUserID());
+    // An empty chair gives none.
+    g_MenuItems.clear();
+    m_pRoom->OnTableRightClick(7, 0, false);
+    EXPECT_TRUE(g_MenuItems.empty());
 
     // Each command, its confirmation answered yes, and the server's reading.
     m_pRoom->GetMeUserItem()->GetUserData()->wTableID = 5;   // as if seated, for the invitation
