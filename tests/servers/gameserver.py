@@ -112,8 +112,9 @@ Log: zqserver's lines ("sent" lines of the user list are summed up as "conn
     conn <n> manage update what=<1|2|3> data=<hex>
     conn <n> rule|leftgame|banknotice|task|game|ignored main=<m> sub=<s> size=<n>
     conn <n> error bad request main=<m> sub=<s> size=<n>
-and "done errors=<n>" last. A kicked user of the room leaves it; an
-invited user who is connected gets ROOM_USER_INVITE (2/19). Every loop is bounded; the server binds
+and "done errors=<n>" last. A kicked user without a connection of his own
+leaves the room; an invited user who is connected gets ROOM_USER_INVITE
+(2/19). Every loop is bounded; the server binds
 loopback only and stops by itself when its time is up.
 """
 
