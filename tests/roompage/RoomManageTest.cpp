@@ -314,6 +314,13 @@ TEST_F(RoomManage, ManagerDialogs) {
     Warning.GetDlgItemText(1077, szText, 64);
     EXPECT_STREQ(L"", szText);
     EXPECT_NE(nullptr, Warning.GetSafeHwnd());
+    // 600 characters go as 511 and the terminator.
+    Warning.SetDlgItemText(1077, std::wstring(600, L'x').c_str());
+    Click(Warning, IDOK);
+    n = BuildWarningRequest(kTarget, std::wstring(511, L'x').c_str(), cb);
+    ASSERT_EQ(8 + 1024, n);
+    EXPECT_EQ("manage warning user=20012 text=" + std::string(511, 'x') + " data=" + Hex(cb, n),
+              WaitLine("manage warning"));
     // The target leaves: nothing is sent.
     Warning.SetDlgItemText(1077, L"再见");
     ASSERT_TRUE(Warning.SetUserItem(User(20013)));
