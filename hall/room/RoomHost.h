@@ -122,4 +122,14 @@ public:
     virtual void SendPlayerEnter(IUserItem* pIUserItem) {}
     virtual void SendUserScoreToGame(IUserItem* pIUserItem) {}
     virtual void SendUserOrder(IUserItem* pIUserItem, WORD wOrder) {}
+
+    // ---- user menu ----
+    // The private-message window with a user; false when none could be opened.
+    virtual bool OpenPrivateChat(IUserItem* pIUserItem) { return false; }
+    // The chat target (null: everybody) and the current one (id 0: everybody).
+    virtual void SetChatObject(IUserItem* pIUserItem) {}
+    virtual DWORD GetChatObjectID() { return 0; }
+    virtual LPCWSTR GetChatObjectName() { return L""; }
+    virtual void FocusChatInput() {}
+    virtual void FlashTable(WORD wTableID) {}
 };

@@ -11,6 +11,7 @@
 #include "RoomCommand.h"
 #include "ServerList.h"
 #include "hall/room/RoomHost.h"
+#include "hall/room/RoomManage.h"
 #include "hall/room/UserManager.h"
 #include "shop/ShopManager.h"
 
@@ -257,6 +258,30 @@ protected:
     // A real chair, the game's version and CanSitDownTable with its boxes.
     bool CheckSeatRequest(WORD wTableID, WORD wChairID, bool bLookon);
     bool AskTableRule(LPCWSTR pszText, UINT uSeconds, UINT uType);
+
+public:
+    // The user menu and the manager commands (RoomMenu.cpp). The menu's
+    // items for a user, whose id is remembered for the commands; false when
+    // no menu is shown (not in service, a user who left, names hidden).
+    bool BuildUserInfoMenu(IUserItem* pIUserItem, std::vector<tagRoomMenuItem>& Items);
+    // A command acted on by the core; false for one it leaves to the page.
+    bool OnUserMenuCommand(UINT uCommandID);
+    // The user the last menu was opened for, looked up again (null: gone).
+    IUserItem* GetMenuUserItem();
+    DWORD GetMenuUserID() const { return m_dwMenuUserID; }
+    void SetMenuUserID(DWORD dwUserID) { m_dwMenuUserID = dwUserID; }
+    // The own master rights (0 without the own user).
+    DWORD GetMasterRight() const;
+    bool HasMasterRight(UINT uCommandID) const;
+    // The clock of the invitation throttle, in seconds (tests; null: the C run-time's).
+    static void SetInviteClock(DWORD (*pfnSeconds)());
+
+protected:
+    void SendInvitation();
+    void SendManageRequest(WORD wSubCmdID, const void* pData, WORD wDataSize);
+    DWORD m_dwMenuUserID = 0;
+    DWORD m_dwLastInviteTime = 0;
+    bool m_bInviteSent = false;
 };
 
 // Fuzz entry: one message (a tagCommandHead, then its body, read in place)

@@ -14,6 +14,7 @@
 #include "hall/plaza/DlgService.h"
 #include "hall/plaza/PlazaViewItem.h"
 #include "hall/plaza/ServerItemView.h"
+#include "hall/room/DlgFindUser.h"
 
 #define ASSERT_PAGE(cond) AssertCode((cond), L"RoomViewItem", __LINE__)
 
@@ -39,6 +40,10 @@ BEGIN_MESSAGE_MAP(CRoomViewItem, CDialog)
     ON_BN_CLICKED(IDC_ROOM_CLEAN, OnCleanScreen)
     ON_BN_CLICKED(IDC_ROOM_BUGLE, OnBugle)
     ON_BN_CLICKED(IDC_ROOM_AUTO_SIT, OnAutoSit)
+    ON_BN_CLICKED(IDC_ROOM_FIND_SEAT, OnFindSeatButton)
+    ON_BN_CLICKED(IDC_ROOM_MENU, OnRoomMenuButton)
+    ON_NOTIFY(NM_RCLICK, IDC_ROOM_USER_LIST, OnUserListRClick)
+    ON_COMMAND_RANGE(IDM_USER_NAME_CARD, IDM_SEARCH_TABLE, OnRoomMenuCommand)
 END_MESSAGE_MAP()
 
 CRoomViewItem::CRoomViewItem()
@@ -57,6 +62,7 @@ CRoomViewItem::~CRoomViewItem() {
     }
     SetClientSocket(nullptr);
     SetShopEventSink(nullptr);
+    DestroyRoomDialogs();
     if (GetSafeHwnd() != nullptr) DestroyWindow();
     CloseGameLink();
     m_MessageProxyModule.FreeComponent();
@@ -199,6 +205,7 @@ void CRoomViewItem::CloseRoomViewItem() {
     if (m_SocketModule.m_pInterface != nullptr) m_SocketModule.m_pInterface->CloseSocket(false);
     KillTimer(IDT_GAME_GUARD);
     CloseGameLink();
+    DestroyRoomDialogs();
     if (GetSafeHwnd() != nullptr) DestroyWindow();
 }
 
@@ -410,20 +417,19 @@ void CRoomViewItem::RectifyTableFrame(bool bFitPlaying) {
 // Users.
 
 void CRoomViewItem::SetUserListColumns(const void* pColumnBlock, WORD wSize) {
-    if (pColumnBlock == nullptr || wSize < sizeof(WORD)) return;
-    WORD wCount = 0;
-    memcpy(&wCount, pColumnBlock, sizeof(WORD));
-    WORD wHeld = (WORD)((wSize - sizeof(WORD)) / sizeof(tagColumnItem));
-    if (wCount > wHeld) wCount = wHeld;
-    tagColumnItem Items[ROOM_COLUMN_MAX];
-    if (wCount > ROOM_COLUMN_MAX) wCount = ROOM_COLUMN_MAX;
-    memcpy(Items, static_cast<const BYTE*>(pColumnBlock) + sizeof(WORD), wCount * sizeof(tagColumnItem));
-    m_UserListView.SetColumnDescribe(Items, wCount);
+    ApplyUserListColumns(m_UserListView, pColumnBlock, wSize);
 }
 
 void CRoomViewItem::InsertUserListItem(IUserItem* pIUserItem) { m_UserListView.InsertUserItem(pIUserItem); }
-void CRoomViewItem::UpdateUserListItem(IUserItem* pIUserItem) { m_UserListView.UpdateUserItem(pIUserItem); }
-void CRoomViewItem::DeleteUserListItem(IUserItem* pIUserItem) { m_UserListView.DeleteUserItem(pIUserItem); }
+void CRoomViewItem::UpdateUserListItem(IUserItem* pIUserItem) {
+    m_UserListView.UpdateUserItem(pIUserItem);
+    UpdateFoundUser(pIUserItem, false);
+}
+
+void CRoomViewItem::DeleteUserListItem(IUserItem* pIUserItem) {
+    m_UserListView.DeleteUserItem(pIUserItem);
+    UpdateFoundUser(pIUserItem, true);
+}
 
 void CRoomViewItem::OnTableLeftClick(WORD wTableID, WORD wChairID, bool bFromSingleView) {
     OnChairLeftClick(wTableID, wChairID);

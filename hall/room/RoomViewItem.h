@@ -36,6 +36,8 @@
 
 #define ROOM_RIGHT_COLUMN 288
 
+struct tagRoomDialogs;
+
 // Posted to the page to close it once the handler that asked has returned.
 #define WM_ROOM_CLOSE (WM_USER + 601)
 
@@ -64,7 +66,7 @@ public:
 
     // ITableFrameSink
     void OnTableLeftClick(WORD wTableID, WORD wChairID, bool bFromSingleView) override;
-    void OnTableRightClick(WORD wTableID, WORD wChairID, bool bFromSingleView) override {}
+    void OnTableRightClick(WORD wTableID, WORD wChairID, bool bFromSingleView) override;
     void OnTableDoubleClick(WORD wTableID, WORD wChairID) override {}
 
     // CRoomPage
@@ -164,6 +166,15 @@ public:
     // The match window of a match room for a player, over the grid's place.
     void RectifyMatchWindow(int cx, int cy);
 
+    // The user menu and the room's dialogs (RoomMenuPage.cpp).
+    // The user menu at a screen point; false when none is shown.
+    bool ShowUserInfoMenu(IUserItem* pIUserItem, int x, int y);
+    void HideTableSearch() override;
+    void FlashTable(WORD wTableID) override;
+    void FocusChatInput() override;
+    // The room's dialogs, made on first use (null before).
+    tagRoomDialogs* GetRoomDialogs() { return m_pRoomDialogs; }
+
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override {}
@@ -184,6 +195,19 @@ protected:
     afx_msg void OnAutoSit();
 
     static LRESULT CALLBACK BoxHookProc(int nCode, WPARAM wParam, LPARAM lParam);
+
+    afx_msg void OnRoomMenuCommand(UINT uCommandID);
+    afx_msg void OnFindSeatButton();
+    afx_msg void OnRoomMenuButton();
+    afx_msg void OnUserListRClick(NMHDR* pNMHDR, LRESULT* pResult);
+    // Tracks a menu of plain lines below a title button.
+    void TrackButtonMenu(UINT uButtonID, const std::vector<tagRoomMenuItem>& Items);
+    tagRoomDialogs& RoomDialogs();
+    void CopyUserName(IUserItem* pIUserItem);
+    void DestroyRoomDialogs();
+    // The find-user dialog's row of a user that changed or left.
+    void UpdateFoundUser(IUserItem* pIUserItem, bool bLeft);
+    tagRoomDialogs* m_pRoomDialogs = nullptr;
 
     BYTE m_bControlsReady;
     BYTE m_cbQuickJoin;

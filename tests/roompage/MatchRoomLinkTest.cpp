@@ -8,7 +8,7 @@
 #include "hall/plaza/ServerItemView.h"
 #include "hall/room/RoomViewItem.h"
 #include "servers/ScriptedServer.h"
-#include "RoomPageSupport.h"
+#include "RoomPageFixture.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>

@@ -5,7 +5,7 @@
 #include "hall/frame/GlobalUnits.h"
 #include "hall/room/MatchWindow.h"
 #include "support/TestSupport.h"
-#include "RoomPageSupport.h"
+#include "RoomPageFixture.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
 #include <string>

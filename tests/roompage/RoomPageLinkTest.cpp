@@ -14,7 +14,7 @@
 #include "hall/plaza/ServerItemView.h"
 #include "hall/room/RoomViewItem.h"
 #include "hall/room/SingleTableView.h"
-#include "RoomPageSupport.h"
+#include "RoomPageFixture.h"
 #include "servers/ScriptedServer.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
@@ -56,7 +56,9 @@ public:
 class RoomPageLink : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(roompage::StartLobbyForRooms());
+        static CWinApp s_App(L"RoomPageTest");
+        // As the lobby's start-up does.
+        roompage::SetUpRoomProcess();
         SetLobbyInformationHook(AnswerBox);
         // The tab bar's own hints go straight to Courier's box.
         SetInformationAnswerHook(AnswerBox);
@@ -67,23 +69,10 @@ protected:
     }
 
     void SetUp() override {
-        memset(&g_GlobalUnits.m_LogonUser, 0, sizeof(g_GlobalUnits.m_LogonUser));
-        g_GlobalUnits.m_LogonUser.dwUserID = 10001;
-        wcscpy(g_GlobalUnits.m_LogonUser.szPasswordToken, L"E10ADC3949BA59ABBE56E057F20F883E");
         g_Answers.clear();
-        m_Frame.CreateEx(0, AfxRegisterWndClass(0), L"CardHall", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
-                         CRect(0, 0, 1000, 700), nullptr, 0);
-        TakeLog();
+        roompage::BeginRoomTest(m_Frame);
     }
-    void TearDown() override {
-        if (m_pRoom) {
-            if (m_pRoom->GetSafeHwnd() != nullptr) m_pRoom->CloseRoomViewItem();
-            m_pRoom.reset();
-        }
-        if (m_Frame.GetSafeHwnd() != nullptr) m_Frame.DestroyWindow();
-        zqtest::DrainMessages();
-        CUserManager::DestroyFreeItems();
-    }
+    void TearDown() override { roompage::EndRoomTest(m_pRoom, m_Frame); }
 
     // Starts the server with the connection modes and enters its TileClient room.
     void Enter(const std::string& Modes, WORD wTables = 0) {
@@ -91,19 +80,8 @@ protected:
         if (wTables != 0) Json += ", \"tables\": " + std::to_string(wTables);
         Json += "}";
         ASSERT_TRUE(m_Server.Start(Json, L"RoomPageLink", "gameserver.py"));
-        CServerListData& List = GetLobbyServerList();
-        roompage::InsertTileKind(List);
-        tagGameServerInfo Server = {};
-        Server.wKindID = 10;
-        Server.wServerID = 1;
-        Server.wServerType = GAME_GENRE_GOLD;
-        Server.wServerPort = m_Server.GetPort();
-        wcscpy(Server.szServerAddr, L"127.0.0.1");
-        wcscpy(Server.szServerName, kServerName);
-        List.InsertGameServer(&Server, 1);
-        CListServer* pListServer = List.SearchGameServer(10, 1);
+        CListServer* pListServer = roompage::AddLocalRoomServer(m_Server.GetPort(), kServerName);
         ASSERT_NE(nullptr, pListServer);
-        pListServer->m_GameServer.wServerPort = m_Server.GetPort();
         m_pRoom.reset(new CTestRoom());
         TakeLog();
         ASSERT_TRUE(m_pRoom->CreatePage(&m_Frame));

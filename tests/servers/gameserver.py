@@ -58,6 +58,9 @@ Scenario (JSON; every field optional):
                                   "fee" in gold, "queued" users already in
                                   the line, "min_gold", "games" and
                                   "condition" of its configuration (6/9)
+    "manager": {"order": n, "rights": n}
+                                  the connected users' master order and
+                                  master rights (default none)
     "connections": [mode, ...]    the n-th accepted connection (over all
                                   rooms) plays the n-th mode; without the
                                   list every connection is "normal"
@@ -118,9 +121,19 @@ Log: zqserver's lines ("sent" lines of the user list are summed up as "conn
     conn <n> match continue -> continue
     conn <n> match group=<g> users=<id>,<id>,...
     conn <n> bank <deposit|withdraw|transfer|query> amount=<n> -> ok|<text>
+    conn <n> invite table=<t> user=<id> data=<hex>
+    conn <n> manage warning user=<id> text=<text> data=<hex>
+    conn <n> manage sysmsg game=<0|1> room=<0|1> broadcast=<0|1> text=<text> data=<hex>
+    conn <n> manage seeip|kick|freeze user=<id> data=<hex>
+    conn <n> manage right user=<id> flags=<eight 0|1> data=<hex>
+    conn <n> manage option code=<c> flag=<f> reason=<text> data=<hex>
+    conn <n> manage robot data=
+    conn <n> manage update what=<1|2|3> data=<hex>
     conn <n> rule|leftgame|banknotice|task|game|ignored main=<m> sub=<s> size=<n>
     conn <n> error bad request main=<m> sub=<s> size=<n>
-and "done errors=<n>" last. Every loop is bounded; the server binds
+and "done errors=<n>" last. A kicked user without a connection of his own
+leaves the room; an invited user who is connected gets ROOM_USER_INVITE
+(2/19). Every loop is bounded; the server binds
 loopback only and stops by itself when its time is up.
 """
 
@@ -148,14 +161,16 @@ SERVER_TYPE_GOLD = 2
 SERVER_TYPE_MATCH = 4
 
 MAIN_LOGON, MAIN_USER, MAIN_CONFIG, MAIN_STATUS = 1, 2, 3, 4
-MAIN_MATCH, MAIN_TASK, MAIN_SYSTEM, MAIN_SERVICE = 6, 7, 10, 12
+MAIN_MANAGE, MAIN_MATCH, MAIN_TASK, MAIN_SYSTEM, MAIN_SERVICE = 5, 6, 7, 10, 12
 MATCH_CONTINUE, MATCH_SIGNUP, MATCH_QUIT, MATCH_GROUP, MATCH_QUEUE = 1, 2, 4, 5, 6
 MATCH_REQUEUE, MATCH_CONFIG, MATCH_LEFT = 8, 9, 11
 NOT_QUEUED = 0xFFFF
 LOGON_USERID, LOGON_SUCCESS, LOGON_ERROR, LOGON_FINISH = 2, 100, 101, 102
 USER_SIT, USER_LOOKON_REQ, USER_STANDUP, USER_LEFT_GAME, USER_BANK_NOTICE = 1, 2, 3, 4, 5
 USER_COME, USER_STATUS, USER_BANK_GOLD, USER_GOLD = 6, 7, 10, 11
-USER_SIT_FAILED, USER_CHAT, USER_RULE = 15, 16, 18
+USER_SIT_FAILED, USER_CHAT, USER_RULE, USER_INVITE, USER_INVITE_REQ = 15, 16, 18, 19, 20
+MANAGE_WARNING, MANAGE_SYSTEM_MSG, MANAGE_SEE_IP, MANAGE_KICK, MANAGE_FREEZE = 1, 2, 3, 4, 5
+MANAGE_RIGHT, MANAGE_OPTION, MANAGE_ROBOT, MANAGE_UPDATE = 6, 7, 8, 9
 CONFIG_SERVER, CONFIG_COLUMN, CONFIG_FINISH = 100, 103, 104
 STATUS_ALL, STATUS_TABLE = 100, 101
 SYSTEM_MESSAGE = 100
@@ -226,9 +241,10 @@ def user_record(u):
                                     u["gold"], u["score"], u["experience"], u["score"], u["match_score"],
                                     u["signed"])
     else:
-        head = USER_HEAD.pack(u["face"], 0, u["id"], u["game_id"], u["gender"], u["member"], u["master"], 0, 0,
-                          u["table"], u["chair"], u["status"], u["gold"], u["score"], 0, u["score"],
-                          u["wins"], u["losses"], u["draws"], u["flees"], u["experience"])
+        head = USER_HEAD.pack(u["face"], 0, u["id"], u["game_id"], u["gender"], u["member"], u["master"],
+                              u.get("user_right", 0), u.get("master_right", 0),
+                              u["table"], u["chair"], u["status"], u["gold"], u["score"], 0, u["score"],
+                              u["wins"], u["losses"], u["draws"], u["flees"], u["experience"])
     items = logonserver.text_item(3, u["name"][:31])
     if u.get("signature"):
         items += logonserver.text_item(4, u["signature"][:31])
@@ -376,6 +392,7 @@ class Room:
         self.seats = {}          # (table, chair) -> id
         self.states = [0] * max(0, min(self.tables, DATA_MAX - 2))
         self.passwords = {}
+        self.manager = scenario.get("manager") or {}
         default_users = 20 if self.chairs <= 9 else 30
         count = BIG_USERS - 1 if big else int(scenario.get("users", default_users))
         self._add_bots(max(0, min(count, 20000)), big)
@@ -436,9 +453,11 @@ class Room:
         name, _pw, uid, game_id, gender, gold = account
         with BANKS_LOCK:
             bank = BANKS.setdefault(uid, [gold, BANK_START])
-        u = dict(id=uid, game_id=game_id, face=0, gender=gender, member=1, master=0, table=NO_TABLE,
-                 chair=NO_TABLE, status=USER_FREE, gold=bank[0], score=0, wins=3, losses=1, draws=0,
-                 flees=0, experience=120, name=name, signature="", account=account)
+        manager = self.manager
+        u = dict(id=uid, game_id=game_id, face=0, gender=gender, member=1,
+                 master=int(manager.get("order", 0)) & 0xFF, master_right=int(manager.get("rights", 0)) & 0xFFFFFFFF,
+                 table=NO_TABLE, chair=NO_TABLE, status=USER_FREE, gold=bank[0], score=0, wins=3, losses=1,
+                 draws=0, flees=0, experience=120, name=name, signature="", account=account)
         if self.match is not None:
             u.update(match_score=0, group=(0, 0), queue=NOT_QUEUED, signed=0)
         return u
@@ -751,6 +770,63 @@ def match_request(link, room, me, sub, data):
     return True
 
 
+def parse_text_body(data, offset, size):
+    """The text of size bytes at offset, or None when the sizes disagree or
+    it is not terminated."""
+    if size < 2 or size % 2 or offset + size != len(data) or data[offset + size - 2:offset + size] != b"\0\0":
+        return None
+    return read_text(data[offset:offset + size])
+
+
+def invite(link, room, me, data):
+    if len(data) != 8:
+        return False
+    table, _zero, uid = struct.unpack("<HHI", data)
+    link.log.write("conn %d invite table=%d user=%d data=%s" % (link.number, table, uid, data.hex().upper()))
+    peer = room.links.get(uid)
+    if peer is not None and peer is not link and not peer.closed:
+        peer.send(MAIN_USER, USER_INVITE, struct.pack("<HHI", table, 0, me["id"]))
+    return True
+
+
+def manage(link, room, me, sub, data):
+    """A manager request, by the layouts the lobby sends; False when its
+    size is wrong."""
+    what = None
+    if sub == MANAGE_WARNING and len(data) >= 8:
+        size, _r, uid = struct.unpack_from("<HHI", data)
+        text = parse_text_body(data, 8, size)
+        if text is not None and size <= 1024:
+            what = "warning user=%d text=%s" % (uid, text)
+    elif sub == MANAGE_SYSTEM_MSG and len(data) >= 6:
+        game, room_msg, broadcast, _r, size = struct.unpack_from("<BBBBH", data)
+        text = parse_text_body(data, 6, size)
+        if text is not None and size <= 1024:
+            what = "sysmsg game=%d room=%d broadcast=%d text=%s" % (game, room_msg, broadcast, text)
+    elif sub in (MANAGE_SEE_IP, MANAGE_KICK, MANAGE_FREEZE) and len(data) == 4:
+        uid = struct.unpack("<I", data)[0]
+        what = "%s user=%d" % ({MANAGE_SEE_IP: "seeip", MANAGE_KICK: "kick", MANAGE_FREEZE: "freeze"}[sub], uid)
+        target = room.users.get(uid)
+        if sub == MANAGE_KICK and target is not None and uid not in room.links:
+            leave_room(room, target)
+    elif sub == MANAGE_RIGHT and len(data) == 12:
+        uid = struct.unpack_from("<I", data)[0]
+        what = "right user=%d flags=%s" % (uid, "".join(str(b) for b in data[4:12]))
+    elif sub == MANAGE_OPTION and len(data) >= 2:
+        code, flag = data[0], data[1]
+        reason = "" if len(data) == 2 else parse_text_body(data, 2, len(data) - 2)
+        if reason is not None and len(data) <= 2 + 512:
+            what = "option code=%d flag=%d reason=%s" % (code, flag, reason)
+    elif sub == MANAGE_ROBOT and len(data) == 0:
+        what = "robot"
+    elif sub == MANAGE_UPDATE and len(data) == 1 and data[0] in (1, 2, 3):
+        what = "update what=%d" % data[0]
+    if what is None:
+        return False
+    link.log.write("conn %d manage %s data=%s" % (link.number, what, data.hex().upper()))
+    return True
+
+
 def dispatch(link, room, me, packet):
     """Answers one request; False for a request whose size is wrong."""
     main, sub, data = packet.main, packet.sub, packet.data
@@ -763,6 +839,10 @@ def dispatch(link, room, me, packet):
         return True
     if main == MAIN_USER and sub == USER_CHAT:
         return chat(link, room, me, data)
+    if main == MAIN_USER and sub == USER_INVITE_REQ:
+        return invite(link, room, me, data)
+    if main == MAIN_MANAGE:
+        return manage(link, room, me, sub, data)
     if main == MAIN_SERVICE and sub in (SERVICE_DEPOSIT, SERVICE_WITHDRAW, SERVICE_TRANSFER, SERVICE_QUERY):
         return bank(link, room, me, sub, data)
     if main == MAIN_USER and sub == USER_RULE:

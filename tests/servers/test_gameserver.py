@@ -284,6 +284,67 @@ class RoomTest(unittest.TestCase):
         self.assertEqual(["conn 1 error bad request main=2 sub=16 size=25"], self.server.errors())
 
 
+class ManageTest(unittest.TestCase):
+    """A manager's requests and the invitation, read by their layouts."""
+
+    def test_manager_requests_by_table(self):
+        server = Server({"kinds": [10], "users": 4, "manager": {"order": 1, "rights": 0x3FFFF}})
+        a, b = Client(server.ports[0]), Client(server.ports[0])
+        packets = a.enter(PLAYER1)
+        own = [p for p in packets if (p.main, p.sub) == (2, 6)][0]
+        self.assertEqual((1, 0x3FFFF), struct.unpack_from("<BxI", own.data, 14)[:1] + struct.unpack_from("<I", own.data, 20))
+        b.enter(PLAYER2)
+        a.until(2, 6)
+        text = gs.ztext("警告")
+        bot = 20001
+        # (main, sub, body, the log line's end, or None for a refused size)
+        cases = [
+            (5, 1, struct.pack("<HHI", len(text), 0, 10002) + text, "warning user=10002 text=警告"),
+            (5, 1, struct.pack("<HHI", len(text) + 2, 0, 10002) + text, None),
+            (5, 2, struct.pack("<BBBBH", 1, 0, 1, 0, len(text)) + text, "sysmsg game=1 room=0 broadcast=1 text=警告"),
+            (5, 2, struct.pack("<BBBBH", 1, 0, 1, 0, len(text)) + text[:-2], None),
+            (5, 3, struct.pack("<I", 10002), "seeip user=10002"),
+            (5, 5, struct.pack("<I", 10002), "freeze user=10002"),
+            (5, 6, struct.pack("<I", 10002) + bytes([1, 0, 1, 0, 0, 1, 0, 1]), "right user=10002 flags=10100101"),
+            (5, 6, struct.pack("<I", 10002), None),
+            (5, 7, bytes([3, 0]), "option code=3 flag=0 reason="),
+            (5, 7, bytes([6, 1]) + gs.ztext("维护"), "option code=6 flag=1 reason=维护"),
+            (5, 7, bytes([6, 1]) + "维护".encode("utf-16-le"), None),
+            (5, 8, b"", "robot"),
+            (5, 9, bytes([2]), "update what=2"),
+            (5, 9, bytes([4]), None),
+            (2, 20, struct.pack("<HHI", 3, 0, 10002), None),
+            (5, 4, struct.pack("<I", bot), "kick user=%d" % bot),
+        ]
+        def next_line(before):
+            for _ in range(500):
+                found = [line for line in list(server.log.lines)[before:]
+                         if line.startswith(("conn 1 manage", "conn 1 invite", "conn 1 error"))]
+                if found:
+                    return found[0]
+                time.sleep(0.01)
+            return None
+
+        for main, sub, body, end in cases:
+            before = len(server.log.lines)
+            a.send(main, sub, body)
+            line = next_line(before)
+            if (main, sub) == (2, 20):
+                self.assertEqual("conn 1 invite table=3 user=10002 data=" + body.hex().upper(), line)
+            elif end is None:
+                self.assertEqual("conn 1 error bad request main=%d sub=%d size=%d" % (main, sub, len(body)), line)
+            else:
+                self.assertEqual("conn 1 manage %s data=%s" % (end, body.hex().upper()), line)
+        # the invited player hears of it; the kicked user leaves the room
+        invited = b.until(2, 19)
+        self.assertEqual((3, 0, 10001), struct.unpack("<HHI", invited[-1].data))
+        left = [s for s in statuses(a.rest(500)) if s[0] == bot]
+        self.assertEqual([gs.USER_NONE], [s[3] for s in left])
+        a.close()
+        b.close()
+        server.close()
+
+
 class BankTest(unittest.TestCase):
     def test_bank_requests_by_table(self):
         server = Server({"kinds": [10]})

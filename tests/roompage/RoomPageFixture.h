@@ -1,0 +1,91 @@
+// What the room page tests share: the process set-up the lobby's start-up
+// does for a room page, and the lobby's server list holding the TileClient
+// kind and one server on the local game server's port.
+#pragma once
+#include <commctrl.h>
+#include <memory>
+#include <wchar.h>
+
+#include "hall/frame/GlobalUnits.h"
+#include "hall/plaza/PlazaViewItem.h"
+#include "hall/plaza/ServerItemView.h"
+#include "support/TestSupport.h"
+#include <gtest/gtest.h>
+
+namespace roompage {
+
+// Rich edits, common controls, the program folder, HallRes and avatars.
+inline void SetUpRoomProcess() {
+    AfxInitRichEdit2();
+    INITCOMMONCONTROLSEX Controls = {sizeof(Controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+    ::InitCommonControlsEx(&Controls);
+    ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(zqtest::BinDir().c_str()));
+    if (g_GlobalUnits.m_HallResourceModule.m_pInterface == nullptr) {
+        ASSERT_TRUE(g_GlobalUnits.m_HallResourceModule.LoadComponent());
+    }
+    g_GlobalUnits.m_HallResourceModule.m_pInterface->FillResourceTable(&g_GlobalUnits.m_HallResourceTable);
+    if (g_GlobalUnits.m_AvatarViewModule.m_pInterface == nullptr) g_GlobalUnits.m_AvatarViewModule.LoadComponent();
+}
+
+// Kind 10 ("TileClient.exe") in a server list, once.
+inline void InsertTileKind(CServerListData& List) {
+    List.SetVersionInfoCheck(nullptr);
+    if (List.SearchGameKind(10) != nullptr) return;
+    List.InsertDefaultTitle();
+    tagGameTypeInfo Type = {};
+    Type.wTypeID = 1;
+    List.InsertGameType(&Type, 1);
+    tagGameKindInfo Kind = {};
+    Kind.wTypeID = 1;
+    Kind.wKindID = 10;
+    wcscpy(Kind.szKindName, L"四人麻将");
+    wcscpy(Kind.szProcessName, L"TileClient.exe");
+    List.InsertGameKind(&Kind, 1);
+}
+
+// The application and the process set-up; false when it failed.
+inline bool StartLobbyForRooms() {
+    static CWinApp s_App(L"RoomPageTest");
+    SetUpRoomProcess();
+    return !::testing::Test::HasFatalFailure();
+}
+
+// Kind 10 and its server 1 on 127.0.0.1 at the port.
+inline CListServer* AddLocalRoomServer(WORD wPort, const wchar_t* pszServerName) {
+    CServerListData& List = GetLobbyServerList();
+    InsertTileKind(List);
+    tagGameServerInfo Server = {};
+    Server.wKindID = 10;
+    Server.wServerID = 1;
+    Server.wServerType = GAME_GENRE_GOLD;
+    Server.wServerPort = wPort;
+    wcscpy(Server.szServerAddr, L"127.0.0.1");
+    wcscpy(Server.szServerName, pszServerName);
+    List.InsertGameServer(&Server, 1);
+    CListServer* pListServer = List.SearchGameServer(10, 1);
+    if (pListServer != nullptr) pListServer->m_GameServer.wServerPort = wPort;
+    return pListServer;
+}
+
+// player1 logged on, and the main frame the page is a child of.
+inline void BeginRoomTest(CWnd& Frame) {
+    memset(&g_GlobalUnits.m_LogonUser, 0, sizeof(g_GlobalUnits.m_LogonUser));
+    g_GlobalUnits.m_LogonUser.dwUserID = 10001;
+    wcscpy(g_GlobalUnits.m_LogonUser.szPasswordToken, L"E10ADC3949BA59ABBE56E057F20F883E");
+    Frame.CreateEx(0, AfxRegisterWndClass(0), L"CardHall", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                   CRect(0, 0, 1000, 700), nullptr, 0);
+    zqtest::TakeLog();
+}
+
+// Closes and deletes the page, the frame and the free user items.
+template <class TRoom> void EndRoomTest(std::unique_ptr<TRoom>& pRoom, CWnd& Frame) {
+    if (pRoom) {
+        if (pRoom->GetSafeHwnd() != nullptr) pRoom->CloseRoomViewItem();
+        pRoom.reset();
+    }
+    if (Frame.GetSafeHwnd() != nullptr) Frame.DestroyWindow();
+    zqtest::DrainMessages();
+    CUserManager::DestroyFreeItems();
+}
+
+}  // namespace roompage
