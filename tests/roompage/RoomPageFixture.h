@@ -9,6 +9,7 @@
 #include "hall/frame/GlobalUnits.h"
 #include "hall/plaza/PlazaViewItem.h"
 #include "hall/plaza/ServerItemView.h"
+#include "hall/room/UserManager.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
