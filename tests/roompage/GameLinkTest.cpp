@@ -471,6 +471,31 @@ TEST_F(GameLink, RecordsFieldByField) {
     EXPECT_FALSE(Link.SendToGame(IPC_MAIN_PROCESS, IPC_SUB_SETUP_DONE, nullptr, 0));
 }
 
+// In a match room without a table of mine: everyone else without a table
+// who is not looking on, and whoever shares my match values.
+TEST_F(GameLink, MatchGroupTableUsers) {
+    f.Configure(GAME_GENRE_MATCH, 8, 4);
+    struct User {
+        DWORD dwUserID;
+        DWORD dwMatch1, dwMatch2;
+        WORD wTable;
+    } const kUsers[] = {
+        {kMyUserID, 5, 6, INVALID_TABLE}, {2001, 5, 6, 2}, {2002, 7, 8, 2}, {2003, 0, 0, INVALID_TABLE},
+        {2004, 5, 7, 3},
+    };
+    for (const User& u : kUsers) {
+        Bytes b = RoomFixture::MatchUserCome(u.dwUserID, L"选手", u.dwMatch1, u.dwMatch2, 100, 0);
+        ASSERT_TRUE(f.Read(ROOM_MAIN_USER, ROOM_USER_COME, b)) << u.dwUserID;
+        f.User(u.dwUserID)->GetUserData()->wTableID = u.wTable;
+    }
+    Host.GameMessages.clear();
+    ASSERT_TRUE(Link.SendTableUsers());
+    std::vector<std::string> Users;
+    for (const std::string& s : Heads())
+        if (s.find(" user ") != std::string::npos) Users.push_back(s.substr(s.find(" user ") + 6));
+    EXPECT_EQ((std::vector<std::string>{"1000", "2001", "2003"}), Users);
+}
+
 // Without a seat or a match group there are no table users to send.
 TEST_F(GameLink, TableUsersNeedASeat) {
     ASSERT_TRUE(f.Come(kMyUserID, L"我自己"));
