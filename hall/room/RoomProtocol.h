@@ -66,7 +66,11 @@ enum enRoomStatus {
 #define ROOM_CHAIR_MAX 100
 #define ROOM_NOTICE_COLOR RGB(0, 0, 0)
 
+class CRoomGameLink;
+
 class CRoomProtocol : public IClientSocketSink, public IUserManagerSink, public IShopInteraction {
+    friend class CRoomGameLink;
+
 public:
     CRoomProtocol();
     virtual ~CRoomProtocol();
@@ -290,3 +294,5 @@ protected:
 // result (false: the link would close).
 bool RoomProtocolFeed(const void* pBuffer, size_t cbSize, bool bMatchServer);
 void RoomProtocolFeedReset();
+// The feed's room of a normal or of a match server, made on first use.
+CRoomProtocol* RoomProtocolFeedRoom(bool bMatchServer);
