@@ -59,6 +59,9 @@
 #define ROOM_STATUS_ALL 100
 #define ROOM_STATUS_TABLE 101
 
+// ROOM_MAIN_MATCH: the match server's text message.
+#define ROOM_MATCH_MESSAGE 10
+
 // ROOM_MAIN_TASK
 #define ROOM_TASK_REPORT 1
 #define ROOM_TASK_ID_FIRST 201

@@ -26,7 +26,8 @@ CRoomProtocol::CRoomProtocol()
       m_pIClientSocket(nullptr), m_pIShopEventSink(nullptr), m_dwModuleVersion(0), m_RoomStatus(RS_NULL),
       m_wVideoValue1(0), m_dwVideoValue2(0), m_wServerType(0), m_wTableCount(0), m_wChairCount(0),
       m_pMeUserItem(nullptr), m_pSeatKindOption(nullptr), m_pSeatServerOption(nullptr),
-      m_wPendingTable(INVALID_TABLE), m_wPendingChair(INVALID_CHAIR), m_wLastSearchTable(INVALID_TABLE) {
+      m_wPendingTable(INVALID_TABLE), m_wPendingChair(INVALID_CHAIR), m_wLastSearchTable(INVALID_TABLE),
+      m_RoomChat(*this) {
     memset(m_cbMachineID, 0, sizeof(m_cbMachineID));
     memset(m_cbColumnBlock, 0, sizeof(m_cbColumnBlock));
     memset(&m_UserDataScratch, 0, sizeof(m_UserDataScratch));
@@ -210,6 +211,7 @@ bool CRoomProtocol::OnSocketRead(const tagCommandHead& Command, void* pData, WOR
     case ROOM_MAIN_STATUS:
         return OnSocketMainStatus(Command, pData, wDataSize);
     case ROOM_MAIN_MATCH:
+        if (Command.wSubCmdID == ROOM_MATCH_MESSAGE) return m_RoomChat.OnMatchTextMessage(pData, wDataSize);
         return Host()->OnMatchMessage(Command.wSubCmdID, pData, wDataSize);
     case ROOM_MAIN_SYSTEM:
         return OnSocketMainSystem(Command, pData, wDataSize);

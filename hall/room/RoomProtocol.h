@@ -8,6 +8,7 @@
 #include "IClientSocket.h"
 #include "RoomCommand.h"
 #include "ServerList.h"
+#include "hall/room/RoomChat.h"
 #include "hall/room/RoomHost.h"
 #include "hall/room/UserManager.h"
 #include "shop/ShopManager.h"
@@ -54,6 +55,8 @@ enum enRoomStatus {
 #define ROOM_NOTICE_COLOR RGB(0, 0, 0)
 
 class CRoomProtocol : public IClientSocketSink, public IUserManagerSink, public IShopInteraction {
+    friend class CRoomChat;
+
 public:
     CRoomProtocol();
     virtual ~CRoomProtocol();
@@ -146,6 +149,7 @@ public:
     IUserItem* GetMeUserItem() const { return m_pMeUserItem; }
     CUserManager& GetUserManager() { return m_ClientUserManager; }
     bool IsMatchServer() const { return m_wServerType == GAME_GENRE_MATCH; }
+    CRoomChat& GetRoomChat() { return m_RoomChat; }
 
 protected:
     bool OnSocketMainLogon(const tagCommandHead& Command, void* pData, WORD wDataSize);
@@ -217,6 +221,8 @@ protected:
     // A real chair, the game's version and CanSitDownTable with its boxes.
     bool CheckSeatRequest(WORD wTableID, WORD wChairID, bool bLookon);
     bool AskTableRule(LPCWSTR pszText, UINT uSeconds, UINT uType);
+
+    CRoomChat m_RoomChat;
 };
 
 // Fuzz entry: one message (a tagCommandHead, then its body, read in place)

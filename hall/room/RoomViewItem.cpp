@@ -39,10 +39,15 @@ BEGIN_MESSAGE_MAP(CRoomViewItem, CDialog)
     ON_BN_CLICKED(IDC_ROOM_CLEAN, OnCleanScreen)
     ON_BN_CLICKED(IDC_ROOM_BUGLE, OnBugle)
     ON_BN_CLICKED(IDC_ROOM_AUTO_SIT, OnAutoSit)
+    ON_BN_CLICKED(IDC_ROOM_SEND, OnSendChat)
+    ON_BN_CLICKED(IDC_ROOM_EXPRESSION, OnExpression)
+    ON_BN_CLICKED(IDC_ROOM_COLOR, OnChatColor)
+    ON_COMMAND_RANGE(1153, 1159, OnChatColorChosen)
+    ON_MESSAGE(WM_HIT_EXPRESSION, OnHitExpression)
 END_MESSAGE_MAP()
 
 CRoomViewItem::CRoomViewItem()
-    : m_bControlsReady(0), m_cbQuickJoin(0), m_cbMatchState(0), m_pKindOption(nullptr), m_pServerOption(nullptr),
+    : m_bControlsReady(0), m_cbQuickJoin(0), m_cbMatchState(0), m_cbTrayFlash(0), m_pKindOption(nullptr), m_pServerOption(nullptr),
       m_bTableFrameMade(false), m_bShopMissing(false), m_hLinkMapping(nullptr), m_pProcessLink(nullptr),
       m_ShopModule(L"Shop.dll", L"CreateShopManager", &IID_IShopManager, VER_IShopManager),
       m_SocketModule(L"WireLink.dll", L"CreateClientSocket", &IID_IClientSocket, VER_IClientSocket),
@@ -57,6 +62,8 @@ CRoomViewItem::~CRoomViewItem() {
     }
     SetClientSocket(nullptr);
     SetShopEventSink(nullptr);
+    GetRoomChat().DeleteShortMessageWindows();
+    StopTrayFlash();
     if (GetSafeHwnd() != nullptr) DestroyWindow();
     CloseGameLink();
     m_MessageProxyModule.FreeComponent();
@@ -335,6 +342,7 @@ void CRoomViewItem::OnServiceMessage(const tagCommandHead& Command, void* pData,
 }
 
 void CRoomViewItem::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == 102) OnTrayFlashTimer();
     if (nIDEvent == IDT_GAME_GUARD && m_RoomStatus != RS_SERVICE) KillTimer(IDT_GAME_GUARD);
 }
 
