@@ -195,6 +195,13 @@ void CRoomViewItem::OnUserLeft(IUserItem* pIUserItem) {
 // ---------------------------------------------------------------------------
 // Short messages and the tray.
 
+void CRoomViewItem::OnUserListDblClick(NMHDR* pNMHDR, LRESULT* pResult) {
+    *pResult = 0;
+    const NMITEMACTIVATE* pActivate = reinterpret_cast<const NMITEMACTIVATE*>(pNMHDR);
+    IUserItem* pIUserItem = pActivate->iItem >= 0 ? m_UserListView.GetRowUser(pActivate->iItem) : nullptr;
+    if (pIUserItem != nullptr && pIUserItem != m_pMeUserItem) GetRoomChat().OpenPrivateChat(pIUserItem);
+}
+
 IShortMessageWindow* CRoomViewItem::CreateShortMessageWindow() { return new CDlgShortMessage(this); }
 
 void CRoomViewItem::SaveHistoryMessage(DWORD dwPartnerID, LPCWSTR pszSendName, LPCWSTR pszText,

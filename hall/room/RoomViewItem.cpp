@@ -44,6 +44,7 @@ BEGIN_MESSAGE_MAP(CRoomViewItem, CDialog)
     ON_BN_CLICKED(IDC_ROOM_COLOR, OnChatColor)
     ON_COMMAND_RANGE(1153, 1159, OnChatColorChosen)
     ON_MESSAGE(WM_HIT_EXPRESSION, OnHitExpression)
+    ON_NOTIFY(NM_DBLCLK, IDC_ROOM_USER_LIST, OnUserListDblClick)
 END_MESSAGE_MAP()
 
 CRoomViewItem::CRoomViewItem()

@@ -177,6 +177,7 @@ protected:
     afx_msg LRESULT OnHitExpression(WPARAM wParam, LPARAM lParam);
     afx_msg void OnChatColor();
     afx_msg void OnChatColorChosen(UINT uID);
+    afx_msg void OnUserListDblClick(NMHDR* pNMHDR, LRESULT* pResult);
     void OnTrayFlashTimer();
 
     static LRESULT CALLBACK BoxHookProc(int nCode, WPARAM wParam, LPARAM lParam);

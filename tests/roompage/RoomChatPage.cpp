@@ -172,6 +172,66 @@ TEST_F(RoomChatPage, LineSentComesBackIntoTheChat) {
     EXPECT_FALSE(zqtest::SaveClientShot(m_pRoom->GetSafeHwnd(), L"RoomChat").empty());
 }
 
+// The colour menu as the hook sees it: its items, the checked one; item 1158 is chosen.
+BOOL CALLBACK ColourMenu(HMENU hMenu, UINT, int, int, HWND hOwner, LPCRECT) {
+    int n = ::GetMenuItemCount(hMenu);
+    for (int i = 0; i < n; i++) {
+        UINT uID = ::GetMenuItemID(hMenu, i);
+        UINT uState = ::GetMenuState(hMenu, i, MF_BYPOSITION);
+        if (uState & MF_SEPARATOR) {
+            Record(L"separator");
+            continue;
+        }
+        Record(L"item %u%s%s", uID, (uState & MF_CHECKED) ? L" checked" : L"", (uState & MF_GRAYED) ? L" grayed" : L"");
+    }
+    ::PostMessageW(hOwner, WM_COMMAND, 1158, 0);
+    return TRUE;
+}
+
+TEST_F(RoomChatPage, ColourMenuExpressionsAndDoubleClick) {
+    m_pRoom->GetRoomChat().SetClock(TestClock);
+    g_dwNow = 6000;
+    g_SystemOption.m_nChatTX = 0x00FF00;
+    AFX_TRACKPOPUPMENU_HOOK pfnOld = AfxSetTrackPopupMenuHook(ColourMenu);
+    m_pRoom->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ROOM_COLOR, BN_CLICKED), 0);
+    zqtest::Pump(200);
+    AfxSetTrackPopupMenuHook(pfnOld);
+    EXPECT_EQ((std::vector<std::wstring>{L"item 1152 grayed", L"separator", L"item 1153", L"item 1154",
+                                         L"item 1155 checked", L"item 1156", L"item 1157", L"item 1158",
+                                         L"item 1159"}),
+              TakeLog());
+    EXPECT_EQ(0xFF0000, g_SystemOption.m_nChatTX);
+
+    // A picked expression goes out at once with what was typed before it.
+    CWnd* pInput = m_pRoom->GetDlgItem(IDC_ROOM_CHAT_INPUT);
+    pInput->SetWindowText(L"看看");
+    m_pRoom->SendMessage(WM_HIT_EXPRESSION, 3, 3);
+    std::wstring Code = CExpression::GetExpressItem(3)->m_szChatString;
+    std::string Expect = "chat target=0 colour=FF0000 text=看看";
+    char szCode[32];
+    WideCharToMultiByte(CP_UTF8, 0, Code.c_str(), -1, szCode, sizeof(szCode), nullptr, nullptr);
+    ASSERT_TRUE(WaitForLog((Expect + szCode).c_str()));
+    EXPECT_EQ(L"", TextOf(*pInput));
+
+    // A double click on a user's row opens his window; on mine nothing.
+    CUserListView& List = m_pRoom->GetUserListView();
+    auto DoubleClick = [&](int nRow) {
+        NMITEMACTIVATE Notify = {};
+        Notify.hdr.hwndFrom = List.GetSafeHwnd();
+        Notify.hdr.idFrom = IDC_ROOM_USER_LIST;
+        Notify.hdr.code = NM_DBLCLK;
+        Notify.iItem = nRow;
+        m_pRoom->SendMessage(WM_NOTIFY, IDC_ROOM_USER_LIST, (LPARAM)&Notify);
+    };
+    ASSERT_EQ(10001u, List.GetRowUser(0)->GetUserID());
+    DoubleClick(0);
+    DoubleClick(-1);
+    EXPECT_EQ(0, m_pRoom->GetRoomChat().GetShortMessageWindowCount());
+    DoubleClick(2);
+    ASSERT_EQ(1, m_pRoom->GetRoomChat().GetShortMessageWindowCount());
+    EXPECT_EQ(List.GetRowUser(2)->GetUserID(), m_pRoom->GetRoomChat().GetShortMessageWindow(0)->GetTargetUserID());
+}
+
 TEST_F(RoomChatPage, ShortMessageWindowSendsShowsAndKeepsHistory) {
     IUserItem* pBot = m_pRoom->GetUserManager().SearchUserItem(20001);
     ASSERT_NE(nullptr, pBot);
