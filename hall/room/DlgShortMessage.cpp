@@ -221,17 +221,21 @@ void CDlgShortMessage::OnPrevPage() {
     ShowHistoryPage();
 }
 
-void CDlgShortMessage::OnExpression() {
-    CWnd* pButton = GetDlgItem(IDC_SMS_EXPRESSION);
-    if (pButton == nullptr) return;
-    if (m_Expression.GetSafeHwnd() == nullptr && !m_Expression.CreateExpression(this)) return;
+bool ShowExpressionPicker(CExpression& Picker, CWnd* pOwner, CWnd* pButton, bool bRightAligned) {
+    if (pButton == nullptr) return false;
+    if (Picker.GetSafeHwnd() == nullptr && !Picker.CreateExpression(pOwner)) return false;
     CRect rcButton;
     pButton->GetWindowRect(&rcButton);
     CSize Size;
-    m_Expression.GetFixSize(Size);
-    m_Expression.SetWindowPos(nullptr, rcButton.left, rcButton.top - Size.cy, Size.cx, Size.cy,
-                              SWP_NOZORDER | SWP_SHOWWINDOW);
-    m_Expression.SetFocus();
+    Picker.GetFixSize(Size);
+    int x = bRightAligned ? rcButton.right - Size.cx : rcButton.left;
+    Picker.SetWindowPos(nullptr, x, rcButton.top - Size.cy, Size.cx, Size.cy, SWP_NOZORDER | SWP_SHOWWINDOW);
+    Picker.SetFocus();
+    return true;
+}
+
+void CDlgShortMessage::OnExpression() {
+    ShowExpressionPicker(m_Expression, this, GetDlgItem(IDC_SMS_EXPRESSION), false);
 }
 
 LRESULT CDlgShortMessage::OnHitExpression(WPARAM wParam, LPARAM) {

@@ -26,6 +26,10 @@ class CRoomViewItem;
 #define IDC_SMS_NEXT_PAGE 1084
 #define IDC_SMS_SHOW_HISTORY 1085
 
+// Shows the expression picker right above the button, left edges or right
+// edges aligned (it is made the first time, with pOwner as its owner).
+bool ShowExpressionPicker(CExpression& Picker, CWnd* pOwner, CWnd* pButton, bool bRightAligned);
+
 class CDlgShortMessage : public CRgnDialog, public IShortMessageWindow {
 public:
     explicit CDlgShortMessage(CRoomViewItem* pRoomViewItem);

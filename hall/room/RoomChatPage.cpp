@@ -75,16 +75,7 @@ BOOL CRoomViewItem::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CRoomViewItem::OnExpression() {
-    CWnd* pButton = GetDlgItem(IDC_ROOM_EXPRESSION);
-    if (pButton == nullptr) return;
-    if (m_Expression.GetSafeHwnd() == nullptr && !m_Expression.CreateExpression(this)) return;
-    CRect rcButton;
-    pButton->GetWindowRect(&rcButton);
-    CSize Size;
-    m_Expression.GetFixSize(Size);
-    m_Expression.SetWindowPos(nullptr, rcButton.right - Size.cx, rcButton.top - Size.cy, Size.cx, Size.cy,
-                              SWP_NOZORDER | SWP_SHOWWINDOW);
-    m_Expression.SetFocus();
+    ShowExpressionPicker(m_Expression, this, GetDlgItem(IDC_ROOM_EXPRESSION), true);
 }
 
 LRESULT CRoomViewItem::OnHitExpression(WPARAM wParam, LPARAM) {

@@ -14,6 +14,7 @@
 #include "hall/room/DlgShortMessage.h"
 #include "hall/room/RoomViewItem.h"
 #include "servers/ScriptedServer.h"
+#include "servers/LocalRoom.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -76,31 +77,8 @@ protected:
         m_Frame.CreateEx(0, AfxRegisterWndClass(0), L"CardHall", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
                          CRect(0, 0, 1000, 700), nullptr, 0);
         ASSERT_TRUE(m_Server.Start("{\"timeout\": 40, \"kinds\": [10]}", L"RoomChatPage", "gameserver.py"));
-        CServerListData& List = GetLobbyServerList();
-        List.SetVersionInfoCheck(nullptr);
-        if (List.SearchGameKind(10) == nullptr) {
-            List.InsertDefaultTitle();
-            tagGameTypeInfo Type = {};
-            Type.wTypeID = 1;
-            List.InsertGameType(&Type, 1);
-            tagGameKindInfo Kind = {};
-            Kind.wTypeID = 1;
-            Kind.wKindID = 10;
-            wcscpy(Kind.szKindName, L"四人麻将");
-            wcscpy(Kind.szProcessName, L"TileClient.exe");
-            List.InsertGameKind(&Kind, 1);
-        }
-        tagGameServerInfo Server = {};
-        Server.wKindID = 10;
-        Server.wServerID = 1;
-        Server.wServerType = GAME_GENRE_GOLD;
-        Server.wServerPort = m_Server.GetPort();
-        wcscpy(Server.szServerAddr, L"127.0.0.1");
-        wcscpy(Server.szServerName, L"本地测试房");
-        List.InsertGameServer(&Server, 1);
-        CListServer* pListServer = List.SearchGameServer(10, 1);
+        CListServer* pListServer = zqtest::InsertLocalRoom(GetLobbyServerList(), 1, m_Server.GetPort(), L"本地测试房");
         ASSERT_NE(nullptr, pListServer);
-        pListServer->m_GameServer.wServerPort = m_Server.GetPort();
         m_pRoom.reset(new CChatRoom());
         ASSERT_TRUE(m_pRoom->CreatePage(&m_Frame));
         m_pRoom->MoveWindow(0, 0, 1000, 700);

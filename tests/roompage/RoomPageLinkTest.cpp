@@ -15,6 +15,7 @@
 #include "hall/room/RoomViewItem.h"
 #include "hall/room/SingleTableView.h"
 #include "servers/ScriptedServer.h"
+#include "servers/LocalRoom.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -100,31 +101,8 @@ protected:
         if (wTables != 0) Json += ", \"tables\": " + std::to_string(wTables);
         Json += "}";
         ASSERT_TRUE(m_Server.Start(Json, L"RoomPageLink", "gameserver.py"));
-        CServerListData& List = GetLobbyServerList();
-        List.SetVersionInfoCheck(nullptr);
-        if (List.SearchGameKind(10) == nullptr) {
-            List.InsertDefaultTitle();
-            tagGameTypeInfo Type = {};
-            Type.wTypeID = 1;
-            List.InsertGameType(&Type, 1);
-            tagGameKindInfo Kind = {};
-            Kind.wTypeID = 1;
-            Kind.wKindID = 10;
-            wcscpy(Kind.szKindName, L"四人麻将");
-            wcscpy(Kind.szProcessName, L"TileClient.exe");
-            List.InsertGameKind(&Kind, 1);
-        }
-        tagGameServerInfo Server = {};
-        Server.wKindID = 10;
-        Server.wServerID = 1;
-        Server.wServerType = GAME_GENRE_GOLD;
-        Server.wServerPort = m_Server.GetPort();
-        wcscpy(Server.szServerAddr, L"127.0.0.1");
-        wcscpy(Server.szServerName, kServerName);
-        List.InsertGameServer(&Server, 1);
-        CListServer* pListServer = List.SearchGameServer(10, 1);
+        CListServer* pListServer = zqtest::InsertLocalRoom(GetLobbyServerList(), 1, m_Server.GetPort(), kServerName);
         ASSERT_NE(nullptr, pListServer);
-        pListServer->m_GameServer.wServerPort = m_Server.GetPort();
         m_pRoom.reset(new CTestRoom());
         TakeLog();
         ASSERT_TRUE(m_pRoom->CreatePage(&m_Frame));
