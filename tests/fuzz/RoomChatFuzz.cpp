@@ -1,8 +1,8 @@
 // The room chat's readers: the chat and private records alone, the same
 // records and the match server's text message (6/10) through a room whose
 // users are known (me, 2 and 3), and the history file of a conversation
-// read into its messages and pages. Each body ends at a guard page. No
-// crash, no hang; the refusals are counted.
+// read into its count, its messages and its pages. Each body ends at a
+// guard page. No crash, no hang; the refusals are counted.
 // An input is a mode byte (0 chat record, 1 private record, 2 a room
 // message: a sub-selector byte then the body, 3 a history file), then the
 // bytes.
@@ -72,7 +72,12 @@ public:
         case 2:
             return RunRoom(pInput, nBody) ? zqfuzz::Accepted : zqfuzz::Refused;
         default: {
-            std::vector<HistoryMessage> Messages = ReadHistoryMessages(pInput, Data.size() - 1);
+            size_t nFile = Data.size() - 1;
+            size_t nTail = nFile < 10 ? nFile : 10;
+            BYTE* pTail = m_Body.Place(nTail, 0);
+            memcpy(pTail, pInput + nFile - nTail, nTail);
+            ReadHistoryCount(pTail, nTail);
+            std::vector<HistoryMessage> Messages = ReadHistoryMessages(pInput, nFile);
             WORD wPages = GetHistoryPageCount(Messages.size());
             GetHistoryPage(Messages, 0);
             GetHistoryPage(Messages, (WORD)(wPages - 1));
