@@ -23,30 +23,39 @@
 const COLORREF CRoomViewItem::s_crChatColors[7] = {0x0000FF, 0x00FFFF, 0x00FF00, 0x800080,
                                                    0x000080, 0xFF0000, 0x000000};
 
+namespace {
+
 // The lobby's tray icon (the plaza's), changed in place.
 class CRoomTrayIcon : public CSkinSystemTrayIcon {
 public:
-    bool Attach() {
-        CDlgControlBar* pBar = CDlgControlBar::GetInstance();
-        CPlazaPage* pPlaza = pBar != nullptr ? pBar->GetPlazaPage() : nullptr;
-        IPlazaViewItem* pItem = pPlaza != nullptr ? pPlaza->GetPlazaViewItem() : nullptr;
-        HWND hPlaza = pItem != nullptr ? pItem->GetViewItemWnd() : nullptr;
-        if (hPlaza == nullptr) return false;
+    explicit CRoomTrayIcon(HWND hPlaza) {
         InitTrayIcon(hPlaza, IDI_PLAZA_TRAY, WM_TRAY_ICON_NOTIFY);
         m_bShowIcon = true;
-        return true;
     }
+    // The icon stays: it is the plaza's.
+    ~CRoomTrayIcon() override { m_bShowIcon = false; }
 };
 
-namespace {
-void ShowLobbyTrayIcon(int nKind) {
-    CRoomTrayIcon Icon;
-    if (!Icon.Attach()) return;
-    IHallResource* pRes = g_GlobalUnits.m_HallResourceModule.m_pInterface;
-    HICON hIcon = nKind == 0 || pRes == nullptr ? ::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(128))
-                                                : pRes->GetHallIcon(nKind);
-    if (hIcon != nullptr) Icon.ShowTrayIcon(hIcon);
+// The plaza page's window, which owns the tray icon; null without one.
+HWND FindTrayWindow() {
+    CDlgControlBar* pBar = CDlgControlBar::GetInstance();
+    CPlazaPage* pPlaza = pBar != nullptr ? pBar->GetPlazaPage() : nullptr;
+    IPlazaViewItem* pItem = pPlaza != nullptr ? pPlaza->GetPlazaViewItem() : nullptr;
+    return pItem != nullptr ? pItem->GetViewItemWnd() : nullptr;
 }
+
+// Kind 1 the normal tray icon, 2 the new-message one, 0 the program's icon
+// (HallRes's normal one for a program without it).
+void ShowLobbyTrayIcon(HWND hTrayWindow, int nKind) {
+    if (hTrayWindow == nullptr || !::IsWindow(hTrayWindow)) return;
+    IHallResource* pRes = g_GlobalUnits.m_HallResourceModule.m_pInterface;
+    HICON hIcon = nKind == 0 ? ::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(128)) : nullptr;
+    if (hIcon == nullptr && pRes != nullptr) hIcon = pRes->GetHallIcon(nKind == 0 ? 1 : nKind);
+    if (hIcon == nullptr) return;
+    CRoomTrayIcon Icon(hTrayWindow);
+    Icon.ShowTrayIcon(hIcon);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -206,7 +215,8 @@ void CRoomViewItem::SaveHistoryMessage(DWORD dwPartnerID, LPCWSTR pszSendName, L
 void CRoomViewItem::StartTrayFlash() {
     if (m_cbTrayFlash != 0 || GetSafeHwnd() == nullptr) return;
     m_cbTrayFlash = 1;
-    ShowLobbyTrayIcon(2);
+    m_hTrayWindow = FindTrayWindow();
+    ShowLobbyTrayIcon(m_hTrayWindow, 2);
     SetTimer(IDT_TRAY_FLASH, 500, nullptr);
 }
 
@@ -214,7 +224,8 @@ void CRoomViewItem::StopTrayFlash() {
     if (m_cbTrayFlash == 0) return;
     m_cbTrayFlash = 0;
     if (GetSafeHwnd() != nullptr) KillTimer(IDT_TRAY_FLASH);
-    ShowLobbyTrayIcon(0);
+    ShowLobbyTrayIcon(m_hTrayWindow, 0);
+    m_hTrayWindow = nullptr;
 }
 
 void CRoomViewItem::OnTrayFlashTimer() {
@@ -223,5 +234,5 @@ void CRoomViewItem::OnTrayFlashTimer() {
         return;
     }
     m_cbTrayFlash = m_cbTrayFlash == 1 ? 2 : 1;
-    ShowLobbyTrayIcon(m_cbTrayFlash == 1 ? 2 : 1);
+    ShowLobbyTrayIcon(m_hTrayWindow, m_cbTrayFlash == 1 ? 2 : 1);
 }

@@ -48,7 +48,8 @@ BEGIN_MESSAGE_MAP(CRoomViewItem, CDialog)
 END_MESSAGE_MAP()
 
 CRoomViewItem::CRoomViewItem()
-    : m_bControlsReady(0), m_cbQuickJoin(0), m_cbMatchState(0), m_cbTrayFlash(0), m_pKindOption(nullptr), m_pServerOption(nullptr),
+    : m_bControlsReady(0), m_cbQuickJoin(0), m_cbMatchState(0), m_cbTrayFlash(0), m_hTrayWindow(nullptr),
+      m_pKindOption(nullptr), m_pServerOption(nullptr),
       m_bTableFrameMade(false), m_bShopMissing(false), m_hLinkMapping(nullptr), m_pProcessLink(nullptr),
       m_ShopModule(L"Shop.dll", L"CreateShopManager", &IID_IShopManager, VER_IShopManager),
       m_SocketModule(L"WireLink.dll", L"CreateClientSocket", &IID_IClientSocket, VER_IClientSocket),

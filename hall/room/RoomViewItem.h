@@ -186,6 +186,7 @@ protected:
     BYTE m_cbQuickJoin;
     BYTE m_cbMatchState;
     BYTE m_cbTrayFlash;   // 0: not flashing; 1: the new-message icon shown; 2: the normal one
+    HWND m_hTrayWindow;   // the window of the tray icon while it flashes
     CExpression m_Expression;
     tagKindOption* m_pKindOption;
     tagServerOption* m_pServerOption;

@@ -7,6 +7,8 @@
 // short-message window are saved for a person to look at.
 #include "components/courier/HintMsgBox.h"
 #include "controls/SkinResourceManager.h"
+#include "controls/SkinSystemTrayIcon.h"
+#include "hall/frame/DlgControlBar.h"
 #include "hall/frame/GlobalUnits.h"
 #include "hall/frame/SystemOption.h"
 #include "hall/plaza/PlazaViewItem.h"
@@ -272,9 +274,48 @@ TEST_F(RoomChatPage, ShortMessageWindowSendsShowsAndKeepsHistory) {
     EXPECT_EQ(1, m_pRoom->GetRoomChat().GetShortMessageWindowCount());
 }
 
+// The plaza page that owns the tray icon: only its window.
+class CTrayPlaza : public CPlazaPage, public IPlazaViewItem {
+public:
+    explicit CTrayPlaza(HWND h) : hWnd(h) {}
+    bool Release() override { return true; }
+    bool IsValid() override { return true; }
+    void* QueryInterface(const IID&, DWORD) override { return nullptr; }
+    HWND GetViewItemWnd() override { return hWnd; }
+    bool ShowLogon() override { return false; }
+    bool SendLogonRequest() override { return false; }
+    IPlazaViewItem* GetPlazaViewItem() override { return this; }
+    bool CreatePage(CWnd*) override { return false; }
+    CSize GetViewImageSize() override { return CSize(0, 0); }
+    void SetServerItemState(WORD, WORD, bool, bool) override {}
+    void RefreshServerItems() override {}
+    void ShowAboutDialog() override {}
+    HWND hWnd;
+};
+
+HICON g_hIcons[3];   // the program's icon, HallRes's tray icon and its new-message icon
+BOOL WINAPI RecordTray(DWORD dwMessage, PNOTIFYICONDATAW pData) {
+    int nIcon = -1;
+    for (int i = 0; i < 3; i++)
+        if (pData->hIcon == g_hIcons[i]) nIcon = i;
+    Record(L"tray %s %u icon %d", dwMessage == NIM_MODIFY ? L"modify" : dwMessage == NIM_DELETE ? L"delete" : L"add",
+           pData->uID, nIcon);
+    return TRUE;
+}
+
 TEST_F(RoomChatPage, WaitingMessageFlashesTheTrayUntilClicked) {
     IUserItem* pBot = m_pRoom->GetUserManager().SearchUserItem(20002);
     ASSERT_NE(nullptr, pBot);
+    IHallResource* pRes = g_GlobalUnits.m_HallResourceModule.m_pInterface;
+    g_hIcons[0] = ::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(128));
+    g_hIcons[1] = pRes->GetHallIcon(1);
+    g_hIcons[2] = pRes->GetHallIcon(2);
+    ASSERT_NE(nullptr, g_hIcons[2]);
+    CTrayPlaza Plaza(m_Frame.GetSafeHwnd());
+    CDlgControlBar Bar;
+    Bar.SetPlazaPage(&Plaza);
+    CSkinSystemTrayIcon::PFN_NOTIFYICON pfnOld = CSkinSystemTrayIcon::SetNotifyIconFunction(RecordTray);
+    TakeLog();
     // As the server passes a user's message on.
     BYTE cb[SOCKET_DATA_MAX];
     SYSTEMTIME t = {2026, 12, 0, 27, 21, 5, 0, 0};
@@ -283,11 +324,25 @@ TEST_F(RoomChatPage, WaitingMessageFlashesTheTrayUntilClicked) {
     ASSERT_TRUE(m_pRoom->OnSocketRead(Command, cb, w, nullptr));
     EXPECT_TRUE(m_pRoom->IsTrayFlashing());
     EXPECT_EQ(1u, pBot->GetMessageCount());
+    // A second one while it flashes changes nothing of the flashing.
+    ASSERT_TRUE(m_pRoom->OnSocketRead(Command, cb, w, nullptr));
     zqtest::Pump(1200);
     EXPECT_TRUE(m_pRoom->IsTrayFlashing());
     EXPECT_FALSE(m_pRoom->OnTrayIconClick(WM_RBUTTONUP));
     ASSERT_TRUE(m_pRoom->OnTrayIconClick(WM_LBUTTONDOWN));
     EXPECT_FALSE(m_pRoom->IsTrayFlashing());
+    CSkinSystemTrayIcon::SetNotifyIconFunction(pfnOld);
+    // The plaza's icon (id 199) in turns, then the program's icon again; it
+    // is never taken away.
+    std::vector<std::wstring> Tray;
+    for (const std::wstring& Line : TakeLog())
+        if (Line.compare(0, 5, L"tray ") == 0) Tray.push_back(Line);
+    ASSERT_GE(Tray.size(), 3u);
+    EXPECT_EQ(L"tray modify 199 icon 2", Tray[0]);
+    for (size_t i = 1; i + 1 < Tray.size(); i++)
+        EXPECT_EQ(i % 2 ? L"tray modify 199 icon 1" : L"tray modify 199 icon 2", Tray[i]) << i;
+    // (This program has no icon of its own: HallRes's normal one.)
+    EXPECT_EQ(g_hIcons[0] != nullptr ? L"tray modify 199 icon 0" : L"tray modify 199 icon 1", Tray.back());
     EXPECT_EQ(0u, pBot->GetMessageCount());
     CDlgShortMessage* pWindow =
         static_cast<CDlgShortMessage*>(m_pRoom->GetRoomChat().FindShortMessageWindow(20002));
@@ -295,6 +350,7 @@ TEST_F(RoomChatPage, WaitingMessageFlashesTheTrayUntilClicked) {
     std::wstring Shown = TextOf(pWindow->GetChatEdit());
     EXPECT_NE(std::wstring::npos, Shown.find(L"21:05:00")) << Shown;
     EXPECT_NE(std::wstring::npos, Shown.find(L"有空吗")) << Shown;
+    EXPECT_NE(Shown.find(L"有空吗"), Shown.rfind(L"有空吗"));
 }
 
 }  // namespace
