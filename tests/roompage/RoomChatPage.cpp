@@ -182,6 +182,26 @@ TEST_F(RoomChatPage, ColourMenuExpressionsAndDoubleClick) {
               TakeLog());
     EXPECT_EQ(0xFF0000, g_SystemOption.m_nChatTX);
 
+    // The picker stands right above its button, right edges aligned.
+    m_pRoom->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ROOM_EXPRESSION, BN_CLICKED), 0);
+    // Its fixed size, 300 x 300, among the top windows or the page's children.
+    auto FindPicker = [](HWND hFirst) -> HWND {
+        for (HWND h = hFirst; h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            RECT rc;
+            ::GetWindowRect(h, &rc);
+            if (::IsWindowVisible(h) && rc.right - rc.left == 300 && rc.bottom - rc.top == 300) return h;
+        }
+        return nullptr;
+    };
+    HWND hPicker = FindPicker(::GetWindow(::GetDesktopWindow(), GW_CHILD));
+    if (hPicker == nullptr) hPicker = FindPicker(::GetWindow(m_pRoom->GetSafeHwnd(), GW_CHILD));
+    ASSERT_NE(nullptr, hPicker);
+    CRect rcPicker, rcButton;
+    ::GetWindowRect(hPicker, &rcPicker);
+    m_pRoom->GetDlgItem(IDC_ROOM_EXPRESSION)->GetWindowRect(&rcButton);
+    EXPECT_EQ(rcButton.right, rcPicker.right);
+    EXPECT_EQ(rcButton.top, rcPicker.bottom);
+
     // A picked expression goes out at once with what was typed before it.
     CWnd* pInput = m_pRoom->GetDlgItem(IDC_ROOM_CHAT_INPUT);
     pInput->SetWindowText(L"看看");
