@@ -12,6 +12,7 @@
 #include "hall/plaza/PlazaViewItem.h"
 #include "hall/plaza/ServerItemView.h"
 #include "hall/room/RoomViewItem.h"
+#include "servers/LocalRoom.h"
 #include "servers/ScriptedServer.h"
 #include "support/TestSupport.h"
 #include <commctrl.h>
@@ -139,26 +140,7 @@ int wmain() {
         printf("the game server did not start\n");
         return 1;
     }
-    CServerListData& List = GetLobbyServerList();
-    List.SetVersionInfoCheck(nullptr);
-    List.InsertDefaultTitle();
-    tagGameTypeInfo Type = {};
-    Type.wTypeID = 1;
-    List.InsertGameType(&Type, 1);
-    tagGameKindInfo Kind = {};
-    Kind.wTypeID = 1;
-    Kind.wKindID = 10;
-    wcscpy(Kind.szKindName, L"四人麻将");
-    wcscpy(Kind.szProcessName, L"TileClient.exe");
-    List.InsertGameKind(&Kind, 1);
-    tagGameServerInfo Record = {};
-    Record.wKindID = 10;
-    Record.wServerID = 1;
-    Record.wServerType = GAME_GENRE_GOLD;
-    Record.wServerPort = Server.GetPort();
-    wcscpy(Record.szServerAddr, L"127.0.0.1");
-    wcscpy(Record.szServerName, L"大房间");
-    List.InsertGameServer(&Record, 1);
+    CListServer* pListServer = zqtest::InsertLocalRoom(GetLobbyServerList(), 1, Server.GetPort(), L"大房间");
 
     CWnd Frame;
     Frame.CreateEx(0, AfxRegisterWndClass(0), L"CardHall", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
@@ -167,7 +149,7 @@ int wmain() {
     pRoom->CreatePage(&Frame);
     pRoom->MoveWindow(0, 0, 1000, 700);
     pRoom->ShowWindow(SW_SHOW);
-    if (!pRoom->InitRoomViewItem(List.SearchGameServer(10, 1)) || !pRoom->ConnectGameServer()) {
+    if (!pRoom->InitRoomViewItem(pListServer) || !pRoom->ConnectGameServer()) {
         printf("the room did not connect\n");
         return 1;
     }

@@ -11,6 +11,7 @@
 
 struct IUserItem;
 struct IGameRankManager;
+struct IShortMessageWindow;
 class CListServer;
 
 class IRoomHost {
@@ -52,7 +53,20 @@ public:
     virtual void InsertSystemString(LPCWSTR pszText) {}
     // A notice line of the chat (an arrival) in its colour.
     virtual void InsertGeneralString(LPCWSTR pszText, COLORREF crColor) {}
-    virtual bool OnUserChatMessage(WORD wSubCmdID, const void* pData, WORD wDataSize) { return true; }
+    // Received lines: public, or addressed to a user.
+    virtual void InsertUserChat(LPCWSTR pszSendName, LPCWSTR pszText, COLORREF crColor, bool bMaster, bool bMember) {}
+    virtual void InsertWhisper(LPCWSTR pszSendName, LPCWSTR pszTargetName, LPCWSTR pszText, COLORREF crColor,
+                               bool bMaster, bool bMember) {}
+    // The target box follows the chat target (0: everybody).
+    virtual void SelectChatTarget(DWORD dwUserID, LPCWSTR pszName) {}
+    // A new short-message window object bound to the room, its window not
+    // yet made; the room's chat owns it.
+    virtual IShortMessageWindow* CreateShortMessageWindow() { return nullptr; }
+    // Appends a private message to the history of the conversation.
+    virtual void SaveHistoryMessage(DWORD dwPartnerID, LPCWSTR pszSendName, LPCWSTR pszText, const SYSTEMTIME& Time) {}
+    // The tray icon flashes while private messages wait.
+    virtual void StartTrayFlash() {}
+    virtual void StopTrayFlash() {}
     // The chat target, the find-user dialog and the tray flash drop a user.
     virtual void OnUserLeft(IUserItem* pIUserItem) {}
     virtual void OnUserChanged(IUserItem* pIUserItem) {}

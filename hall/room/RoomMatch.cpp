@@ -229,37 +229,8 @@ void CRoomProtocol::OnMatchConfig(const BYTE* pcbData, WORD wDataSize) {
 }
 
 void CRoomProtocol::OnMatchMessage(const BYTE* pcbData, WORD wDataSize) {
-    Host()->HideStatusMessage();
-    WORD wServerID = ReadAt<WORD>(pcbData, 0);
-    WORD wKindID = ReadAt<WORD>(pcbData, 2);
-    WORD wTextChars = (WORD)((wDataSize - ROOM_MATCH_MESSAGE_HEAD) / sizeof(WCHAR));
-    WCHAR szText[SOCKET_DATA_MAX / 2 + 1];
-    szText[0] = 0;
-    if (wTextChars > 0) {
-        memcpy(szText, pcbData + ROOM_MATCH_MESSAGE_HEAD, wTextChars * sizeof(WCHAR));
-        szText[wTextChars - 1] = 0;
-    }
-    if (szText[0] != 0) {
-        if (wServerID == 0 || wKindID == 0) {
-            Host()->InsertSystemString(szText);
-            // The game shows it as a system message of its frame.
-            BYTE cbFrame[ROOM_SYSTEM_MESSAGE_HEAD + sizeof(szText)];
-            WORD wFlags = 3;
-            WORD wTextSize = (WORD)((wcslen(szText) + 1) * sizeof(WCHAR));
-            memcpy(cbFrame, &wFlags, sizeof(WORD));
-            memcpy(cbFrame + 2, &wTextSize, sizeof(WORD));
-            memcpy(cbFrame + ROOM_SYSTEM_MESSAGE_HEAD, szText, wTextSize);
-            RelayToGame(ROOM_MAIN_FRAME, ROOM_FRAME_SYSTEM_MESSAGE, cbFrame,
-                        (WORD)(ROOM_SYSTEM_MESSAGE_HEAD + wTextSize));
-            Host()->ShowMessage(szText, 10, MB_ICONINFORMATION);
-        } else if (Host()->ShowMessage(szText, 0, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-            CListServer* pListServer =
-                m_pServerListData != nullptr ? m_pServerListData->SearchGameServer(wKindID, wServerID) : nullptr;
-            if (pListServer != nullptr) Host()->EnterGameServer(pListServer);
-        }
-    }
-    Host()->SetMatchState(0);
-    Host()->UpdateTableView(0, true);
+    // The text goes to the chat, the game and a box (the room chat's).
+    m_RoomChat.OnMatchTextMessage(pcbData, wDataSize);
 }
 
 void CRoomProtocol::OnMatchLeft() {

@@ -26,7 +26,8 @@ CRoomProtocol::CRoomProtocol()
       m_pIClientSocket(nullptr), m_pIShopEventSink(nullptr), m_dwModuleVersion(0), m_RoomStatus(RS_NULL),
       m_wVideoValue1(0), m_dwVideoValue2(0), m_wServerType(0), m_wTableCount(0), m_wChairCount(0), m_wMatchGameCount(0), m_dwMatchMinGold(0),
       m_pMeUserItem(nullptr), m_pSeatKindOption(nullptr), m_pSeatServerOption(nullptr),
-      m_wPendingTable(INVALID_TABLE), m_wPendingChair(INVALID_CHAIR), m_wLastSearchTable(INVALID_TABLE) {
+      m_wPendingTable(INVALID_TABLE), m_wPendingChair(INVALID_CHAIR), m_wLastSearchTable(INVALID_TABLE),
+      m_RoomChat(*this) {
     memset(m_cbMachineID, 0, sizeof(m_cbMachineID));
     memset(m_cbColumnBlock, 0, sizeof(m_cbColumnBlock));
     memset(&m_UserDataScratch, 0, sizeof(m_UserDataScratch));

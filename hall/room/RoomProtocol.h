@@ -10,6 +10,7 @@
 #include "IClientSocket.h"
 #include "RoomCommand.h"
 #include "ServerList.h"
+#include "hall/room/RoomChat.h"
 #include "hall/room/RoomHost.h"
 #include "hall/room/RoomManage.h"
 #include "hall/room/UserManager.h"
@@ -70,6 +71,7 @@ class CRoomGameLink;
 
 class CRoomProtocol : public IClientSocketSink, public IUserManagerSink, public IShopInteraction {
     friend class CRoomGameLink;
+    friend class CRoomChat;
 
 public:
     CRoomProtocol();
@@ -163,6 +165,7 @@ public:
     IUserItem* GetMeUserItem() const { return m_pMeUserItem; }
     CUserManager& GetUserManager() { return m_ClientUserManager; }
     bool IsMatchServer() const { return m_wServerType == GAME_GENRE_MATCH; }
+    CRoomChat& GetRoomChat() { return m_RoomChat; }
 
     // Matches (RoomMatch.cpp). The sign-up with its checks; false when the
     // request did not go out.
@@ -286,6 +289,7 @@ protected:
     DWORD m_dwMenuUserID = 0;
     DWORD m_dwLastInviteTime = 0;
     bool m_bInviteSent = false;
+    CRoomChat m_RoomChat;
 };
 
 // Fuzz entry: one message (a tagCommandHead, then its body, read in place)

@@ -71,7 +71,7 @@ bool CRoomProtocol::OnSocketMainUser(const tagCommandHead& Command, void* pData,
             ASSERT_ROOM(false);
             return false;
         }
-        return Host()->OnUserChatMessage(Command.wSubCmdID, pData, wDataSize);
+        return m_RoomChat.OnChatMessage(Command.wSubCmdID, pData, wDataSize);
     default:
         return true;
     }
@@ -507,6 +507,7 @@ void CRoomProtocol::OnUserItemDelete(IUserItem* pIUserItem) {
     if (IsOnGrid(pUserData->wTableID, pUserData->wChairID) &&
         Host()->GetTableUserInfo(pUserData->wTableID, pUserData->wChairID) == pIUserItem)
         Host()->SetTableUserInfo(pUserData->wTableID, pUserData->wChairID, nullptr);
+    m_RoomChat.OnUserLeft(pIUserItem);
     Host()->OnUserLeft(pIUserItem);
     Host()->DeleteUserListItem(pIUserItem);
     // The item goes back to the pool: the own user is gone with it.

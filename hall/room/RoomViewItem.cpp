@@ -44,10 +44,17 @@ BEGIN_MESSAGE_MAP(CRoomViewItem, CDialog)
     ON_BN_CLICKED(IDC_ROOM_MENU, OnRoomMenuButton)
     ON_NOTIFY(NM_RCLICK, IDC_ROOM_USER_LIST, OnUserListRClick)
     ON_COMMAND_RANGE(IDM_USER_NAME_CARD, IDM_SEARCH_TABLE, OnRoomMenuCommand)
+    ON_BN_CLICKED(IDC_ROOM_SEND, OnSendChat)
+    ON_BN_CLICKED(IDC_ROOM_EXPRESSION, OnExpression)
+    ON_BN_CLICKED(IDC_ROOM_COLOR, OnChatColor)
+    ON_COMMAND_RANGE(1153, 1159, OnChatColorChosen)
+    ON_MESSAGE(WM_HIT_EXPRESSION, OnHitExpression)
+    ON_NOTIFY(NM_DBLCLK, IDC_ROOM_USER_LIST, OnUserListDblClick)
 END_MESSAGE_MAP()
 
 CRoomViewItem::CRoomViewItem()
-    : m_bControlsReady(0), m_cbQuickJoin(0), m_cbMatchState(0), m_pKindOption(nullptr), m_pServerOption(nullptr),
+    : m_bControlsReady(0), m_cbQuickJoin(0), m_cbMatchState(0), m_cbTrayFlash(0), m_hTrayWindow(nullptr),
+      m_pKindOption(nullptr), m_pServerOption(nullptr),
       m_bTableFrameMade(false), m_bShopMissing(false), m_hLinkMapping(nullptr), m_pProcessLink(nullptr),
       m_ShopModule(L"Shop.dll", L"CreateShopManager", &IID_IShopManager, VER_IShopManager),
       m_SocketModule(L"WireLink.dll", L"CreateClientSocket", &IID_IClientSocket, VER_IClientSocket),
@@ -64,6 +71,8 @@ CRoomViewItem::~CRoomViewItem() {
     SetClientSocket(nullptr);
     SetShopEventSink(nullptr);
     DestroyRoomDialogs();
+    GetRoomChat().DeleteShortMessageWindows();
+    StopTrayFlash();
     if (GetSafeHwnd() != nullptr) DestroyWindow();
     CloseGameLink();
     m_MessageProxyModule.FreeComponent();
@@ -359,6 +368,7 @@ void CRoomViewItem::StopGuardTimer() {
 }
 
 void CRoomViewItem::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == 102) OnTrayFlashTimer();
     if (nIDEvent == IDT_GAME_GUARD) m_GameLink.OnGuardTimer();
 }
 

@@ -7,6 +7,7 @@
 
 #include "ComponentLoader.h"
 #include "GameLink.h"
+#include "components/courier/Expression.h"
 #include "components/courier/IMessageProxy.h"
 #include "controls/SkinButton.h"
 #include "controls/SkinRichEdit.h"
@@ -84,7 +85,7 @@ public:
     tagServerOption* GetServerOption() override { return m_pServerOption; }
     IUserItem* GetMeUserItem() override { return m_pMeUserItem; }
     WORD GetGameGenre() override { return m_wServerType; }
-    bool OnTrayIconClick(UINT uMouseMessage) override { return false; }
+    bool OnTrayIconClick(UINT uMouseMessage) override { return GetRoomChat().OnTrayIconClick(uMouseMessage); }
     // The service dialogs' bank requests go to this room's game server.
     bool SendShopData(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize) override;
     WORD GetRoomUserCount(WORD wRecordCount) override { return CRoomProtocol::GetRoomUserCount(); }
@@ -168,6 +169,19 @@ public:
     bool ShowGameWindow() override { return m_GameLink.ShowGameFrame(); }
     void StopGuardTimer() override;
     CRoomGameLink& GetGameLink() { return m_GameLink; }
+    // Chat (RoomChatPage.cpp).
+    void InsertUserChat(LPCWSTR pszSendName, LPCWSTR pszText, COLORREF crColor, bool bMaster, bool bMember) override;
+    void InsertWhisper(LPCWSTR pszSendName, LPCWSTR pszTargetName, LPCWSTR pszText, COLORREF crColor, bool bMaster,
+                       bool bMember) override;
+    void SelectChatTarget(DWORD dwUserID, LPCWSTR pszName) override;
+    void OnUserLeft(IUserItem* pIUserItem) override;
+    IShortMessageWindow* CreateShortMessageWindow() override;
+    void SaveHistoryMessage(DWORD dwPartnerID, LPCWSTR pszSendName, LPCWSTR pszText, const SYSTEMTIME& Time) override;
+    void StartTrayFlash() override;
+    void StopTrayFlash() override;
+    bool IsTrayFlashing() const { return m_cbTrayFlash != 0; }
+    // The colours of the chat's colour menu, in the order of its items.
+    static const COLORREF s_crChatColors[7];
 
     enRoomStatus GetStatus() const { return m_RoomStatus; }
     CTableFrame& GetTableFrame() { return m_TableFrame; }
@@ -206,6 +220,14 @@ protected:
     afx_msg void OnCleanScreen();
     afx_msg void OnBugle();
     afx_msg void OnAutoSit();
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    afx_msg void OnSendChat();
+    afx_msg void OnExpression();
+    afx_msg LRESULT OnHitExpression(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnChatColor();
+    afx_msg void OnChatColorChosen(UINT uID);
+    afx_msg void OnUserListDblClick(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnTrayFlashTimer();
 
     static LRESULT CALLBACK BoxHookProc(int nCode, WPARAM wParam, LPARAM lParam);
 
@@ -225,6 +247,9 @@ protected:
     BYTE m_bControlsReady;
     BYTE m_cbQuickJoin;
     BYTE m_cbMatchState;
+    BYTE m_cbTrayFlash;   // 0: not flashing; 1: the new-message icon shown; 2: the normal one
+    HWND m_hTrayWindow;   // the window of the tray icon while it flashes
+    CExpression m_Expression;
     tagKindOption* m_pKindOption;
     tagServerOption* m_pServerOption;
     CTableFrame m_TableFrame;

@@ -113,10 +113,24 @@ public:
     void InsertGeneralString(LPCWSTR pszText, COLORREF cr) override {
         Record(L"InsertGeneralString %s 0x%06X", pszText, (unsigned)cr);
     }
-    bool OnUserChatMessage(WORD wSub, const void*, WORD wSize) override {
-        Record(L"OnUserChatMessage %u %u", (unsigned)wSub, (unsigned)wSize);
-        return true;
+    void InsertUserChat(LPCWSTR pszSend, LPCWSTR pszText, COLORREF cr, bool bMaster, bool bMember) override {
+        Record(L"InsertUserChat %s: %s 0x%06X %d %d", pszSend, pszText, (unsigned)cr, (int)bMaster, (int)bMember);
     }
+    void InsertWhisper(LPCWSTR pszSend, LPCWSTR pszTarget, LPCWSTR pszText, COLORREF cr, bool bMaster,
+                       bool bMember) override {
+        Record(L"InsertWhisper %s>%s: %s 0x%06X %d %d", pszSend, pszTarget, pszText, (unsigned)cr, (int)bMaster,
+               (int)bMember);
+    }
+    void SelectChatTarget(DWORD dwUserID, LPCWSTR pszName) override {
+        Record(L"SelectChatTarget %lu %s", (unsigned long)dwUserID, pszName);
+    }
+    void SaveHistoryMessage(DWORD dwPartner, LPCWSTR pszSend, LPCWSTR pszText, const SYSTEMTIME& t) override {
+        Record(L"SaveHistoryMessage %lu %s: %s %u-%u-%u %u:%02u:%02u", (unsigned long)dwPartner, pszSend, pszText,
+               (unsigned)t.wYear, (unsigned)t.wMonth, (unsigned)t.wDay, (unsigned)t.wHour, (unsigned)t.wMinute,
+               (unsigned)t.wSecond);
+    }
+    void StartTrayFlash() override { Record(L"StartTrayFlash"); }
+    void StopTrayFlash() override { Record(L"StopTrayFlash"); }
     void OnUserLeft(IUserItem* p) override { Record(L"OnUserLeft %lu", (unsigned long)UserIdOf(p)); }
     void OnUserChanged(IUserItem*) override {}
 

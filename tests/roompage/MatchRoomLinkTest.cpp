@@ -64,7 +64,7 @@ protected:
                                    "\"match\": {\"players\": 3, \"fee\": 0, \"queued\": 1}}",
                                    L"MatchRoomLink", "gameserver.py"));
         CServerListData& List = GetLobbyServerList();
-        roompage::InsertTileKind(List);
+        zqtest::InsertLocalKind(List);
         tagGameServerInfo Server = {};
         Server.wKindID = 10;
         Server.wServerID = 5;

@@ -103,7 +103,7 @@ protected:
         std::string Json = "{\"timeout\": 60, \"kinds\": [10], \"manager\": {\"order\": " + std::to_string(cbOrder) +
                            ", \"rights\": " + std::to_string(dwRights) + "}}";
         ASSERT_TRUE(m_Server.Start(Json, L"RoomManage", "gameserver.py"));
-        CListServer* pListServer = roompage::AddLocalRoomServer(m_Server.GetPort(), kServerName);
+        CListServer* pListServer = zqtest::InsertLocalRoom(GetLobbyServerList(), 1, m_Server.GetPort(), kServerName);
         ASSERT_NE(nullptr, pListServer);
         m_pRoom.reset(new CManageRoom());
         ASSERT_TRUE(m_pRoom->CreatePage(&m_Frame));

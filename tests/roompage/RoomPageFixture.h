@@ -10,6 +10,7 @@
 #include "hall/plaza/PlazaViewItem.h"
 #include "hall/plaza/ServerItemView.h"
 #include "hall/room/UserManager.h"
+#include "servers/LocalRoom.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 
@@ -28,44 +29,11 @@ inline void SetUpRoomProcess() {
     if (g_GlobalUnits.m_AvatarViewModule.m_pInterface == nullptr) g_GlobalUnits.m_AvatarViewModule.LoadComponent();
 }
 
-// Kind 10 ("TileClient.exe") in a server list, once.
-inline void InsertTileKind(CServerListData& List) {
-    List.SetVersionInfoCheck(nullptr);
-    if (List.SearchGameKind(10) != nullptr) return;
-    List.InsertDefaultTitle();
-    tagGameTypeInfo Type = {};
-    Type.wTypeID = 1;
-    List.InsertGameType(&Type, 1);
-    tagGameKindInfo Kind = {};
-    Kind.wTypeID = 1;
-    Kind.wKindID = 10;
-    wcscpy(Kind.szKindName, L"四人麻将");
-    wcscpy(Kind.szProcessName, L"TileClient.exe");
-    List.InsertGameKind(&Kind, 1);
-}
-
 // The application and the process set-up; false when it failed.
 inline bool StartLobbyForRooms() {
     static CWinApp s_App(L"RoomPageTest");
     SetUpRoomProcess();
     return !::testing::Test::HasFatalFailure();
-}
-
-// Kind 10 and its server 1 on 127.0.0.1 at the port.
-inline CListServer* AddLocalRoomServer(WORD wPort, const wchar_t* pszServerName) {
-    CServerListData& List = GetLobbyServerList();
-    InsertTileKind(List);
-    tagGameServerInfo Server = {};
-    Server.wKindID = 10;
-    Server.wServerID = 1;
-    Server.wServerType = GAME_GENRE_GOLD;
-    Server.wServerPort = wPort;
-    wcscpy(Server.szServerAddr, L"127.0.0.1");
-    wcscpy(Server.szServerName, pszServerName);
-    List.InsertGameServer(&Server, 1);
-    CListServer* pListServer = List.SearchGameServer(10, 1);
-    if (pListServer != nullptr) pListServer->m_GameServer.wServerPort = wPort;
-    return pListServer;
 }
 
 // player1 logged on, and the main frame the page is a child of.

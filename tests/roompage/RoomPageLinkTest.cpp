@@ -16,6 +16,7 @@
 #include "hall/room/SingleTableView.h"
 #include "RoomPageFixture.h"
 #include "servers/ScriptedServer.h"
+#include "servers/LocalRoom.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -80,7 +81,7 @@ protected:
         if (wTables != 0) Json += ", \"tables\": " + std::to_string(wTables);
         Json += "}";
         ASSERT_TRUE(m_Server.Start(Json, L"RoomPageLink", "gameserver.py"));
-        CListServer* pListServer = roompage::AddLocalRoomServer(m_Server.GetPort(), kServerName);
+        CListServer* pListServer = zqtest::InsertLocalRoom(GetLobbyServerList(), 1, m_Server.GetPort(), kServerName);
         ASSERT_NE(nullptr, pListServer);
         m_pRoom.reset(new CTestRoom());
         TakeLog();

@@ -4,6 +4,7 @@
 #include "hall/frame/GlobalUnits.h"
 #include "hall/plaza/ServerItemView.h"
 #include "hall/room/RoomProtocol.h"
+#include "servers/LocalRoom.h"
 #include "servers/ScriptedServer.h"
 #include "IClientSocket.h"
 #include "support/TestSupport.h"
@@ -84,27 +85,9 @@ public:
         std::string Scenario = std::string("{\"timeout\": 60, \"kinds\": [10], \"users\": 8, \"connections\": [\"") +
                                pszMode + "\"]}";
         if (m_pSocket == nullptr || !m_Server.Start(Scenario, pszName, "gameserver.py")) return false;
-        m_ServerList.SetVersionInfoCheck(nullptr);
-        m_ServerList.InsertDefaultTitle();
-        tagGameTypeInfo Type = {};
-        Type.wTypeID = 1;
-        m_ServerList.InsertGameType(&Type, 1);
-        tagGameKindInfo Kind = {};
-        Kind.wTypeID = 1;
-        Kind.wKindID = 10;
-        wcscpy(Kind.szKindName, L"四人麻将");
-        wcscpy(Kind.szProcessName, L"TileClient.exe");
-        m_ServerList.InsertGameKind(&Kind, 1);
-        tagGameServerInfo Server = {};
-        Server.wKindID = 10;
-        Server.wServerID = kServerID;
-        Server.wServerType = 2;
-        Server.wServerPort = m_Server.GetPort();
-        wcscpy(Server.szServerAddr, L"127.0.0.1");
-        wcscpy(Server.szServerName, L"四人麻将 1 区");
-        m_ServerList.InsertGameServer(&Server, 1);
-        if (!m_Room.InitRoomProtocol(m_ServerList.SearchGameServer(10, kServerID), &m_ServerList, &m_LogonUser,
-                                     &m_Host))
+        CListServer* pListServer =
+            zqtest::InsertLocalRoom(m_ServerList, kServerID, m_Server.GetPort(), L"四人麻将 1 区");
+        if (!m_Room.InitRoomProtocol(pListServer, &m_ServerList, &m_LogonUser, &m_Host))
             return false;
         BYTE cbMachine[ROOM_MACHINE_ID_SIZE] = {1, 2, 3, 4, 5, 6};
         m_Room.SetLogonValues(10, cbMachine);

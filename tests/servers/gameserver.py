@@ -22,7 +22,9 @@ the table states (4/100) and ROOM_LOGON_FINISH (1/102). It then keeps the
 tables and seats: sit (2/1), look on (2/2) and stand up (2/3) are answered
 with the user's new status (2/7) to every user of the room, or a refusal
 (2/15); a table whose chairs are all taken starts playing (4/101). Chat
-lines (2/16) go to everybody, whispers to sender and target only. The bank
+lines (2/16) go to everybody, whispers to sender and target only; short
+messages (2/17) get the server's time stamp and go back to the sender and
+on to the target when he is connected. The bank
 requests (12/1 deposit, 12/2 withdraw, 12/3 transfer, 12/4 query) are
 answered with 12/5 (carried and bank gold, a text) or 12/6 (a text); the
 bank password is the account's logon password. Users who arrive or leave
@@ -120,6 +122,7 @@ Log: zqserver's lines ("sent" lines of the user list are summed up as "conn
     conn <n> match quit -> left|not queued
     conn <n> match continue -> continue
     conn <n> match group=<g> users=<id>,<id>,...
+    conn <n> private target=<id> colour=<hex> text=<text>
     conn <n> bank <deposit|withdraw|transfer|query> amount=<n> -> ok|<text>
     conn <n> invite table=<t> user=<id> data=<hex>
     conn <n> manage warning user=<id> text=<text> data=<hex>
@@ -168,7 +171,7 @@ NOT_QUEUED = 0xFFFF
 LOGON_USERID, LOGON_SUCCESS, LOGON_ERROR, LOGON_FINISH = 2, 100, 101, 102
 USER_SIT, USER_LOOKON_REQ, USER_STANDUP, USER_LEFT_GAME, USER_BANK_NOTICE = 1, 2, 3, 4, 5
 USER_COME, USER_STATUS, USER_BANK_GOLD, USER_GOLD = 6, 7, 10, 11
-USER_SIT_FAILED, USER_CHAT, USER_RULE, USER_INVITE, USER_INVITE_REQ = 15, 16, 18, 19, 20
+USER_SIT_FAILED, USER_CHAT, USER_PRIVATE_CHAT, USER_RULE, USER_INVITE, USER_INVITE_REQ = 15, 16, 17, 18, 19, 20
 MANAGE_WARNING, MANAGE_SYSTEM_MSG, MANAGE_SEE_IP, MANAGE_KICK, MANAGE_FREEZE = 1, 2, 3, 4, 5
 MANAGE_RIGHT, MANAGE_OPTION, MANAGE_ROBOT, MANAGE_UPDATE = 6, 7, 8, 9
 CONFIG_SERVER, CONFIG_COLUMN, CONFIG_FINISH = 100, 103, 104
@@ -181,6 +184,8 @@ LOGON_SIZE = 96
 USER_HEAD = struct.Struct("<BBxxIIBBBxIIHHB3xqqI4xqIIIII12x")
 STATUS = struct.Struct("<IHHB3x")
 CHAT_HEAD = struct.Struct("<HHIIIH")
+# ROOM_USER_PRIVATE_CHAT: time stamp (SYSTEMTIME), text size, colour, sender, target.
+PRIVATE_HEAD = struct.Struct("<8HH2xIII")
 COLUMN = struct.Struct("<HH32s")
 MATCH_USER_HEAD = struct.Struct("<BBBxIIBBxxIHHB7xIIH6xqqI4xqIB3x")
 MATCH_SIGNUP_BODY = struct.Struct("<IB3x")
@@ -189,6 +194,7 @@ MATCH_GROUP_BODY = struct.Struct("<IIII")
 MATCH_CONFIG_HEAD = struct.Struct("<IHH")
 assert MATCH_USER_HEAD.size == 88 and MATCH_QUEUE_BODY.size == 16 and MATCH_SIGNUP_BODY.size == 8
 assert USER_HEAD.size == 96 and STATUS.size == 12 and CHAT_HEAD.size == 18 and COLUMN.size == 36
+assert PRIVATE_HEAD.size == 32
 
 # The user list's columns: (width, data kind, header).
 COLUMNS = [
@@ -300,6 +306,26 @@ def parse_chat(data):
     if len(data) != 20 + size or size < 2 or size > 1024:
         return None
     return sender, target, colour, read_text(data[18:18 + size])
+
+
+def private_record(sender, target, colour, text, stamp):
+    """A ROOM_USER_PRIVATE_CHAT body; stamp is a time.struct_time."""
+    raw = ztext(text[:511])
+    when = (stamp.tm_year, stamp.tm_mon, (stamp.tm_wday + 1) % 7, stamp.tm_mday, stamp.tm_hour, stamp.tm_min,
+            min(stamp.tm_sec, 59), 0)
+    return PRIVATE_HEAD.pack(*when, len(raw), colour, sender, target) + raw
+
+
+def parse_private(data):
+    """(sender, target, colour, text) of a ROOM_USER_PRIVATE_CHAT body, or
+    None when its sizes do not agree."""
+    if len(data) < 32:
+        return None
+    fields = PRIVATE_HEAD.unpack_from(data)
+    size, colour, sender, target = fields[8:]
+    if len(data) != 32 + size or size < 2 or size > 1024 or size % 2:
+        return None
+    return sender, target, colour, read_text(data[32:32 + size])
 
 
 def sit_request(table, chair, password=""):
@@ -657,6 +683,22 @@ def chat(link, room, me, data):
     return True
 
 
+def private_chat(link, room, me, data):
+    """A short message: stamped with the server's time, echoed to the sender
+    and passed to the target when he is connected to the room."""
+    message = parse_private(data)
+    if message is None:
+        return False
+    _sender, target, colour, text = message
+    link.log.write("conn %d private target=%d colour=%06X text=%s" % (link.number, target, colour, text))
+    record = private_record(me["id"], target, colour, text, time.localtime())
+    link.send(MAIN_USER, USER_PRIVATE_CHAT, record)
+    peer = room.links.get(target)
+    if peer is not None and peer is not link and not peer.closed:
+        peer.send(MAIN_USER, USER_PRIVATE_CHAT, record)
+    return True
+
+
 def bank(link, room, me, sub, data):
     sizes = {SERVICE_DEPOSIT: 8, SERVICE_WITHDRAW: 80, SERVICE_TRANSFER: 144, SERVICE_QUERY: 0}
     if len(data) != sizes[sub]:
@@ -843,6 +885,8 @@ def dispatch(link, room, me, packet):
         return invite(link, room, me, data)
     if main == MAIN_MANAGE:
         return manage(link, room, me, sub, data)
+    if main == MAIN_USER and sub == USER_PRIVATE_CHAT:
+        return private_chat(link, room, me, data)
     if main == MAIN_SERVICE and sub in (SERVICE_DEPOSIT, SERVICE_WITHDRAW, SERVICE_TRANSFER, SERVICE_QUERY):
         return bank(link, room, me, sub, data)
     if main == MAIN_USER and sub == USER_RULE:

@@ -160,6 +160,13 @@ class RecordTest(unittest.TestCase):
             self.assertIsNone(gs.parse_chat(bad))
         for bad in (gs.sit_request(1, 1)[:-1], gs.sit_request(1, 1, "x") + b"\0\0", b"\0" * 7):
             self.assertIsNone(gs.parse_sit(bad))
+        stamp = time.localtime()
+        private = gs.private_record(10001, 10002, 0xFF, "在吗", stamp)
+        self.assertEqual(32 + 6, len(private))
+        self.assertEqual((stamp.tm_year, stamp.tm_mon), struct.unpack_from("<HH", private))
+        self.assertEqual((10001, 10002, 0xFF, "在吗"), gs.parse_private(private))
+        for bad in (private[:-1], private + b"\0\0", private[:31], private[:16] + b"\3\0" + private[18:35]):
+            self.assertIsNone(gs.parse_private(bad))
 
 
 class LogonTest(unittest.TestCase):
@@ -282,6 +289,24 @@ class RoomTest(unittest.TestCase):
         self.a.send(2, gs.USER_CHAT, gs.chat_record(10001, 0, 0, "ab")[:-1])
         self.assertEqual([], self.b.rest(300))
         self.assertEqual(["conn 1 error bad request main=2 sub=16 size=25"], self.server.errors())
+
+    def test_a_short_message_goes_back_to_its_sender_and_to_its_target(self):
+        zero = time.struct_time((0,) * 9)
+        self.a.send(2, gs.USER_PRIVATE_CHAT, gs.private_record(999, 10002, 0x00FF00, "在吗", zero))
+        for client in (self.a, self.b):
+            packets = client.rest(300)
+            self.assertEqual([(10001, 10002, 0x00FF00, "在吗")], [gs.parse_private(p.data) for p in packets])
+            # stamped by the server
+            self.assertEqual(time.localtime().tm_year, struct.unpack_from("<H", packets[0].data)[0])
+        bot = 20001
+        self.a.send(2, gs.USER_PRIVATE_CHAT, gs.private_record(10001, bot, 0, "你好", zero))
+        self.assertEqual([(10001, bot, 0, "你好")], [gs.parse_private(p.data) for p in self.a.rest(300)])
+        self.assertEqual([], self.b.rest(300))
+        self.a.send(2, gs.USER_PRIVATE_CHAT, gs.private_record(10001, 10002, 0, "ab", zero)[:-1])
+        self.assertEqual([], self.b.rest(300))
+        self.assertEqual(["conn 1 private target=10002 colour=00FF00 text=在吗",
+                          "conn 1 private target=20001 colour=000000 text=你好"], self.server.lines("private"))
+        self.assertEqual(["conn 1 error bad request main=2 sub=17 size=37"], self.server.errors())
 
 
 class ManageTest(unittest.TestCase):

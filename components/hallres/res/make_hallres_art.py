@@ -293,6 +293,8 @@ for _rid, _kind, _w, _h in ((1178, "tl", 120, 39), (1179, "t", 8, 39), (1180, "t
 for _rid, _w in ((1155, 40), (1156, 40), (1157, 40), (1158, 40), (1159, 40), (1160, 34), (1161, 34),
                  (1162, 34), (1163, 34), (1164, 90)):
     BITMAPS[_rid] = ("room:button:%d" % _rid, _w, 24, 5)
+# the short-message window's expression button
+BITMAPS[1166] = ("room:button:1166", 23, 20, 5)
 BITMAPS[1234] = ("room:match3_playing", 220, 196, 1)
 BITMAPS[1237] = ("room:match3", 220, 196, 1)
 BITMAPS[1235] = ("room:match4_playing", 204, 262, 1)

@@ -13,6 +13,8 @@ Where the room page takes them (entries of the lobby's resource table):
     40-49   bitmaps 1155-1164: buttons 1046 send, 1047 expression, 1049
             colour, 1050 clear, 1052 bugle, 1045 join, 1051 find seat, 1053
             more, 1090 leave the room, 1054 the plaza; five frames each
+    bitmap 1166: the short-message window's expression button (23 x 20,
+            five frames)
     91-95   bitmaps 1234, 1237 (3-chair match tables, playing and normal),
             1235, 1238 (4-chair match tables), 1236 (the match rooms' fill)
     76      bitmap 1177, the single-table window's picture without a table
@@ -200,6 +202,7 @@ ROOM_BUTTONS = {  # bitmap: (label, icon)
     1155: ("发送", None), 1156: (None, icon_smile), 1157: (None, icon_palette), 1158: (None, icon_clear),
     1159: (None, icon_horn), 1160: (None, icon_join), 1161: (None, icon_find), 1162: (None, icon_more),
     1163: (None, icon_leave), 1164: ("游戏大厅", icon_house),
+    1166: (None, icon_smile),
 }
 
 
