@@ -169,7 +169,11 @@ public:
     bool ShowGameWindow() override { return m_GameLink.ShowGameFrame(); }
     void StopGuardTimer() override;
     CRoomGameLink& GetGameLink() { return m_GameLink; }
-    // Chat (RoomChatPage.cpp).
+    // Chat (RoomChatPage.cpp). The user menu's chat items reach the room's chat.
+    bool OpenPrivateChat(IUserItem* pIUserItem) override { return GetRoomChat().OpenPrivateChat(pIUserItem); }
+    void SetChatObject(IUserItem* pIUserItem) override { GetRoomChat().SetChatObject(pIUserItem); }
+    DWORD GetChatObjectID() override { return GetRoomChat().GetTargetUserID(); }
+    LPCWSTR GetChatObjectName() override { return GetRoomChat().GetTargetName(); }
     void InsertUserChat(LPCWSTR pszSendName, LPCWSTR pszText, COLORREF crColor, bool bMaster, bool bMember) override;
     void InsertWhisper(LPCWSTR pszSendName, LPCWSTR pszTargetName, LPCWSTR pszText, COLORREF crColor, bool bMaster,
                        bool bMember) override;

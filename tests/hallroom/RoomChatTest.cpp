@@ -415,10 +415,10 @@ TEST(RoomChat, MatchTextMessage) {
     EXPECT_EQ(Lines({L"HideStatusMessage", L"SetMatchState 0", L"UpdateTableView 0 1"}), TakeLog());
     Bytes Short(3);
     EXPECT_FALSE(f.Read(ROOM_MAIN_MATCH, ROOM_MATCH_MESSAGE, Short));
-    // Other match messages still go to the page.
+    // Outside a match room the other match messages change nothing.
     Bytes Other(8);
-    EXPECT_TRUE(f.Read(ROOM_MAIN_MATCH, 2, Other));
-    EXPECT_EQ(Lines({L"OnMatchMessage 2 8"}), TakeLog());
+    EXPECT_TRUE(f.Read(ROOM_MAIN_MATCH, ROOM_MATCH_SIGNUP, Other));
+    EXPECT_EQ(Lines({}), TakeLog());
 }
 
 }  // namespace
