@@ -18,7 +18,8 @@
 namespace {
 const COLORREF kEditBack = RGB(0xE7, 0xEA, 0xF3);   // 0xF3EAE7
 const COLORREF kStaticBack = RGB(0xC4, 0xCE, 0xDA);  // 0xDACEC4
-const COLORREF kLinkText = RGB(40, 56, 80);          // the bottom bar's page buttons
+const COLORREF kButtonText = RGB(40, 56, 80);        // the light buttons' texts
+const COLORREF kLogonText = RGB(255, 255, 255);      // the log-on button's text
 const DWORD kRegistryValueMax = 64 * 1024;           // bytes
 
 
@@ -138,6 +139,20 @@ BOOL CDlgLogon::OnInitDialog() {
         if (pWnd != nullptr) pWnd->SetWindowPos(nullptr, Place.x, Place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     m_PasswordEdit.SetWindowPos(nullptr, 96, 181, 205, 15, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The buttons' pictures from HallRes; each takes its strip's frame size.
+    struct {
+        CSkinButton* pButton;
+        UINT uStrip;
+        COLORREF crText;
+    } const kPictures[] = {{&m_btLogon, IDB_HALL_LOGON_OK, kLogonText},
+                           {&m_btRegister, IDB_HALL_LOGON_REGISTER, kButtonText},
+                           {&m_btDelete, IDB_HALL_LOGON_RECORD, kButtonText},
+                           {&m_btFindPassword, IDB_HALL_LOGON_RECORD, kButtonText}};
+    for (const auto& Picture : kPictures) {
+        if (GetHallResInstance() == nullptr || Picture.pButton->GetSafeHwnd() == nullptr) continue;
+        if (Picture.pButton->SetButtonImage(Picture.uStrip, GetHallResInstance(), false, false, RGB(255, 0, 255)))
+            Picture.pButton->SetTextColor(Picture.crText);
+    }
     CRect rcButton;
     m_btDelete.GetWindowRect(&rcButton);
     m_btDelete.SetWindowPos(nullptr, cx - 15 - rcButton.Width(), 147, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -155,7 +170,7 @@ BOOL CDlgLogon::OnInitDialog() {
         if (Button.GetSafeHwnd() == nullptr && !Button.SubclassDlgItem(kLinkIDs[i], this)) continue;
         if (GetHallResInstance() != nullptr)
             Button.SetButtonImage(IDB_HALL_LOGON_LINK, GetHallResInstance(), false, false, RGB(255, 0, 255));
-        Button.SetTextColor(kLinkText);
+        Button.SetTextColor(kButtonText);
         Button.GetWindowRect(&rcButton);
         Button.SetWindowPos(nullptr, x, cy - rcButton.Height() - 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         x += rcButton.Width();

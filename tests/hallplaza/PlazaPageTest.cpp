@@ -692,6 +692,56 @@ TEST_F(PlazaPageLogon, TheLogonDialogsPanesAndToolTip) {
         const CRect rcBar(2, rcClient.Height() - 2 - h, rcClient.Width() - 2, rcClient.Height() - 2);
         EXPECT_EQ(0, zqtest::CountColour(Shot, ::GetSysColor(COLOR_BTNFACE), rcBar));
 
+        // The dialog's own buttons, each of its strip's frame size at its
+        // place: frame 0 everywhere but in the box of its text, the text
+        // drawn in that box, no stock face.
+        const int cx = rcClient.Width(), cy = rcClient.Height();
+        const struct {
+            UINT uID;
+            UINT uStrip;
+            int nRight;  // right end of the button, 0 for its left end at xLeft
+            int xLeft, y;
+        } kOwnButtons[] = {{IDOK, IDB_HALL_LOGON_OK, 0, cx / 2 + 4, cy - 81},
+                           {IDC_LOGON_REGISTER, IDB_HALL_LOGON_REGISTER, cx / 2 - 4, 0, cy - 81},
+                           {IDC_LOGON_DELETE, IDB_HALL_LOGON_RECORD, cx - 15, 0, 147},
+                           {IDC_LOGON_FIND_PASSWORD, IDB_HALL_LOGON_RECORD, cx - 15, 0, 177}};
+        for (const auto& Own : kOwnButtons) {
+            SCOPED_TRACE(Own.uID);
+            HBITMAP hOwn = ::LoadBitmapW(GetHallResInstance(), MAKEINTRESOURCEW(Own.uStrip));
+            ASSERT_NE(nullptr, hOwn);
+            zqtest::Capture Frames(hOwn);
+            ::DeleteObject(hOwn);
+            const int fw = Frames.Width() / 5, fh = Frames.Height();
+            const CRect rc = ChildRect(&Logon, Own.uID);
+            const int xLeft = Own.nRight != 0 ? Own.nRight - fw : Own.xLeft;
+            EXPECT_EQ(RectText(CRect(xLeft, Own.y, xLeft + fw, Own.y + fh)), RectText(rc));
+            // The text's box as the button centres it, a little wider.
+            HWND hButton = ::GetDlgItem(Logon.GetSafeHwnd(), Own.uID);
+            wchar_t szText[32] = L"";
+            ::GetWindowTextW(hButton, szText, 32);
+            HDC hDC = ::GetDC(hButton);
+            HGDIOBJ hOld = ::SelectObject(hDC, (HFONT)::SendMessageW(hButton, WM_GETFONT, 0, 0));
+            SIZE Text = {};
+            ::GetTextExtentPoint32W(hDC, szText, lstrlenW(szText), &Text);
+            ::SelectObject(hDC, hOld);
+            ::ReleaseDC(hButton, hDC);
+            ASSERT_GT(Text.cx, 0);
+            CRect rcText(CPoint((fw - Text.cx) / 2, 1 + (fh - 1 - Text.cy) / 2), CSize(Text.cx, Text.cy));
+            rcText.InflateRect(3, 3);
+            int nOutside = 0, nInside = 0;
+            for (int y = 0; y < fh; y++)
+                for (int i = 0; i < fw; i++) {
+                    if (Shot.At(rc.left + i, rc.top + y) == Frames.At(i, y)) continue;
+                    if (rcText.PtInRect(CPoint(i, y)))
+                        nInside++;
+                    else
+                        nOutside++;
+                }
+            EXPECT_EQ(0, nOutside) << U8(szText);
+            EXPECT_GT(nInside, 30) << U8(szText);
+            EXPECT_EQ(0, zqtest::CountColour(Shot, ::GetSysColor(COLOR_BTNFACE), rc));
+        }
+
         // The title band: the close button at the top right with the band
         // around its picture, the page button left of it.
         const CRect rcClose = ChildRect(&Logon, CRgnDialog::IDC_RGN_CLOSE);

@@ -155,16 +155,18 @@ TEST_F(HallRes, EveryPictureIsNamedByOneEntry) {
     EXPECT_EQ(51u, pngs.size());
     // The table's 99 and the library's own pictures of resource.h, which
     // the table does not name.
-    const std::wstring kOwn = L"#" + std::to_wstring(IDB_HALL_LOGON_LINK);
-    EXPECT_EQ(99u + 1u, bitmaps.size());
-    EXPECT_EQ(1u, bitmaps.count(kOwn));
+    std::vector<std::wstring> Own;
+    for (UINT uID : {IDB_HALL_LOGON_LINK, IDB_HALL_LOGON_OK, IDB_HALL_LOGON_REGISTER, IDB_HALL_LOGON_RECORD})
+        Own.push_back(L"#" + std::to_wstring(uID));
+    EXPECT_EQ(99u + Own.size(), bitmaps.size());
+    for (const std::wstring& Key : Own) EXPECT_EQ(1u, bitmaps.count(Key)) << Key.c_str();
     for (const GoldenEntry& e : GoldenTable()) {
         std::wstring key = e.png != nullptr ? std::wstring(e.png) : L"#" + std::to_wstring(e.bitmap);
         EXPECT_TRUE(listed.insert(key).second) << "listed twice";
         EXPECT_TRUE(pngs.count(key) + bitmaps.count(key) == 1) << "not in the library";
     }
     EXPECT_EQ(150u, listed.size());
-    EXPECT_EQ(0u, listed.count(kOwn));
+    for (const std::wstring& Key : Own) EXPECT_EQ(0u, listed.count(Key));
 }
 
 TEST_F(HallRes, NullTableIsRefused) { EXPECT_FALSE(hall_->FillResourceTable(nullptr)); }

@@ -375,6 +375,9 @@ def draw(kind, w, h, frames, seed, png):  # noqa: F811
 # resource.h: id -> (kind, width, height, frames).
 OWN_BITMAPS = {
     1301: ("logon_link", plaza_art.LINK_SIZE[0], plaza_art.LINK_SIZE[1], 5),   # IDB_HALL_LOGON_LINK
+    1302: ("logon_ok", plaza_art.OK_SIZE[0], plaza_art.OK_SIZE[1], 5),          # IDB_HALL_LOGON_OK
+    1303: ("logon_register", plaza_art.OK_SIZE[0], plaza_art.OK_SIZE[1], 5),    # IDB_HALL_LOGON_REGISTER
+    1304: ("logon_record", plaza_art.RECORD_SIZE[0], plaza_art.RECORD_SIZE[1], 5),  # IDB_HALL_LOGON_RECORD
 }
 
 

@@ -398,6 +398,20 @@ def button_maker(label, looks, size=12, icon=None):
     return make
 
 
+def key_onto(strip, ground, frames):
+    """The strip with its key pixels, in every frame, taken from ground (one
+    frame's size)."""
+    img = strip.convert("RGB")
+    w, h = ground.size
+    px, gx = img.load(), ground.load()
+    for k in range(frames):
+        for j in range(h):
+            for i in range(w):
+                if px[k * w + i, j] == KEY:
+                    px[k * w + i, j] = gx[i, j]
+    return img
+
+
 # The plaza page's buttons are drawn colour-keyed without a region, so the
 # key's pixels would show what the button's buffer held: they carry the
 # plaza's background at the button's place instead (x, y of the page).
@@ -411,14 +425,7 @@ def on_plaza(make, place):
             _plaza.append(plaza_back(PLAZA_SIZE[0], PLAZA_SIZE[1], 1, False).convert("RGB"))
         x, y = place
         ground = _plaza[0].crop((x, y, x + w, y + h))
-        img = make(w, h, frames, png).convert("RGB")
-        px, gx = img.load(), ground.load()
-        for k in range(frames):
-            for j in range(h):
-                for i in range(w):
-                    if px[k * w + i, j] == KEY:
-                        px[k * w + i, j] = gx[i, j]
-        return img
+        return key_onto(make(w, h, frames, png), ground, frames)
     return draw_on
 
 
@@ -512,6 +519,39 @@ def logon_link(w, h, frames, png):
         colour = (160, 160, 160) if k == 4 else (214, 48, 40)
         d.polygon([(cx, cy - 6), (cx + 6, cy), (cx, cy + 6), (cx - 6, cy)], fill=colour)
     return img
+
+
+# The dialog's own buttons: log on and register left and right of the
+# centre, 81 above the bottom; 1009 and 1017 at the right edge less 15, at
+# y 147 and 177. The buttons draw their own texts over these bodies; the
+# strips are drawn colour-keyed without a region, so the key carries the
+# form at their places.
+OK_SIZE = (88, 30)
+RECORD_SIZE = (72, 24)
+OK_PLACES = [(LOGON_SIZE[0] // 2 + 4, LOGON_SIZE[1] - 81),
+             (LOGON_SIZE[0] // 2 - 4 - OK_SIZE[0], LOGON_SIZE[1] - 81)]
+RECORD_PLACES = [(LOGON_SIZE[0] - 15 - RECORD_SIZE[0], 147), (LOGON_SIZE[0] - 15 - RECORD_SIZE[0], 177)]
+LOGON_OK_LOOKS = [
+    ((108, 170, 240), (40, 110, 200), (20, 60, 130), None),
+    ((40, 100, 184), (90, 150, 224), (16, 50, 110), None),
+    ((126, 186, 250), (52, 124, 214), (20, 60, 130), None),
+    ((146, 200, 255), (64, 138, 226), (24, 74, 150), None),
+    ((226, 228, 232), (204, 208, 214), (160, 166, 176), None),
+]
+_logon = []
+
+
+def on_logon(make, places):
+    """A strip whose key pixels carry the logon dialog's background, the same
+    at every place of places."""
+    def draw_on(w, h, frames, png):
+        if not _logon:
+            _logon.append(logon_back(LOGON_SIZE[0], LOGON_SIZE[1], 1, False).convert("RGB"))
+        grounds = [_logon[0].crop((x, y, x + w, y + h)) for x, y in places]
+        if any(list(g.getdata()) != list(grounds[0].getdata()) for g in grounds[1:]):
+            raise SystemExit("plaza_art: the logon background differs under one strip's buttons")
+        return key_onto(make(w, h, frames, png), grounds[0], frames)
+    return draw_on
 
 
 def register_back(w, h, frames, png):
@@ -644,6 +684,9 @@ KINDS = {
     "logon_back": logon_back,
     "register_back": register_back,
     "logon_link": logon_link,
+    "logon_ok": on_logon(button_maker(None, LOGON_OK_LOOKS), OK_PLACES[:1]),
+    "logon_register": on_logon(button_maker(None, BUTTON_LOOKS), OK_PLACES[1:]),
+    "logon_record": on_logon(button_maker(None, BUTTON_LOOKS), RECORD_PLACES),
     "hint_t": lambda w, h, f, p: hint_frame(w, h, f, p, "T"),
     "hint_m": lambda w, h, f, p: hint_frame(w, h, f, p, "M"),
     "hint_b": lambda w, h, f, p: hint_frame(w, h, f, p, "B"),
