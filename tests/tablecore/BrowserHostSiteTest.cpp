@@ -3,6 +3,7 @@
 // property, and the document host answers of the manager's sites.
 #include <gtest/gtest.h>
 #include "BrowserHostSite.h"
+#include "support/DocHostChecks.h"
 #include <memory>
 
 namespace {
@@ -37,55 +38,7 @@ TEST_F(GameExternal, OneObjectAnswersIUnknownAndIDispatch) {
     EXPECT_EQ(p, GetGameExternal());
 }
 
-TEST_F(GameExternal, NamesAndInvoke) {
-    struct Case {
-        const wchar_t* name;
-        DISPID id;
-        HRESULT hr;
-    } const cases[] = {
-        {L"xxyyzz", 12345, S_OK},
-        {L"xxyabc", 12345, S_OK},
-        {L"ｘｘｙｙｚｚ", 12345, S_OK},   // width is ignored
-        {L"xxz", DISPID_UNKNOWN, DISP_E_UNKNOWNNAME},
-        {L"XXYYZZ", DISPID_UNKNOWN, DISP_E_UNKNOWNNAME},
-        {L"xx", DISPID_UNKNOWN, DISP_E_UNKNOWNNAME},
-        {L"", DISPID_UNKNOWN, DISP_E_UNKNOWNNAME},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        LPOLESTR names[] = {const_cast<LPOLESTR>(c.name)};
-        DISPID id = 0;
-        EXPECT_EQ(c.hr, p->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id));
-        EXPECT_EQ(c.id, id);
-    }
-    struct Call {
-        DISPID id;
-        WORD flags;
-        bool bResult;
-        const wchar_t* text;   // null: the result stays empty
-    } const calls[] = {
-        {12345, DISPATCH_PROPERTYGET, true, L"Wibble"},
-        {12345, DISPATCH_METHOD, true, nullptr},
-        {12345, DISPATCH_PROPERTYGET, false, nullptr},
-        {DISPID_UNKNOWN, DISPATCH_PROPERTYGET, true, nullptr},
-    };
-    for (const Call& c : calls) {
-        VARIANT result;
-        VariantInit(&result);
-        DISPPARAMS none = {};
-        EXPECT_EQ(S_OK, p->Invoke(c.id, IID_NULL, LOCALE_USER_DEFAULT, c.flags, &none, c.bResult ? &result : nullptr,
-                                  nullptr, nullptr));
-        if (c.text != nullptr) {
-            ASSERT_EQ(VT_BSTR, V_VT(&result));
-            EXPECT_STREQ(c.text, V_BSTR(&result));
-        } else {
-            EXPECT_EQ(VT_EMPTY, V_VT(&result));
-        }
-        VariantClear(&result);
-    }
-    UINT n = 0;
-    EXPECT_EQ(E_NOTIMPL, p->GetTypeInfoCount(&n));
-}
+TEST_F(GameExternal, NamesAndCalls) { zqtest::ExpectWindowExternal(p); }
 
 class GameBrowserSite : public ::testing::Test {
 protected:
@@ -111,51 +64,9 @@ protected:
     IDocHostUIHandler* m_pHandler = nullptr;
 };
 
-TEST_F(GameBrowserSite, DocumentHostAnswers) {
-    POINT pt = {5, 5};
-    EXPECT_EQ(S_OK, m_pHandler->ShowContextMenu(CONTEXT_MENU_DEFAULT, &pt, nullptr, nullptr));
-    DOCHOSTUIINFO info = {};
-    info.cbSize = sizeof(info);
-    info.dwFlags = 0xFFFF;
-    info.dwDoubleClick = 9;
-    EXPECT_EQ(S_OK, m_pHandler->GetHostInfo(&info));
-    EXPECT_EQ((DWORD)DOCHOSTUIFLAG_NO3DBORDER, info.dwFlags);
-    EXPECT_EQ((DWORD)DOCHOSTUIDBLCLK_DEFAULT, info.dwDoubleClick);
-    EXPECT_EQ(S_OK, m_pHandler->ShowUI(0, nullptr, nullptr, nullptr, nullptr));
-    EXPECT_EQ(S_OK, m_pHandler->HideUI());
-    EXPECT_EQ(S_OK, m_pHandler->UpdateUI());
-    EXPECT_EQ(E_NOTIMPL, m_pHandler->EnableModeless(TRUE));
-    EXPECT_EQ(E_NOTIMPL, m_pHandler->OnDocWindowActivate(TRUE));
-    EXPECT_EQ(E_NOTIMPL, m_pHandler->OnFrameWindowActivate(TRUE));
-    EXPECT_EQ(E_NOTIMPL, m_pHandler->ResizeBorder(nullptr, nullptr, TRUE));
-    MSG msg = {};
-    EXPECT_EQ(S_FALSE, m_pHandler->TranslateAccelerator(&msg, nullptr, 0));
-    LPOLESTR key = nullptr;
-    EXPECT_EQ(E_NOTIMPL, m_pHandler->GetOptionKeyPath(&key, 0));
-    IDropTarget* pDrop = nullptr;
-    EXPECT_EQ(E_NOTIMPL, m_pHandler->GetDropTarget(nullptr, &pDrop));
-    OLECHAR* pOut = (OLECHAR*)1;
-    EXPECT_EQ(E_NOTIMPL, m_pHandler->TranslateUrl(0, const_cast<OLECHAR*>(L"http://a/"), &pOut));
-    EXPECT_EQ(nullptr, pOut);
-    IDataObject* pData = (IDataObject*)1;
-    EXPECT_EQ(E_NOTIMPL, m_pHandler->FilterDataObject(nullptr, &pData));
-    EXPECT_EQ(nullptr, pData);
-}
+TEST_F(GameBrowserSite, DocumentHostAnswers) { zqtest::ExpectDocHostAnswers(m_pHandler); }
 
-TEST_F(GameBrowserSite, HandlerSharesTheSitesIdentity) {
-    IOleClientSite* pClient = nullptr;
-    ASSERT_EQ(S_OK, m_pHandler->QueryInterface(IID_IOleClientSite, (void**)&pClient));
-    EXPECT_EQ(static_cast<IOleClientSite*>(m_pSite), pClient);
-    IDocHostUIHandler* pAgain = nullptr;
-    ASSERT_EQ(S_OK, pClient->QueryInterface(IID_IDocHostUIHandler, (void**)&pAgain));
-    EXPECT_EQ(m_pHandler, pAgain);
-    ULONG n = m_pHandler->AddRef();
-    EXPECT_EQ(n + 1, m_pSite->AddRef());
-    m_pSite->Release();
-    m_pHandler->Release();
-    pAgain->Release();
-    pClient->Release();
-}
+TEST_F(GameBrowserSite, HandlerSharesTheSitesIdentity) { zqtest::ExpectHandlerIsTheSite(m_pSite, m_pHandler); }
 
 TEST_F(GameBrowserSite, PagesGetTheProcesssExternalObject) {
     IDispatch* pExt = (IDispatch*)1;
@@ -166,9 +77,8 @@ TEST_F(GameBrowserSite, PagesGetTheProcesssExternalObject) {
     EXPECT_EQ(static_cast<IDispatch*>(pObject), pExt);
     EXPECT_EQ(1, pObject->GetRefCount());
     // What a page's script does with window.external.xxyyzz.
-    LPOLESTR names[] = {const_cast<LPOLESTR>(L"xxyyzz")};
     DISPID id = 0;
-    ASSERT_EQ(S_OK, pExt->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id));
+    ASSERT_EQ(S_OK, zqtest::ExternalIdOf(pExt, L"xxyyzz", &id));
     VARIANT result;
     VariantInit(&result);
     DISPPARAMS none = {};

@@ -5,6 +5,7 @@
 #include "UserList.h"
 #include "GlobalOption.h"
 #include "UserListKernel.h"
+#include "controls/PaintHooker.h"
 #include "support/TestSupport.h"
 #include <commctrl.h>
 #include <memory>
@@ -312,8 +313,22 @@ TEST(UserListOrder, OwnUserMembersAndMatchDataFirst) {
 INT64 g_tNow = 0;
 INT64 FakeSeconds() { return g_tNow; }
 
-// A framework parent window, so the lists' notifications reflect back.
-class ListParent : public CWnd {};
+// A framework parent window, so the lists' notifications reflect back; it
+// paints a game view's green for the transparent list to lie on.
+class ListParent : public CWnd {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_ERASEBKGND) return TRUE;
+        if (message == WM_PAINT) {
+            CPaintDC dc(this);
+            CRect rc;
+            GetClientRect(&rc);
+            dc.FillSolidRect(&rc, RGB(36, 110, 72));
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
 
 template <class TList> class UserListWindow : public ::testing::Test {
 protected:
@@ -579,6 +594,7 @@ TYPED_TEST(UserListWindow, ScrollRangesAndSteps) {
 
 TYPED_TEST(UserListWindow, Screenshot) {
     ListTestKernel Kernel;
+    CPaintHooker::Hook(this->m_Parent.GetSafeHwnd());
     this->MakeList(2);
     TypeParam::m_pIClientKernel = &Kernel;
     const wchar_t* kNames[] = {L"我自己", L"会员一", L"会员二", L"管理员", L"旁观者", L"掉线玩家"};
