@@ -43,8 +43,7 @@ void InitList(CListCtrl& List, CUserListCore& Core, tagListClassData& Class) {
 
 // The bar commands, the wheel, sizes and header drags of both lists; true
 // when the message is answered here.
-bool RouteListMessage(CListCtrl& List, CUserListCore& Core, CScrollBarCore& HBar, CScrollBarCore& VBar, UINT message,
-                      WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
+bool RouteListMessage(CListCtrl& List, CUserListCore& Core, UINT message, WPARAM wParam, LRESULT& lResult) {
     switch (message) {
     case WM_VSCROLL:
     case WM_HSCROLL:
@@ -64,9 +63,6 @@ bool RouteListMessage(CListCtrl& List, CUserListCore& Core, CScrollBarCore& HBar
     }
     default: return false;
     }
-    (void)HBar;
-    (void)VBar;
-    (void)lParam;
 }
 
 bool IsFocusedRow(LPDRAWITEMSTRUCT lpDraw) { return (lpDraw->itemState & (ODS_FOCUS | ODS_SELECTED)) != 0; }
@@ -254,7 +250,7 @@ void CTransUserList::OnShowWindow(BOOL bShow, UINT nStatus) {
 
 LRESULT CTransUserList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT lResult = 0;
-    if (RouteListMessage(*this, m_Core, m_HScrollBar, m_VScrollBar, message, wParam, lParam, lResult)) return lResult;
+    if (RouteListMessage(*this, m_Core, message, wParam, lResult)) return lResult;
     lResult = CTransListCtrl::WindowProc(message, wParam, lParam);
     if (message == WM_SIZE) PlaceBars();
     return lResult;
@@ -344,7 +340,7 @@ void CUserListView::OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult) {
 
 LRESULT CUserListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT lResult = 0;
-    if (RouteListMessage(*this, m_Core, m_HScrollBar, m_VScrollBar, message, wParam, lParam, lResult)) return lResult;
+    if (RouteListMessage(*this, m_Core, message, wParam, lResult)) return lResult;
     lResult = CSkinListCtrl::WindowProc(message, wParam, lParam);
     if (message == WM_SIZE || message == WM_WINDOWPOSCHANGED) PlaceBars();
     return lResult;
