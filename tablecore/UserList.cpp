@@ -158,7 +158,8 @@ void CTransUserList::SetUpBars() {
     ModifyStyle(0, LVS_OWNERDRAWFIXED);
     SetHeaderCtrlSink(this);
     HideFlatScrollBars(GetSafeHwnd());
-    DWORD dwShow = IsWindowVisible() ? WS_VISIBLE : 0;
+    // Shown as the list is (its parent may not show yet).
+    DWORD dwShow = (GetStyle() & WS_VISIBLE) != 0 ? WS_VISIBLE : 0;
     if (m_HScrollBar.GetSafeHwnd() == nullptr &&
         m_HScrollBar.CreateNoSize(WS_CHILD | dwShow, this, TRANS_LIST_HSCROLL_ID, false, USER_LIST_BACK_COLOR))
         m_HScrollBar.SetScrollSink(this);

@@ -592,6 +592,50 @@ TYPED_TEST(UserListWindow, ScrollRangesAndSteps) {
     EXPECT_EQ(0, Core.GetVertPos());
 }
 
+TEST(TransUserListBars, MadeWithTheirPicturesShownAndHiddenWithTheList) {
+    OptionScope Options;
+    ListParent Parent;
+    ASSERT_TRUE(Parent.CreateEx(WS_EX_NOACTIVATE, nullptr, L"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
+    CTransUserList List;
+    ASSERT_TRUE(List.CreateEx(0, WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 200), &Parent, 1056));
+    // No pictures yet: no bars.
+    EXPECT_EQ(nullptr, List.GetVertScrollBar().GetSafeHwnd());
+    HINSTANCE hSkin = GetModuleHandleW(L"Controls.dll");
+    tagUserListAttr Attr = {0xFFFFFFFF,
+                            {hSkin, RGB(255, 255, 255), RGB(0, 0, 0), L"BT_CHECK", L"BT_RADIO"},
+                            {hSkin, TRUE, L"BT_CHECK", L"BT_RADIO", L"BT_CHECK", L"BT_CHECK"},
+                            {hSkin, FALSE, L"BT_CHECK", L"BT_RADIO", L"BT_CHECK", L"BT_CHECK"}};
+    List.SetSkinAttribute(Attr);
+    ASSERT_TRUE(List.InitUserListView());
+    CWnd* pBars[] = {&List.GetVertScrollBar(), &List.GetHorzScrollBar()};
+    const UINT kIds[] = {TRANS_LIST_VSCROLL_ID, TRANS_LIST_HSCROLL_ID};
+    for (int i = 0; i < 2; i++) {
+        ASSERT_NE(nullptr, pBars[i]->GetSafeHwnd());
+        EXPECT_EQ(List.GetSafeHwnd(), ::GetParent(pBars[i]->GetSafeHwnd()));
+        EXPECT_EQ(kIds[i], (UINT)::GetDlgCtrlID(pBars[i]->GetSafeHwnd()));
+        EXPECT_NE(0u, pBars[i]->GetStyle() & WS_VISIBLE);
+    }
+    List.ShowWindow(SW_HIDE);
+    for (CWnd* pBar : pBars) EXPECT_EQ(0u, pBar->GetStyle() & WS_VISIBLE);
+    List.ShowWindow(SW_SHOW);
+    for (CWnd* pBar : pBars) EXPECT_NE(0u, pBar->GetStyle() & WS_VISIBLE);
+    // The horizontal bar along the bottom, the vertical one at the right under the header.
+    CRect rcClient, rcH, rcV, rcHeader;
+    List.GetClientRect(&rcClient);
+    List.GetHorzScrollBar().GetWindowRect(&rcH);
+    List.GetVertScrollBar().GetWindowRect(&rcV);
+    List.GetHeaderCtrl()->GetWindowRect(&rcHeader);
+    List.ScreenToClient(&rcH);
+    List.ScreenToClient(&rcV);
+    List.ScreenToClient(&rcHeader);
+    EXPECT_EQ(rcClient.bottom, rcH.bottom);
+    EXPECT_EQ(rcClient.right - rcV.Width(), rcH.right);
+    EXPECT_EQ(rcClient.right, rcV.right);
+    EXPECT_EQ(rcHeader.bottom, rcV.top);
+    List.DestroyWindow();
+    Parent.DestroyWindow();
+}
+
 TYPED_TEST(UserListWindow, Screenshot) {
     ListTestKernel Kernel;
     CPaintHooker::Hook(this->m_Parent.GetSafeHwnd());
