@@ -4,6 +4,7 @@
 #include "hall/frame/BrowserOccManager.h"
 #include "hall/frame/ExternalDispatch.h"
 #include "controls/ZQWebBrowser.h"
+#include "support/DocHostChecks.h"
 #include "support/FakeControl.h"
 #include "support/TestSupport.h"
 #include <algorithm>
@@ -16,82 +17,11 @@ using zqtest::TakeLog;
 
 namespace {
 
-HRESULT IdOf(IDispatch* p, const wchar_t* name, DISPID* id) {
-    LPOLESTR names[] = { const_cast<LPOLESTR>(name) };
-    return p->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, id);
-}
+using zqtest::ExternalIdOf;
 
-TEST(ExternalDispatch, NamesByTheirFirstThreeCharacters) {
+TEST(ExternalDispatch, NamesAndCalls) {
     CExternalDispatch ext;
-    struct Case {
-        const wchar_t* name;
-        DISPID id;
-        HRESULT hr;
-    };
-    const Case cases[] = {
-        { L"xxyyzz", 12345, S_OK },
-        { L"xxy", 12345, S_OK },
-        { L"xxyabc", 12345, S_OK },
-        { L"ｘｘｙｙｚｚ", 12345, S_OK },   // full-width letters: width is ignored
-        { L"XXYYZZ", DISPID_UNKNOWN, DISP_E_UNKNOWNNAME },   // case is not
-        { L"xx", DISPID_UNKNOWN, DISP_E_UNKNOWNNAME },
-        { L"x", DISPID_UNKNOWN, DISP_E_UNKNOWNNAME },
-        { L"", DISPID_UNKNOWN, DISP_E_UNKNOWNNAME },
-        { L"open", DISPID_UNKNOWN, DISP_E_UNKNOWNNAME },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        DISPID id = 0;
-        EXPECT_EQ(c.hr, IdOf(&ext, c.name, &id));
-        EXPECT_EQ(c.id, id);
-    }
-    // Several names: each gets its id, one unknown fails the call.
-    LPOLESTR names[] = { const_cast<LPOLESTR>(L"xxyyzz"), const_cast<LPOLESTR>(L"close"), nullptr };
-    DISPID ids[3] = { 0, 0, 0 };
-    EXPECT_EQ(DISP_E_UNKNOWNNAME, ext.GetIDsOfNames(IID_NULL, names, 3, LOCALE_USER_DEFAULT, ids));
-    EXPECT_EQ(12345, ids[0]);
-    EXPECT_EQ(DISPID_UNKNOWN, ids[1]);
-    EXPECT_EQ(DISPID_UNKNOWN, ids[2]);
-    EXPECT_EQ(E_INVALIDARG, ext.GetIDsOfNames(IID_NULL, nullptr, 1, LOCALE_USER_DEFAULT, ids));
-    EXPECT_EQ(S_OK, ext.GetIDsOfNames(IID_NULL, names, 0, LOCALE_USER_DEFAULT, ids));
-}
-
-TEST(ExternalDispatch, OnlyThePropertyGetAnswers) {
-    CExternalDispatch ext;
-    struct Case {
-        const wchar_t* name;
-        DISPID id;
-        WORD flags;
-        bool withResult;
-        const wchar_t* text;   // null: the result stays empty
-    };
-    const Case cases[] = {
-        { L"property get", 12345, DISPATCH_PROPERTYGET, true, L"Wibble" },
-        { L"method and get", 12345, DISPATCH_METHOD | DISPATCH_PROPERTYGET, true, L"Wibble" },
-        { L"method call", 12345, DISPATCH_METHOD, true, nullptr },
-        { L"property put", 12345, DISPATCH_PROPERTYPUT, true, nullptr },
-        { L"get without a result", 12345, DISPATCH_PROPERTYGET, false, nullptr },
-        { L"another id", 7, DISPATCH_PROPERTYGET, true, nullptr },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        VARIANT result;
-        VariantInit(&result);
-        DISPPARAMS none = {};
-        EXPECT_EQ(S_OK, ext.Invoke(c.id, IID_NULL, LOCALE_USER_DEFAULT, c.flags, &none,
-                                   c.withResult ? &result : nullptr, nullptr, nullptr));
-        if (c.text != nullptr) {
-            ASSERT_EQ(VT_BSTR, V_VT(&result));
-            EXPECT_STREQ(c.text, V_BSTR(&result));
-        } else {
-            EXPECT_EQ(VT_EMPTY, V_VT(&result));
-        }
-        VariantClear(&result);
-    }
-    UINT n = 9;
-    EXPECT_EQ(E_NOTIMPL, ext.GetTypeInfoCount(&n));
-    ITypeInfo* pInfo = nullptr;
-    EXPECT_EQ(E_NOTIMPL, ext.GetTypeInfo(0, 0, &pInfo));
+    zqtest::ExpectWindowExternal(&ext);
 }
 
 TEST(ExternalDispatch, CountsReferencesButNeverFreesItself) {
@@ -168,50 +98,10 @@ protected:
 
 TEST_F(BrowserSite, DocumentHostAnswers) {
     EXPECT_NE(nullptr, dynamic_cast<CBrowserSite*>(m_pSite));
-    POINT pt = { 5, 5 };
-    EXPECT_EQ(S_OK, m_pHandler->ShowContextMenu(CONTEXT_MENU_DEFAULT, &pt, nullptr, nullptr));
-    DOCHOSTUIINFO info = {};
-    info.cbSize = sizeof(info);
-    info.dwFlags = 0xFFFF;
-    info.dwDoubleClick = 9;
-    EXPECT_EQ(S_OK, m_pHandler->GetHostInfo(&info));
-    EXPECT_EQ(4u, info.dwFlags);
-    EXPECT_EQ(0u, info.dwDoubleClick);
-    EXPECT_EQ(S_OK, m_pHandler->ShowUI(0, nullptr, nullptr, nullptr, nullptr));
-    EXPECT_EQ(S_OK, m_pHandler->HideUI());
-    EXPECT_EQ(S_OK, m_pHandler->UpdateUI());
-    EXPECT_EQ(E_NOTIMPL, m_pHandler->EnableModeless(TRUE));
-    EXPECT_EQ(E_NOTIMPL, m_pHandler->OnDocWindowActivate(TRUE));
-    EXPECT_EQ(E_NOTIMPL, m_pHandler->OnFrameWindowActivate(TRUE));
-    EXPECT_EQ(E_NOTIMPL, m_pHandler->ResizeBorder(nullptr, nullptr, TRUE));
-    MSG msg = {};
-    EXPECT_EQ(S_FALSE, m_pHandler->TranslateAccelerator(&msg, nullptr, 0));
-    LPOLESTR key = nullptr;
-    EXPECT_EQ(E_NOTIMPL, m_pHandler->GetOptionKeyPath(&key, 0));
-    IDropTarget* pDrop = nullptr;
-    EXPECT_EQ(E_NOTIMPL, m_pHandler->GetDropTarget(nullptr, &pDrop));
-    OLECHAR* pOut = (OLECHAR*)1;
-    EXPECT_EQ(E_NOTIMPL, m_pHandler->TranslateUrl(0, const_cast<OLECHAR*>(L"http://a/"), &pOut));
-    EXPECT_EQ(nullptr, pOut);
-    IDataObject* pData = (IDataObject*)1;
-    EXPECT_EQ(E_NOTIMPL, m_pHandler->FilterDataObject(nullptr, &pData));
-    EXPECT_EQ(nullptr, pData);
+    zqtest::ExpectDocHostAnswers(m_pHandler);
 }
 
-TEST_F(BrowserSite, HandlerSharesTheSitesIdentityAndCount) {
-    IOleClientSite* pClient = nullptr;
-    ASSERT_EQ(S_OK, m_pHandler->QueryInterface(IID_IOleClientSite, (void**)&pClient));
-    EXPECT_EQ(static_cast<IOleClientSite*>(m_pSite), pClient);
-    IDocHostUIHandler* pAgain = nullptr;
-    ASSERT_EQ(S_OK, pClient->QueryInterface(IID_IDocHostUIHandler, (void**)&pAgain));
-    EXPECT_EQ(m_pHandler, pAgain);
-    ULONG n = m_pHandler->AddRef();
-    EXPECT_EQ(n + 1, m_pSite->AddRef());
-    m_pSite->Release();
-    m_pHandler->Release();
-    pAgain->Release();
-    pClient->Release();
-}
+TEST_F(BrowserSite, HandlerSharesTheSitesIdentityAndCount) { zqtest::ExpectHandlerIsTheSite(m_pSite, m_pHandler); }
 
 TEST_F(BrowserSite, PagesSeeTheApplicationsExternalObject) {
     IDispatch* pExt = (IDispatch*)1;
@@ -251,7 +141,7 @@ TEST(BrowserOccManager, HostedBrowserReachesWindowExternal) {
         IDispatch* pExternal = nullptr;
         ASSERT_EQ(S_OK, pHandler->GetExternal(&pExternal));
         DISPID id = 0;
-        ASSERT_EQ(S_OK, IdOf(pExternal, L"xxyyzz", &id));
+        ASSERT_EQ(S_OK, ExternalIdOf(pExternal, L"xxyyzz", &id));
         VARIANT result;
         VariantInit(&result);
         DISPPARAMS none = {};
