@@ -621,6 +621,9 @@ TEST_F(PlazaPageLogon, TheLogonDialogsPanesAndToolTip) {
     ASSERT_TRUE(zqtest::PumpUntil([&] { return pPage->GetLogonDialog().GetSafeHwnd() != nullptr; }, 10000));
     CDlgLogon& Logon = pPage->GetLogonDialog();
     EXPECT_FALSE(pPage->IsWaitingForFirstPages());
+    // The program's icon 128, big and small.
+    EXPECT_NE(nullptr, (HICON)Logon.SendMessage(WM_GETICON, ICON_BIG, 0));
+    EXPECT_NE(nullptr, (HICON)Logon.SendMessage(WM_GETICON, ICON_SMALL, 0));
     Lines URLs = TakeNavigations();
     ASSERT_EQ(9u, URLs.size());
     EXPECT_EQ(AdPage(2000), URLs[0]);
