@@ -9,6 +9,7 @@
 #include "components/courier/HintMsgBox.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -445,9 +446,11 @@ public:
         m_hWndGame = hWndSend;
         const BYTE* p = static_cast<const BYTE*>(pData);
         m_Last.assign(p, p + wDataSize);
+        if (pHead->wMainCmdID == IPC_MAIN_CHANNEL && pHead->wSubCmdID == IPC_SUB_CHANNEL_OPEN && m_OnOpen) m_OnOpen();
         return true;
     }
     HWND m_hWndGame = nullptr;
+    std::function<void()> m_OnOpen;  // the room's answer, sent inside the open
     Body m_Last;
 };
 
@@ -459,20 +462,25 @@ LRESULT CALLBACK RoomProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hWnd, uMsg, wParam, lParam);
 }
 
-bool LastLineStarts(const wchar_t* pszHead) {
-    return !zqtest::Log().empty() && zqtest::Log().back().find(pszHead) == 0;
-}
-
-TEST_F(ClientKernel, LinkThroughTheSharedRecordAndTheChannel) {
+HWND MakeRoomWindow() {
     WNDCLASSW Class = {};
     Class.lpfnWndProc = RoomProc;
     Class.hInstance = GetModuleHandleW(nullptr);
     Class.lpszClassName = L"TableCoreTestRoom";
     RegisterClassW(&Class);
-    HWND hWndRoom = CreateWindowExW(0, L"TableCoreTestRoom", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                    Class.hInstance, nullptr);
-    ASSERT_NE(nullptr, hWndRoom);
     g_RoomRecv.SetChannelMessageSink(&g_Room);
+    g_Room.m_OnOpen = nullptr;
+    return CreateWindowExW(0, L"TableCoreTestRoom", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, Class.hInstance,
+                           nullptr);
+}
+
+bool LastLineStarts(const wchar_t* pszHead) {
+    return !zqtest::Log().empty() && zqtest::Log().back().find(pszHead) == 0;
+}
+
+TEST_F(ClientKernel, LinkThroughTheSharedRecordAndTheChannel) {
+    HWND hWndRoom = MakeRoomWindow();
+    ASSERT_NE(nullptr, hWndRoom);
 
     // The room's own name and command line, fed to the kernel as it starts.
     wchar_t szName[PROCESS_LINK_NAME_MAX + 1];
@@ -516,6 +524,7 @@ TEST_F(ClientKernel, LinkThroughTheSharedRecordAndTheChannel) {
     ASSERT_TRUE(Send.SendData(IPC_MAIN_PROCESS, IPC_SUB_SETUP_DONE));
     ASSERT_TRUE(zqtest::PumpUntil([] { return zqtest::Log().size() >= 2; }, 5000));
     EXPECT_EQ((Lines{L"room 1/1 size=12 6500670000000000" L"01000000", L"room 1/1 size=5 6500650001"}), TakeLog());
+    AfxGetApp()->WriteProfileInt(L"GameOption", L"AllowLookon", 0);
 
     // Relays both ways byte for byte; 2046 bytes pass, 2047 do not.
     Body Game(2046);
@@ -563,6 +572,86 @@ TEST_F(ClientKernel, LinkThroughTheSharedRecordAndTheChannel) {
     CloseProcessLink(pLink, hMapping);
     DestroyWindow(hWndRoom);
     TakeLog();
+}
+
+// The test game as the room starts it: a process of its own that loads the
+// kernel from TableCore.dll, links back, takes the set-up the room sends
+// inside the open, relays its game message and the room's answer, and ends
+// on the room's quit.
+TEST(TableTestGame, LinksBackRelaysAndQuits) {
+    HWND hWndRoom = MakeRoomWindow();
+    ASSERT_NE(nullptr, hWndRoom);
+    wchar_t szName[PROCESS_LINK_NAME_MAX + 1];
+    ASSERT_TRUE(BuildShareName(L"127.0.0.1", 61002, (long)GetTickCount(), GetCurrentProcessId() % 100, szName));
+    HANDLE hMapping = nullptr;
+    tagProcessLink* pLink = CreateProcessLink(szName, hWndRoom, hWndRoom, &hMapping);
+    ASSERT_NE(nullptr, pLink);
+    std::wstring Folder = zqtest::BinDir();
+    wchar_t szLine[512];
+    tagGameLaunch Launch = {Folder.c_str(), L"TableTestGame.exe", szName, 2, false, 0, 10, 3};
+    ASSERT_TRUE(BuildGameCommandLine(Launch, szLine, 512));
+    std::wstring LogPath = zqtest::ScratchDir(L"TableTestGame") + L"game.log";
+    SetEnvironmentVariableW(L"ZQ_TEST_GAME_LOG", LogPath.c_str());
+
+    Body Config = kernelmsg::Config(kMe, 2, 1, 4);
+    Body Me = kernelmsg::Enter(kMe, 2, 1, USER_SEATED, 1, L"我");
+    g_Room.m_OnOpen = [&] {
+        CIPCSendCopyData Send(g_Room.m_hWndGame, hWndRoom);
+        Send.SendData(IPC_MAIN_SETUP, IPC_SUB_TABLE_CONFIG, Config.data(), (WORD)Config.size());
+        Send.SendData(IPC_MAIN_PLAYER, IPC_SUB_PLAYER_ENTER, Me.data(), (WORD)Me.size());
+        Send.SendData(IPC_MAIN_PROCESS, IPC_SUB_SETUP_DONE);
+    };
+    TakeLog();
+    STARTUPINFOW Startup = {sizeof(Startup)};
+    PROCESS_INFORMATION Process = {};
+    std::wstring CommandLine = szLine;
+    ASSERT_TRUE(CreateProcessW(nullptr, &CommandLine[0], nullptr, nullptr, FALSE, 0, nullptr, Folder.c_str(),
+                               &Startup, &Process));
+    Body Ping;
+    for (BYTE i = 0; i < 16; i++) Ping.push_back(i);
+    const std::wstring PingRelay = L"room 1/1 size=20 " + CKernelSinkLog::Hex(kernelmsg::Relay(100, 1, Ping).data(), 20);
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return LastLineStarts(PingRelay.c_str()); }, 20000));
+    EXPECT_EQ((Lines{L"room 0/1 size=0 ", L"room 1/1 size=5 6500650000", PingRelay}), TakeLog());
+    EXPECT_EQ(pLink->hGameFrame, GetAncestor(pLink->hGameFrame, GA_ROOT));
+    wchar_t szTitle[128] = L"";
+    GetWindowTextW(pLink->hGameFrame, szTitle, 128);
+    EXPECT_STREQ(L"麻将 ［ 测试房 - 第 3 桌 ］", szTitle);
+
+    // The server's answer, then the quit.
+    CIPCSendCopyData Send(g_Room.m_hWndGame, hWndRoom);
+    Body Echo = kernelmsg::Relay(100, 1, Ping);
+    ASSERT_TRUE(Send.SendData(IPC_MAIN_RELAY, IPC_SUB_RELAY_TO_GAME, Echo.data(), (WORD)Echo.size()));
+    ASSERT_TRUE(Send.SendData(IPC_MAIN_PROCESS, IPC_SUB_QUIT_GAME));
+    bool bEnded = zqtest::PumpUntil([&] { return WaitForSingleObject(Process.hProcess, 0) == WAIT_OBJECT_0; }, 20000);
+    EXPECT_TRUE(bEnded) << "the game ends on the quit";
+    if (!bEnded) TerminateProcess(Process.hProcess, 1);
+    DWORD dwExitCode = 99;
+    GetExitCodeProcess(Process.hProcess, &dwExitCode);
+    EXPECT_EQ(0u, dwExitCode);
+    CloseHandle(Process.hProcess);
+    CloseHandle(Process.hThread);
+    EXPECT_EQ(Lines{}, TakeLog()) << "nothing more from a game told to quit";
+
+    std::string Text = zqtest::ReadFileBytes(LogPath);
+    std::vector<std::string> GameLines;
+    for (size_t nStart = 0; nStart < Text.size();) {
+        size_t nEnd = Text.find('\n', nStart);
+        if (nEnd == std::string::npos) nEnd = Text.size();
+        GameLines.push_back(Text.substr(nStart, nEnd - nStart));
+        nStart = nEnd + 1;
+    }
+    ASSERT_FALSE(GameLines.empty());
+    int nChars = WideCharToMultiByte(CP_UTF8, 0, szLine, -1, nullptr, 0, nullptr, nullptr);
+    std::string Utf8Line(nChars - 1, 0);
+    WideCharToMultiByte(CP_UTF8, 0, szLine, -1, &Utf8Line[0], nChars, nullptr, nullptr);
+    EXPECT_EQ((std::vector<std::string>{"start " + Utf8Line, "linked", "enter id=10001 chair=1 lookon=0 notify=1 nick=\xe6\x88\x91",
+                                        "order count=30 order=5", "sent 100/1 size=16",
+                                        "socket 100/1 size=16 000102030405060708090a0b0c0d0e0f", "close", "exit"}),
+              GameLines);
+    g_Room.m_OnOpen = nullptr;
+    CloseProcessLink(pLink, hMapping);
+    DestroyWindow(hWndRoom);
+    SetEnvironmentVariableW(L"ZQ_TEST_GAME_LOG", nullptr);
 }
 
 }  // namespace
