@@ -617,10 +617,14 @@ TEST(TableTestGame, LinksBackRelaysAndQuits) {
     GetWindowTextW(pLink->hGameFrame, szTitle, 128);
     EXPECT_STREQ(L"麻将 ［ 测试房 - 第 3 桌 ］", szTitle);
 
-    // The server's answer, then the quit.
+    // The server's answer; a message the game echoes; then the quit.
     CIPCSendCopyData Send(g_Room.m_hWndGame, hWndRoom);
     Body Echo = kernelmsg::Relay(100, 1, Ping);
     ASSERT_TRUE(Send.SendData(IPC_MAIN_RELAY, IPC_SUB_RELAY_TO_GAME, Echo.data(), (WORD)Echo.size()));
+    Body Ask = kernelmsg::Relay(100, 2, Body{'x', 'y', 'z'});
+    ASSERT_TRUE(Send.SendData(IPC_MAIN_RELAY, IPC_SUB_RELAY_TO_GAME, Ask.data(), (WORD)Ask.size()));
+    ASSERT_TRUE(zqtest::PumpUntil([] { return !zqtest::Log().empty(); }, 20000));
+    EXPECT_EQ(Lines{L"room 1/1 size=7 6400030078797a"}, TakeLog()) << "echoed as 100/3";
     ASSERT_TRUE(Send.SendData(IPC_MAIN_PROCESS, IPC_SUB_QUIT_GAME));
     bool bEnded = zqtest::PumpUntil([&] { return WaitForSingleObject(Process.hProcess, 0) == WAIT_OBJECT_0; }, 20000);
     EXPECT_TRUE(bEnded) << "the game ends on the quit";
@@ -646,7 +650,8 @@ TEST(TableTestGame, LinksBackRelaysAndQuits) {
     WideCharToMultiByte(CP_UTF8, 0, szLine, -1, &Utf8Line[0], nChars, nullptr, nullptr);
     EXPECT_EQ((std::vector<std::string>{"start " + Utf8Line, "linked", "enter id=10001 chair=1 lookon=0 notify=1 nick=\xe6\x88\x91",
                                         "order count=30 order=5", "sent 100/1 size=16",
-                                        "socket 100/1 size=16 000102030405060708090a0b0c0d0e0f", "close", "exit"}),
+                                        "socket 100/1 size=16 000102030405060708090a0b0c0d0e0f", "socket 100/2 size=3 78797a", "close",
+                                        "exit"}),
               GameLines);
     g_Room.m_OnOpen = nullptr;
     CloseProcessLink(pLink, hMapping);

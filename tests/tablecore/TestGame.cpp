@@ -4,7 +4,8 @@
 // command line, and writes every call of the kernel's sink as a line of its
 // log (the file named by ZQ_TEST_GAME_LOG, else TableTestGame.log beside the
 // program). Once linked it sends its game message, 100/1 "ping" with the
-// bytes 00 01 .. 0f, to the server; a close from the kernel ends it.
+// bytes 00 01 .. 0f, to the server; a game message 100/2 it gets goes back
+// to the server as 100/3 with the same body; a close from the kernel ends it.
 #include <stdio.h>
 #include <string>
 
@@ -32,10 +33,17 @@ void WriteLine(const std::wstring& Text) {
 class CGameSink : public CKernelSinkLog {
 public:
     void Line(const std::wstring& Text) override { WriteLine(Text); }
+    bool OnEventSocket(const tagCommandHead* pCommand, const void* pData, WORD wDataSize) override {
+        bool bTaken = CKernelSinkLog::OnEventSocket(pCommand, pData, wDataSize);
+        if (pCommand->wMainCmdID == ROOM_MAIN_GAME && pCommand->wSubCmdID == 2 && m_pKernel != nullptr)
+            m_pKernel->SendSocketData(ROOM_MAIN_GAME, 3, pData, wDataSize);
+        return bTaken;
+    }
     void OnCloseGameFrame(bool bForceClose) override {
         CKernelSinkLog::OnCloseGameFrame(bForceClose);
         PostMessageW(m_hWndFrame, WM_CLOSE, 0, 0);
     }
+    IClientKernel* m_pKernel = nullptr;
 };
 
 CGameSink g_Sink;
@@ -91,6 +99,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
         if (hWndFrame != nullptr && KernelModule.LoadComponent() &&
             KernelModule.m_pInterface->InitClientKernel(pszCommandLine, &g_Sink)) {
             g_pKernel = KernelModule.m_pInterface;
+            g_Sink.m_pKernel = g_pKernel;
             WriteLine(L"linked");
             PostMessageW(hWndFrame, WM_SEND_PING, 0, 0);
             MSG Msg;
@@ -103,6 +112,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
             WriteLine(std::wstring(L"start failed ") + KernelModule.GetErrorDescribe());
         }
         g_pKernel = nullptr;
+        g_Sink.m_pKernel = nullptr;
     }
     if (IsWindow(hWndFrame)) DestroyWindow(hWndFrame);
     WriteLine(L"exit");
