@@ -76,7 +76,7 @@ protected:
     // A program folder with the test game, the libraries it loads by name and
     // its kind's table pictures.
     void MakeGameFolder() {
-        m_Folder = zqtest::ScratchDir(L"RoomGameLink");
+        m_Folder = zqtest::ScratchDir(L"RoomGameLinkFolder");
         std::wstring Bin = zqtest::BinDir();
         for (const wchar_t* pszFile : {L"TableTestGame.exe", L"TableCore.dll", L"Courier.dll"})
             ASSERT_TRUE(CopyFileW((Bin + pszFile).c_str(), (m_Folder + pszFile).c_str(), FALSE)) << pszFile;
@@ -113,6 +113,7 @@ protected:
             Kind.wTypeID = 1;
             Kind.wKindID = 10;
             wcscpy(Kind.szKindName, L"四人麻将");
+            wcscpy(Kind.szProcessName, L"TileClient.exe");
             List.InsertGameKind(&Kind, 1);
         }
         CListKind* pKind = List.SearchGameKind(10);
@@ -139,7 +140,12 @@ protected:
         m_pRoom->ShowWindow(SW_SHOW);
         ASSERT_TRUE(m_pRoom->InitRoomViewItem(m_pListServer));
         ASSERT_TRUE(m_pRoom->ConnectGameServer());
-        ASSERT_TRUE(zqtest::PumpUntil([&] { return m_pRoom->GetStatus() == RS_SERVICE; }, 15000));
+        bool bService = zqtest::PumpUntil([&] { return m_pRoom->GetStatus() == RS_SERVICE; }, 15000);
+        if (!bService) {
+            for (const std::wstring& Line : TakeLog()) printf("log: %s\n", Utf8(Line).c_str());
+            printf("server: %s\n", m_Server.LogText().c_str());
+        }
+        ASSERT_TRUE(bService);
         zqtest::Pump(200);
         m_pRoom->GetServerOption()->bPassword = false;
         m_pRoom->GetServerOption()->szPassword[0] = 0;
@@ -152,6 +158,16 @@ protected:
         }
         if (m_Frame.GetSafeHwnd() != nullptr) m_Frame.DestroyWindow();
         zqtest::DrainMessages();
+        // A game left behind by a failed test is ended here.
+        for (HWND hWnd; (hWnd = FindWindowW(L"TableTestGameFrame", nullptr)) != nullptr;) {
+            DWORD dwProcessID = 0;
+            GetWindowThreadProcessId(hWnd, &dwProcessID);
+            HANDLE hProcess = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, dwProcessID);
+            if (hProcess == nullptr) break;
+            TerminateProcess(hProcess, 1);
+            WaitForSingleObject(hProcess, 5000);
+            CloseHandle(hProcess);
+        }
         if (CListKind* pKind = GetLobbyServerList().SearchGameKind(10)) {
             wcscpy(pKind->m_GameKind.szProcessName, m_OldProcess.c_str());
             pKind->m_GameKind.dwClientVersion = m_dwOldVersion;
@@ -191,6 +207,7 @@ protected:
 TEST_F(RoomGameLink, DISABLED_GameStartsLinksRelaysAndQuits) {
     // Table 3 has one player at chair 0; the own user takes chair 2.
     ClickChair(3, 2);
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return ServerLogHas("sit table=3 chair=2 password= -> ok"); }, 10000));
     ASSERT_TRUE(zqtest::PumpUntil([&] { return GameLogHas("sent 100/1 size=16"); }, 20000))
         << "the game linked and sent its message";
     const std::string Ping = "000102030405060708090a0b0c0d0e0f";
