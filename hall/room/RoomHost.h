@@ -37,6 +37,7 @@ public:
     // Opens the party page of a party in the default browser.
     virtual void OpenPartyPage(WORD wPartyID) {}
     virtual void StartGuardTimer() {}
+    virtual void StopGuardTimer() {}
     // A server message for the open account or bank service dialog; ignored
     // when none is open.
     virtual void OnServiceMessage(const tagCommandHead& Command, void* pData, WORD wDataSize) {}

@@ -53,7 +53,11 @@ enum enRoomStatus {
 #define ROOM_CHAIR_MAX 100
 #define ROOM_NOTICE_COLOR RGB(0, 0, 0)
 
+class CRoomGameLink;
+
 class CRoomProtocol : public IClientSocketSink, public IUserManagerSink, public IShopInteraction {
+    friend class CRoomGameLink;
+
 public:
     CRoomProtocol();
     virtual ~CRoomProtocol();

@@ -17,7 +17,6 @@
 
 #define ASSERT_PAGE(cond) AssertCode((cond), L"RoomViewItem", __LINE__)
 
-#define IDT_GAME_GUARD 101
 #define ROOM_FRAME_FIRST_BITMAP 1178
 #define ROOM_BUTTON_FIRST_BITMAP 1155
 
@@ -33,6 +32,7 @@ BEGIN_MESSAGE_MAP(CRoomViewItem, CDialog)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_TIMER()
+    ON_WM_COPYDATA()
     ON_MESSAGE(WM_ROOM_CLOSE, OnRoomClose)
     ON_BN_CLICKED(IDC_ROOM_EXIT, OnExitRoom)
     ON_BN_CLICKED(IDC_ROOM_PLAZA, OnShowPlaza)
@@ -46,7 +46,8 @@ CRoomViewItem::CRoomViewItem()
       m_bTableFrameMade(false), m_bShopMissing(false), m_hLinkMapping(nullptr), m_pProcessLink(nullptr),
       m_ShopModule(L"Shop.dll", L"CreateShopManager", &IID_IShopManager, VER_IShopManager),
       m_SocketModule(L"WireLink.dll", L"CreateClientSocket", &IID_IClientSocket, VER_IClientSocket),
-      m_MessageProxyModule(L"Courier.dll", L"CreateMessageProxy", &IID_IMessageProxy, VER_IMessageProxy) {
+      m_MessageProxyModule(L"Courier.dll", L"CreateMessageProxy", &IID_IMessageProxy, VER_IMessageProxy),
+      m_GameLink(static_cast<CRoomProtocol&>(*this)) {
     m_szShareName[0] = 0;
 }
 
@@ -78,6 +79,8 @@ void* CRoomViewItem::QueryInterface(const IID& Guid, DWORD dwQueryVer) {
     ZQ_QUERYINTERFACE(IUserManagerSink, Guid, dwQueryVer);
     ZQ_QUERYINTERFACE(IClientSocketSink, Guid, dwQueryVer);
     ZQ_QUERYINTERFACE(IShopInteraction, Guid, dwQueryVer);
+    if (IsSameInterfaceId(Guid, IID_IChannelMessageSink) && MatchInterfaceVersion(dwQueryVer, VER_IChannelMessageSink))
+        return static_cast<IChannelMessageSink*>(&m_GameLink);
     ZQ_QUERYINTERFACE_IZQUNKNOWN(IRoomViewItem, Guid, dwQueryVer);
     return nullptr;
 }
@@ -131,6 +134,7 @@ BOOL CRoomViewItem::OnInitDialog() {
         ASSERT_PAGE(pSink != nullptr);
         SetShopEventSink(pSink);
         pShop->SetClientKind(SHOP_CLIENT_ROOM);
+        m_GameLink.SetShopManager(pShop);
     }
     return TRUE;
 }
@@ -151,6 +155,7 @@ bool CRoomViewItem::InitRoomViewItem(CListServer* pListServer) {
     }
     m_SocketModule.m_pInterface->SetSocketSink(static_cast<IRoomViewItem*>(this));
     SetClientSocket(m_SocketModule.m_pInterface);
+    m_RecvCopyData.SetChannelMessageSink(static_cast<IChannelMessageSink*>(&m_GameLink));
     BYTE cbMachineID[ROOM_MACHINE_ID_SIZE];
     g_GlobalUnits.GetMachineID(cbMachineID);
     SetLogonValues((DWORD)GetVerifyModuleVersion(), cbMachineID);
@@ -186,10 +191,13 @@ bool CRoomViewItem::CreateGameLink() {
     CWnd* pMain = MainWindow();
     m_pProcessLink = CreateProcessLink(m_szShareName, pMain != nullptr ? pMain->GetSafeHwnd() : nullptr, GetSafeHwnd(),
                                        &m_hLinkMapping);
-    return m_pProcessLink != nullptr;
+    if (m_pProcessLink == nullptr) return false;
+    m_GameLink.AttachProcessLink(m_pProcessLink, m_szShareName, GetSafeHwnd(), g_GlobalUnits.m_szProgramDirectory);
+    return true;
 }
 
 void CRoomViewItem::CloseGameLink() {
+    m_GameLink.AttachProcessLink(nullptr, L"", nullptr, L"");
     CloseProcessLink(m_pProcessLink, m_hLinkMapping);
     m_pProcessLink = nullptr;
     m_hLinkMapping = nullptr;
@@ -198,6 +206,7 @@ void CRoomViewItem::CloseGameLink() {
 void CRoomViewItem::CloseRoomViewItem() {
     if (m_SocketModule.m_pInterface != nullptr) m_SocketModule.m_pInterface->CloseSocket(false);
     KillTimer(IDT_GAME_GUARD);
+    m_GameLink.StopGameClient();
     CloseGameLink();
     if (GetSafeHwnd() != nullptr) DestroyWindow();
 }
@@ -215,8 +224,12 @@ bool CRoomViewItem::QueryExitRoom() {
                     MB_ICONINFORMATION);
         return false;
     }
-    // No game program runs for this page.
-    return true;
+    HWND hGameWindow = m_GameLink.GetGameWindow();
+    if (hGameWindow == nullptr || !::IsWindow(hGameWindow)) return true;
+    if (pMe->cbUserStatus != USER_PLAYING && pMe->cbUserStatus != USER_OFFLINE) return true;
+    ShowMessage(L"您已经在本房间打开了游戏客户端，请您先关闭游戏再退出房间。", 5, MB_ICONINFORMATION);
+    m_GameLink.ShowGameFrame();
+    return false;
 }
 
 CWnd* CRoomViewItem::MainWindow() { return AfxGetMainWnd(); }
@@ -322,7 +335,7 @@ void CRoomViewItem::RepaintPage() {
 void CRoomViewItem::RefreshPlazaItems() {}
 
 void CRoomViewItem::StartGuardTimer() {
-    if (GetSafeHwnd() != nullptr) SetTimer(IDT_GAME_GUARD, 2000, nullptr);
+    if (GetSafeHwnd() != nullptr) SetTimer(IDT_GAME_GUARD, GAME_GUARD_ELAPSE, nullptr);
 }
 
 bool CRoomViewItem::SendShopData(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize) {
@@ -334,8 +347,17 @@ void CRoomViewItem::OnServiceMessage(const tagCommandHead& Command, void* pData,
     DeliverRoomServiceMessage(Command, pData, wDataSize);
 }
 
+void CRoomViewItem::StopGuardTimer() {
+    if (GetSafeHwnd() != nullptr) KillTimer(IDT_GAME_GUARD);
+}
+
 void CRoomViewItem::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent == IDT_GAME_GUARD && m_RoomStatus != RS_SERVICE) KillTimer(IDT_GAME_GUARD);
+    if (nIDEvent == IDT_GAME_GUARD) m_GameLink.OnGuardTimer();
+}
+
+BOOL CRoomViewItem::OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct) {
+    if (m_RecvCopyData.OnCopyData(pWnd->GetSafeHwnd(), pCopyDataStruct)) return TRUE;
+    return CDialog::OnCopyData(pWnd, pCopyDataStruct);
 }
 
 void CRoomViewItem::LoadCustomFace(DWORD dwUserID, BYTE cbFaceVersion) {

@@ -11,6 +11,7 @@
 #include "controls/SkinButton.h"
 #include "controls/SkinRichEdit.h"
 #include "hall/frame/ViewItem.h"
+#include "hall/room/RoomGameLink.h"
 #include "hall/room/RoomProtocol.h"
 #include "hall/room/TableFrame.h"
 #include "hall/room/UserListView.h"
@@ -130,7 +131,18 @@ public:
     bool CheckGameVersion() override;
     BYTE GetMatchState() override { return m_cbMatchState; }
     void SetMatchState(BYTE cbState) override { m_cbMatchState = cbState; }
-    void SendUserScoreToGame(IUserItem* pIUserItem) override {}
+    // The game program, through the room's game link.
+    int StartGameClient() override { return m_GameLink.StartGameClient(); }
+    void StopGameClient(bool bKeepProcess) override { m_GameLink.StopGameClient(bKeepProcess); }
+    bool SendToGame(WORD wMainCmdID, WORD wSubCmdID, const void* pData, WORD wDataSize) override {
+        return m_GameLink.SendToGame(wMainCmdID, wSubCmdID, pData, wDataSize);
+    }
+    void SendPlayerEnter(IUserItem* pIUserItem) override { m_GameLink.SendPlayerEnter(pIUserItem); }
+    void SendUserScoreToGame(IUserItem* pIUserItem) override { m_GameLink.SendUserScoreToGame(pIUserItem); }
+    void SendUserOrder(IUserItem* pIUserItem, WORD wOrder) override { m_GameLink.SendUserOrder(pIUserItem, wOrder); }
+    bool ShowGameWindow() override { return m_GameLink.ShowGameFrame(); }
+    void StopGuardTimer() override;
+    CRoomGameLink& GetGameLink() { return m_GameLink; }
 
     enRoomStatus GetStatus() const { return m_RoomStatus; }
     CTableFrame& GetTableFrame() { return m_TableFrame; }
@@ -151,6 +163,7 @@ protected:
     bool CreateGameLink();
     void CloseGameLink();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
     afx_msg LRESULT OnRoomClose(WPARAM wParam, LPARAM lParam);
     afx_msg void OnExitRoom();
     afx_msg void OnShowPlaza();
@@ -177,6 +190,8 @@ protected:
     HANDLE m_hLinkMapping;
     tagProcessLink* m_pProcessLink;
     WCHAR m_szShareName[PROCESS_LINK_NAME_MAX + 1];
+    CRoomGameLink m_GameLink;
+    CIPCRecvCopyData m_RecvCopyData;
     // The boxes this room has open (their windows); only these are closed
     // when a new system message arrives.
     std::vector<HWND> m_OwnBoxes;
