@@ -204,7 +204,7 @@ protected:
     DWORD m_dwOldVersion = 0;
 };
 
-TEST_F(RoomGameLink, DISABLED_GameStartsLinksRelaysAndQuits) {
+TEST_F(RoomGameLink, GameStartsLinksRelaysAndQuits) {
     // Table 3 has one player at chair 0; the own user takes chair 2.
     ClickChair(3, 2);
     ASSERT_TRUE(zqtest::PumpUntil([&] { return ServerLogHas("sit table=3 chair=2 password= -> ok"); }, 10000));
