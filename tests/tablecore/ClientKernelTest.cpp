@@ -368,6 +368,57 @@ TEST_F(ClientKernel, SystemMessageClosingTheGame) {
     EXPECT_TRUE(m_pKernel->IsAllowQuitGame());
 }
 
+TEST_F(ClientKernel, PartyInvitationAndMatchPrize) {
+    SeatTable();
+    const wchar_t szInvite[] = L"来玩";
+    Body Invite = {7, 0};
+    Invite.insert(Invite.end(), (const BYTE*)szInvite, (const BYTE*)szInvite + sizeof(szInvite));
+    EXPECT_TRUE(Feed(IPC_MAIN_RELAY, 2, kernelmsg::Relay(101, 102, Invite)));
+    tagMatchPrizeHead Prize = {3, {0, 0}, 2, 100, 0, 1};
+    Body PrizeBody = kernelmsg::Of(Prize);
+    PrizeBody.insert(PrizeBody.end(), {'x', 0, 0, 0});
+    EXPECT_TRUE(Feed(IPC_MAIN_RELAY, 2, kernelmsg::Relay(101, 112, PrizeBody)));
+    Lines Kernel;
+    for (const std::wstring& Line : TakeLog())
+        if (Line.compare(0, 7, L"socket ") != 0) Kernel.push_back(Line);
+    EXPECT_EQ((Lines{L"box 测试房 | 来玩 | 30 1", L"proxy face 001273 \n----------------------------------",
+                     L"proxy face 001273     我，恭喜您在“测试房”比赛中获得了第 3 名！奖品如下：",
+                     L"proxy face 001273     ◆ 2 奖牌", L"proxy face 001273     ◆ 100 金币",
+                     L"proxy face 001273 您在本次赛事中曾荣获过 1 次“冠军”，加油！",
+                     L"proxy face 001273 ----------------------------------"}),
+              Kernel);
+}
+
+// A match room: a member of the match group without a table is kept, the
+// own record entering again leaves first, the match line reaches the sink,
+// and watching again resets the table.
+TEST_F(ClientKernel, MatchRoomGroupAndLine) {
+    ASSERT_TRUE(Feed(IPC_MAIN_SETUP, IPC_SUB_TABLE_CONFIG, kernelmsg::Config(kMe, 0xFFFF, 0xFFFF, 4, GAME_GENRE_MATCH)));
+    wchar_t szTitle[128] = L"";
+    GetWindowTextW(m_hWndFrame, szTitle, 128);
+    EXPECT_STREQ(L"麻将 ［ 测试房 ］", szTitle);
+    Body Member = kernelmsg::Enter(kMe, 0xFFFF, 0xFFFF, USER_FREE, 1, L"我");
+    Member[offsetof(tagPlayerEnterHead, dwMatchValue1)] = 1;
+    EXPECT_TRUE(Feed(IPC_MAIN_PLAYER, IPC_SUB_PLAYER_ENTER, Member));
+    ASSERT_NE(nullptr, m_pKernel->GetMeUserInfo());
+    EXPECT_FALSE(m_pKernel->IsAllowQuitGame()) << "in the match";
+    Body Seated = kernelmsg::Enter(kMe, 4, 2, USER_SEATED, 1, L"我");
+    Seated[offsetof(tagPlayerEnterHead, dwMatchValue1)] = 1;
+    EXPECT_TRUE(Feed(IPC_MAIN_PLAYER, IPC_SUB_PLAYER_ENTER, Seated));
+    EXPECT_EQ(m_pKernel->GetMeUserInfo(), m_pKernel->GetUserData(2));
+    EXPECT_EQ(nullptr, m_pKernel->EnumLookonUserItem(0));
+    tagMatchQueue Queue = {5, kMe, 2, {0, 0}};
+    EXPECT_TRUE(Feed(IPC_MAIN_MATCH, IPC_SUB_MATCH_QUEUE, kernelmsg::Of(Queue)));
+    EXPECT_TRUE(Feed(IPC_MAIN_PLAYER, IPC_SUB_PLAYER_STATUS, kernelmsg::Status(kMe, USER_LOOKON)));
+    EXPECT_EQ((Lines{L"enter id=10001 chair=65535 lookon=0 notify=1 nick=我", L"order count=30 order=5",
+                     L"leave id=10001 chair=65535 lookon=1 notify=1",
+                     L"enter id=10001 chair=2 lookon=0 notify=1 nick=我", L"order count=30 order=5",
+                     L"matchline id=10001 pos=2 count=5",
+                     L"status id=10001 chair=2 status=4 lookon=1 notify=1 refresh=0", L"reset view=0"}),
+              TakeLog());
+    EXPECT_EQ(nullptr, m_pKernel->GetMeUserInfo());
+}
+
 TEST_F(ClientKernel, LookonControlWhileWatching) {
     ASSERT_TRUE(Feed(IPC_MAIN_SETUP, IPC_SUB_TABLE_CONFIG, kernelmsg::Config(kMe, 2, 1, 4)));
     ASSERT_TRUE(Feed(IPC_MAIN_PLAYER, IPC_SUB_PLAYER_ENTER, kernelmsg::Enter(kMe, 2, 1, USER_LOOKON, 1, L"我")));
