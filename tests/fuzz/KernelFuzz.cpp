@@ -118,7 +118,7 @@ public:
 
     zqfuzz::Verdict Run(const Bytes& Data) override {
         CQuietSink Sink;
-        CClientKernel* pKernel = new CClientKernel(10);  // a short tick: the clock thread ends fast
+        CClientKernel* pKernel = new CClientKernel();
         if (!pKernel->InitClientKernel(L"", &Sink)) zqfuzz::Fail("the kernel did not start");
         bool bAllTaken = true;
         size_t nPos = 0;
