@@ -620,15 +620,20 @@ void RoomProtocolFeedReset() {
     CUserManager::DestroyFreeItems();
 }
 
+CRoomProtocol* RoomProtocolFeedRoom(bool bMatchServer) {
+    FeedFixture*& pTarget = g_pFeedRooms[bMatchServer ? 1 : 0];
+    if (pTarget == nullptr) pTarget = new FeedFixture(bMatchServer);
+    return &pTarget->Room;
+}
+
 bool RoomProtocolFeed(const void* pBuffer, size_t cbSize, bool bMatchServer) {
     if (pBuffer == nullptr || cbSize < sizeof(tagCommandHead) || cbSize > sizeof(tagCommandHead) + SOCKET_DATA_MAX)
         return false;
-    FeedFixture*& pTarget = g_pFeedRooms[bMatchServer ? 1 : 0];
-    if (pTarget == nullptr) pTarget = new FeedFixture(bMatchServer);
+    CRoomProtocol* pRoom = RoomProtocolFeedRoom(bMatchServer);
     tagCommandHead Command;
     memcpy(&Command, pBuffer, sizeof(Command));
     // The body in place: it ends where the caller's buffer ends.
     WORD wDataSize = (WORD)(cbSize - sizeof(tagCommandHead));
     void* pBody = const_cast<BYTE*>(static_cast<const BYTE*>(pBuffer) + sizeof(tagCommandHead));
-    return pTarget->Room.OnSocketRead(Command, wDataSize > 0 ? pBody : nullptr, wDataSize, nullptr);
+    return pRoom->OnSocketRead(Command, wDataSize > 0 ? pBody : nullptr, wDataSize, nullptr);
 }

@@ -229,3 +229,5 @@ protected:
 // result (false: the link would close).
 bool RoomProtocolFeed(const void* pBuffer, size_t cbSize, bool bMatchServer);
 void RoomProtocolFeedReset();
+// The feed's room of a normal or of a match server, made on first use.
+CRoomProtocol* RoomProtocolFeedRoom(bool bMatchServer);

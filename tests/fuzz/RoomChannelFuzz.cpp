@@ -10,8 +10,6 @@
 #include "FuzzFolder.h"
 #include "FuzzHarness.h"
 #include "FuzzPages.h"
-#include "hall/frame/GlobalUnits.h"
-#include "hall/plaza/ServerItemView.h"
 #include "hall/room/RoomGameLink.h"
 #include <string.h>
 
@@ -80,29 +78,10 @@ public:
 
     bool Start() override {
         if (!m_Folder.Enter(L"RoomChannel")) return false;
-        m_ServerList.SetVersionInfoCheck(nullptr);
-        m_ServerList.InsertDefaultTitle();
-        tagGameTypeInfo Type = {};
-        Type.wTypeID = 1;
-        m_ServerList.InsertGameType(&Type, 1);
-        tagGameKindInfo Kind = {};
-        Kind.wTypeID = 1;
-        Kind.wKindID = 10;
-        wcscpy(Kind.szProcessName, L"TileClient.exe");
-        m_ServerList.InsertGameKind(&Kind, 1);
-        tagGameServerInfo Server = {};
-        Server.wKindID = 10;
-        Server.wServerID = 1;
-        Server.wServerType = GAME_GENRE_GOLD;
-        m_ServerList.InsertGameServer(&Server, 1);
-        memset(&m_LogonUser, 0, sizeof(m_LogonUser));
-        m_LogonUser.dwUserID = 1;
         m_hGame = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
         m_hStranger = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-        wchar_t szName[PROCESS_LINK_NAME_MAX + 1];
-        if (!BuildShareName(L"fuzz", GetCurrentProcessId(), (long)GetTickCount(), 0, szName)) return false;
-        m_pRecord = CreateProcessLink(szName, nullptr, m_hStranger, &m_hMapping);
-        wcscpy(m_szShareName, szName);
+        if (!BuildShareName(L"fuzz", GetCurrentProcessId(), (long)GetTickCount(), 0, m_szShareName)) return false;
+        m_pRecord = CreateProcessLink(m_szShareName, nullptr, m_hStranger, &m_hMapping);
         return m_hGame != nullptr && m_hStranger != nullptr && m_pRecord != nullptr;
     }
 
@@ -132,15 +111,16 @@ public:
     std::vector<DWORD> Bounds() override { return {0, 3, 4, 5, IPC_RELAY_DATA_MAX, IPC_PACKET_DATA_MAX, 0xFFFF}; }
 
     zqfuzz::Verdict Run(const Bytes& Data) override {
-        // A fresh room: me seated at table 0, in service, the game linked.
-        CRoomProtocol Room;
+        // A fresh room of the feed (its own user's id is 1): me seated at
+        // table 0, in service, the game linked.
+        RoomProtocolFeedReset();
+        CRoomProtocol& Room = *RoomProtocolFeedRoom(false);
         CountingSocket Socket;
-        Room.InitRoomProtocol(m_ServerList.SearchGameServer(10, 1), &m_ServerList, &m_LogonUser, nullptr);
         Room.SetClientSocket(&Socket);
-        Feed(Room, ROOM_MAIN_CONFIG, ROOM_CONFIG_SERVER, {0, 0, 2, 0, 4, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        Feed(ROOM_MAIN_CONFIG, ROOM_CONFIG_SERVER, {0, 0, 2, 0, 4, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0});
         Bytes Me(96, 0);
-        Me[4] = 1, Me[24] = 0, Me[25] = 0, Me[26] = 0, Me[27] = 0, Me[28] = USER_SEATED;
-        Feed(Room, ROOM_MAIN_USER, ROOM_USER_COME, Me);
+        Me[4] = 1, Me[28] = USER_SEATED;
+        Feed(ROOM_MAIN_USER, ROOM_USER_COME, Me);
         Room.SetRoomStatus(RS_SERVICE);
         SelfLink Link(Room);
         Link.AttachProcessLink(m_pRecord, m_szShareName, m_hStranger, L"C:\\");
@@ -178,20 +158,20 @@ public:
             }
         }
         Link.StopGameClient(true);
-        CUserManager::DestroyFreeItems();
+        Room.SetClientSocket(nullptr);
+        RoomProtocolFeedReset();
         return bAllTaken ? zqfuzz::Accepted : zqfuzz::Refused;
     }
 
 private:
-    void Feed(CRoomProtocol& Room, WORD wMain, WORD wSub, Bytes Body) {
-        tagCommandHead Command = {wMain, wSub};
-        Room.OnSocketRead(Command, Body.data(), (WORD)Body.size(), nullptr);
+    void Feed(WORD wMain, WORD wSub, const Bytes& Body) {
+        Bytes Message = {(BYTE)wMain, (BYTE)(wMain >> 8), (BYTE)wSub, (BYTE)(wSub >> 8)};
+        Message.insert(Message.end(), Body.begin(), Body.end());
+        RoomProtocolFeed(Message.data(), Message.size(), false);
     }
 
     zqfuzz::RunFolder m_Folder;
     zqfuzz::GuardedBuffer<BYTE> m_Body;
-    CServerListData m_ServerList;
-    tagLogonUser m_LogonUser;
     HWND m_hGame = nullptr;
     HWND m_hStranger = nullptr;
     HANDLE m_hMapping = nullptr;

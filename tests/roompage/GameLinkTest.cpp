@@ -471,6 +471,31 @@ TEST_F(GameLink, RecordsFieldByField) {
     EXPECT_FALSE(Link.SendToGame(IPC_MAIN_PROCESS, IPC_SUB_SETUP_DONE, nullptr, 0));
 }
 
+// In a match room without a table of mine: everyone else without a table
+// who is not looking on, and whoever shares my match values.
+TEST_F(GameLink, MatchGroupTableUsers) {
+    f.Configure(GAME_GENRE_MATCH, 8, 4);
+    struct User {
+        DWORD dwUserID;
+        DWORD dwMatch1, dwMatch2;
+        WORD wTable;
+    } const kUsers[] = {
+        {kMyUserID, 5, 6, INVALID_TABLE}, {2001, 5, 6, 2}, {2002, 7, 8, 2}, {2003, 0, 0, INVALID_TABLE},
+        {2004, 5, 7, 3},
+    };
+    for (const User& u : kUsers) {
+        Bytes b = RoomFixture::MatchUserCome(u.dwUserID, L"选手", u.dwMatch1, u.dwMatch2, 100, 0);
+        ASSERT_TRUE(f.Read(ROOM_MAIN_USER, ROOM_USER_COME, b)) << u.dwUserID;
+        f.User(u.dwUserID)->GetUserData()->wTableID = u.wTable;
+    }
+    Host.GameMessages.clear();
+    ASSERT_TRUE(Link.SendTableUsers());
+    std::vector<std::string> Users;
+    for (const std::string& s : Heads())
+        if (s.find(" user ") != std::string::npos) Users.push_back(s.substr(s.find(" user ") + 6));
+    EXPECT_EQ((std::vector<std::string>{"1000", "2001", "2003"}), Users);
+}
+
 // Without a seat or a match group there are no table users to send.
 TEST_F(GameLink, TableUsersNeedASeat) {
     ASSERT_TRUE(f.Come(kMyUserID, L"我自己"));
@@ -610,31 +635,49 @@ TEST_F(GameLink, GuardRestartsOnlyAGameThatIsGone) {
     EXPECT_EQ((std::vector<std::wstring>{L"StopGuardTimer"}), TakeLog());
 }
 
+// The game closes its channel: the room leaves the table for it; a match
+// player without a table leaves the game and the room closes.
 TEST_F(GameLink, ChannelCloseLeavesTheTable) {
     struct Case {
+        const char* pszName;
+        WORD wServerType;
+        WORD wTable;
         BYTE cbStatus;
+        DWORD dwMatchValue;
         std::vector<std::string> Sent;
+        bool bClosesRoom;
     } const kCases[] = {
-        {USER_PLAYING, {"2/4", "2/3"}},
-        {USER_SEATED, {"2/3"}},
+        {"playing", GAME_GENRE_GOLD, 3, USER_PLAYING, 0, {"2/4", "2/3"}, false},
+        {"seated", GAME_GENRE_GOLD, 3, USER_SEATED, 0, {"2/3"}, false},
+        {"at no table", GAME_GENRE_GOLD, INVALID_TABLE, USER_FREE, 0, {}, false},
+        {"in a match", GAME_GENRE_MATCH, INVALID_TABLE, USER_FREE, 5, {"2/4"}, true},
     };
     SeatUsers();
     for (const Case& c : kCases) {
-        f.User(kMyUserID)->GetUserData()->cbUserStatus = c.cbStatus;
-        ASSERT_EQ(1, Link.StartGameClient());
-        ASSERT_TRUE(Linked());
+        f.Configure(c.wServerType, 8, 4);
+        tagUserData* pMe = f.User(kMyUserID)->GetUserData();
+        pMe->wTableID = c.wTable;
+        pMe->cbUserStatus = c.cbStatus;
+        pMe->dwMatchValue1 = c.dwMatchValue;
+        DeleteFileW(LogPath.c_str());
+        ASSERT_EQ(1, Link.StartGameClient()) << c.pszName;
+        ASSERT_TRUE(Linked()) << c.pszName;
         ASSERT_TRUE(zqtest::PumpUntil([&] { return f.Socket.SentPackets.size() >= 2; }, 5000));
         size_t nSent = f.Socket.SentPackets.size();
         TakeLog();
         Steer(200);
-        ASSERT_TRUE(ProcessEnded());
-        EXPECT_EQ(c.Sent, SocketSends(nSent)) << (int)c.cbStatus;
+        ASSERT_TRUE(ProcessEnded()) << c.pszName;
+        EXPECT_EQ(c.Sent, SocketSends(nSent)) << c.pszName;
         std::vector<std::wstring> Log = TakeLog();
-        EXPECT_NE(Log.end(), std::find(Log.begin(), Log.end(), L"StopGuardTimer"));
-        EXPECT_EQ(nullptr, Link.GetGameWindow());
-        EXPECT_EQ(nullptr, Link.GetProcessInformation().hProcess);
-        EXPECT_EQ(nullptr, pRecord->hGameFrame);
+        auto Has = [&](const wchar_t* psz) { return std::find(Log.begin(), Log.end(), psz) != Log.end(); };
+        EXPECT_EQ(c.bClosesRoom, Has(L"CloseRoom 1")) << c.pszName;
+        // Closing the room stops the game itself; otherwise the link is
+        // dropped at once, the process left to end by itself.
+        EXPECT_EQ(!c.bClosesRoom, Has(L"StopGuardTimer")) << c.pszName;
+        EXPECT_EQ(c.bClosesRoom, Link.GetGameWindow() != nullptr) << c.pszName;
+        EXPECT_EQ(c.bClosesRoom, Link.GetProcessInformation().hProcess != nullptr) << c.pszName;
         f.Socket.SentPackets.clear();
+        zqtest::TakeAssertLines();
     }
 }
 

@@ -399,9 +399,9 @@ TEST_F(RoomPageLink, RefusalsAndBadConfigurations) {
 
 // A program folder whose kind folder has TileClient's table pictures, for a
 // kind whose program is the version-only stand-in of the tests' folder.
-std::wstring MakeStandInFolder() {
+std::wstring MakeStandInFolder(const wchar_t* pszKindFolder = L"RoomGameStandIn") {
     std::wstring Folder = zqtest::ScratchDir(L"RoomEntry");
-    std::wstring Kind = Folder + L"RoomGameStandIn\\";
+    std::wstring Kind = Folder + pszKindFolder + L"\\";
     CreateDirectoryW(Kind.c_str(), nullptr);
     std::wstring Art = zqtest::BinDir() + L"TileClient\\";
     WIN32_FIND_DATAW Find;
@@ -582,20 +582,18 @@ TEST_F(RoomPageLink, ClosesOnlyItsOwnBox) {
 // version-only stand-in (1.0.0.0) in the program folder.
 class RoomSeatLink : public RoomPageLink {
 protected:
-    // Enters the TileClient room, the kind's version given.
-    void EnterWithVersion(DWORD dwClientVersion) {
-        std::wstring Folder = MakeStandInFolder();
-        // The stand-in lies beside the test program.
-        wchar_t szSelf[MAX_PATH] = L"";
-        GetModuleFileNameW(nullptr, szSelf, MAX_PATH);
-        std::wstring Self = szSelf;
-        std::wstring StandIn = Self.substr(0, Self.find_last_of(L'\\') + 1) + L"RoomGameStandIn.exe";
-        ASSERT_TRUE(CopyFileW(StandIn.c_str(), (Folder + L"RoomGameStandIn.exe").c_str(), FALSE));
+    // Enters the TileClient room, the kind's version given, its program one
+    // of the stand-ins beside the test program.
+    void EnterWithVersion(DWORD dwClientVersion, const wchar_t* pszProgram = L"RoomGameStandIn.exe") {
+        std::wstring Program = pszProgram;
+        std::wstring Folder = MakeStandInFolder(Program.substr(0, Program.find(L'.')).c_str());
+        std::wstring StandIn = zqtest::TestDir() + pszProgram;
+        ASSERT_TRUE(CopyFileW(StandIn.c_str(), (Folder + pszProgram).c_str(), FALSE));
         ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(Folder.c_str()));
         Enter("\"normal\"");
         CListKind* pKind = GetLobbyServerList().SearchGameKind(10);
         ASSERT_NE(nullptr, pKind);
-        wcscpy(pKind->m_GameKind.szProcessName, L"RoomGameStandIn.exe");
+        wcscpy(pKind->m_GameKind.szProcessName, pszProgram);
         pKind->m_GameKind.dwClientVersion = dwClientVersion;
         ASSERT_TRUE(WaitFor(RS_SERVICE));
         zqtest::Pump(200);
@@ -731,6 +729,68 @@ TEST_F(RoomSeatLink, SingleTableViewSeatsMe) {
     ASSERT_TRUE(Frame.AttachSingleTableView(7, &View));
     View.DestroyWindow();
     EXPECT_EQ(INVALID_TABLE, View.GetTableID());
+}
+
+// The page starts the kind's program when I sit, answers its channel on
+// the page window with the set-up, relays the game's messages to the game
+// server, and closing the room makes the game quit.
+TEST_F(RoomSeatLink, SeatStartsTheGameAndClosingTheRoomEndsIt) {
+    std::wstring Log = zqtest::ScratchDir(L"RoomPageProbe") + L"probe.txt";
+    SetEnvironmentVariableW(L"LINKPROBE_LOG", Log.c_str());
+    SetEnvironmentVariableW(L"LINKPROBE_MODE", L"");
+    EnterWithVersion(0x01000000, L"LinkProbe.exe");
+    auto ProbeLines = [&] {
+        std::vector<std::string> v;
+        FILE* pFile = _wfopen(Log.c_str(), L"rb");
+        if (pFile == nullptr) return v;
+        static char sz[16 + 2 * IPC_PACKET_MAX];
+        // Each line up to its end, a received message as its main and sub.
+        while (fgets(sz, sizeof(sz), pFile)) {
+            std::string Line(sz, strcspn(sz, "\r\n"));
+            if (Line.compare(0, 5, "recv ") == 0) Line = Line.substr(0, Line.find(' ', Line.find(' ', 5) + 1));
+            v.push_back(Line);
+        }
+        fclose(pFile);
+        return v;
+    };
+    auto Has = [&](const std::string& Line) {
+        std::vector<std::string> v = ProbeLines();
+        return std::find(v.begin(), v.end(), Line) != v.end();
+    };
+    ClickChair(5, 1);
+    ASSERT_TRUE(Seated(5, 1));
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return Has("recv 4 1"); }, 15000));
+    CRoomGameLink& Link = m_pRoom->GetGameLink();
+    ASSERT_NE(nullptr, Link.GetGameWindow());
+    HANDLE hProcess = nullptr;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), Link.GetProcessInformation().hProcess, GetCurrentProcess(),
+                                &hProcess, 0, FALSE, DUPLICATE_SAME_ACCESS));
+    // The set-up in order: the configuration, me and my property block,
+    // whoever else sits at table 5, set-up done.
+    std::vector<std::string> Got;
+    for (const std::string& Line : ProbeLines())
+        if (Line.compare(0, 5, "recv ") == 0) Got.push_back(Line);
+    ASSERT_GE(Got.size(), 4u);
+    EXPECT_EQ("recv 2 1", Got[0]);
+    EXPECT_EQ("recv 3 1", Got[1]);
+    EXPECT_EQ("recv 1 2", Got[2]);
+    EXPECT_EQ("recv 4 1", Got.back());
+    // The game's messages on set-up done reached the game server.
+    EXPECT_TRUE(zqtest::PumpUntil(
+        [&] {
+            std::string Text = m_Server.LogText();
+            return Text.find("game main=101 sub=101 size=1") != std::string::npos &&
+                   Text.find("game main=100 sub=7 size=0") != std::string::npos;
+        },
+        10000));
+    // Closing the room: the quit message, and the game has ended.
+    m_pRoom->CloseRoomViewItem();
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(hProcess, 10000));
+    CloseHandle(hProcess);
+    std::vector<std::string> v = ProbeLines();
+    ASSERT_GE(v.size(), 2u);
+    EXPECT_EQ("recv 4 2", v[v.size() - 2]);
+    EXPECT_EQ("exit", v.back());
 }
 
 }  // namespace
