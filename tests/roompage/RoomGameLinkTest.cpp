@@ -4,6 +4,7 @@
 // the set-up in order, its game message goes to the server and the server's
 // answer comes back byte for byte; closing the room sends the quit and the
 // game has ended by itself afterwards.
+#include "GameLink.h"
 #include "components/courier/HintMsgBox.h"
 #include "hall/frame/DlgControlBar.h"
 #include "hall/frame/GlobalUnits.h"
@@ -229,6 +230,19 @@ TEST_F(RoomGameLink, GameStartsLinksRelaysAndQuits) {
     std::string Token = Log[0].substr(Head.size(), Log[0].size() - Tail.size() - Head.size());
     EXPECT_EQ(std::string::npos, Token.find_first_not_of("0123456789")) << Token;
     EXPECT_EQ("linked", Log[1]);
+    // The token names the room's own record, which holds the game's frame.
+    HWND hWndGame = FindWindowW(L"TableTestGameFrame", nullptr);
+    ASSERT_NE(nullptr, hWndGame);
+    std::string Name = Log[0].substr(Log[0].find("/RoomToken:") + 11);
+    Name = Name.substr(0, Name.find(' '));
+    HANDLE hMapping = OpenFileMappingW(FILE_MAP_READ, FALSE, std::wstring(Name.begin(), Name.end()).c_str());
+    ASSERT_NE(nullptr, hMapping) << Name;
+    auto* pLink = static_cast<const tagProcessLink*>(MapViewOfFile(hMapping, FILE_MAP_READ, 0, 0, 0));
+    ASSERT_NE(nullptr, pLink);
+    EXPECT_EQ(m_pRoom->GetSafeHwnd(), pLink->hRoomWindow);
+    EXPECT_EQ(hWndGame, pLink->hGameFrame);
+    UnmapViewOfFile(pLink);
+    CloseHandle(hMapping);
 
     // The set-up in order: the own user, the property block, the other
     // player of the table; then the game's message.
@@ -247,8 +261,6 @@ TEST_F(RoomGameLink, GameStartsLinksRelaysAndQuits) {
     EXPECT_EQ("sent 100/1 size=16", SetUp.back());
 
     // Closing the room: the quit goes out, and the game has ended itself.
-    HWND hWndGame = FindWindowW(L"TableTestGameFrame", nullptr);
-    ASSERT_NE(nullptr, hWndGame);
     DWORD dwProcessID = 0;
     GetWindowThreadProcessId(hWndGame, &dwProcessID);
     HANDLE hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, dwProcessID);
