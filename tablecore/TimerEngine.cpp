@@ -1,9 +1,24 @@
 #include "TimerEngine.h"
 
+CTimerTickThread::CTimerTickThread()
+    : m_dwInterval(1000), m_dwLastWake(0), m_pEngine(nullptr),
+      m_hStopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
+CTimerTickThread::~CTimerTickThread() {
+    WakeToStop();
+    StopThread(INFINITE);
+    if (m_hStopEvent != nullptr) CloseHandle(m_hStopEvent);
+}
+
 void CTimerTickThread::Setup(CTimerEngine* pEngine, DWORD dwInterval) {
     m_pEngine = pEngine;
     m_dwInterval = dwInterval;
     m_dwLastWake = 0;
+    if (m_hStopEvent != nullptr) ResetEvent(m_hStopEvent);
+}
+
+void CTimerTickThread::WakeToStop() {
+    if (m_hStopEvent != nullptr) SetEvent(m_hStopEvent);
 }
 
 bool CTimerTickThread::OnThreadRunEvent() {
@@ -14,7 +29,11 @@ bool CTimerTickThread::OnThreadRunEvent() {
         DWORD dwSince = dwNow - m_dwLastWake;
         dwSleep = dwSince >= m_dwInterval ? 0 : m_dwInterval - dwSince;
     }
-    Sleep(dwSleep);
+    if (m_hStopEvent == nullptr) {
+        Sleep(dwSleep);
+    } else if (WaitForSingleObject(m_hStopEvent, dwSleep) == WAIT_OBJECT_0) {
+        return false;
+    }
     m_dwLastWake = GetTickCount();
     m_pEngine->OnTimerTick();
     return true;
@@ -25,6 +44,7 @@ CTimerEngine::CTimerEngine(DWORD dwTick)
 
 CTimerEngine::~CTimerEngine() {
     m_bRunning = 0;
+    m_Thread.WakeToStop();
     m_Thread.StopThread(INFINITE);
     KillAllTimer();
     for (tagTimerItem* pItem : m_FreeItems) delete pItem;

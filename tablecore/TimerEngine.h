@@ -21,8 +21,11 @@ class CTimerEngine;
 
 class CTimerTickThread : public CServiceThread {
 public:
-    CTimerTickThread() : m_dwInterval(1000), m_dwLastWake(0), m_pEngine(nullptr) {}
+    CTimerTickThread();
+    ~CTimerTickThread();
     void Setup(CTimerEngine* pEngine, DWORD dwInterval);
+    // Ends the wait of a tick at once: a stop does not wait out the tick.
+    void WakeToStop();
 
 protected:
     bool OnThreadRunEvent() override;
@@ -31,6 +34,7 @@ private:
     DWORD m_dwInterval;
     DWORD m_dwLastWake;
     CTimerEngine* m_pEngine;
+    HANDLE m_hStopEvent;
 };
 
 class TABLECORE_CLASS CTimerEngine {

@@ -21,7 +21,9 @@ the end of the configuration (3/104), the users (2/6, the own user first),
 the table states (4/100) and ROOM_LOGON_FINISH (1/102). It then keeps the
 tables and seats: sit (2/1), look on (2/2) and stand up (2/3) are answered
 with the user's new status (2/7) to every user of the room, or a refusal
-(2/15); a table whose chairs are all taken starts playing (4/101). Chat
+(2/15); a table whose chairs are all taken starts playing (4/101). A game
+message (main 100) goes back unchanged to its sender, the game's answer;
+frame messages (main 101) are only logged. Chat
 lines (2/16) go to everybody, whispers to sender and target only; short
 messages (2/17) get the server's time stamp and go back to the sender and
 on to the target when he is connected. The bank
@@ -133,6 +135,7 @@ Log: zqserver's lines ("sent" lines of the user list are summed up as "conn
     conn <n> manage robot data=
     conn <n> manage update what=<1|2|3> data=<hex>
     conn <n> rule|leftgame|banknotice|task|game|ignored main=<m> sub=<s> size=<n>
+    conn <n> game main=100 sub=<s> size=<n> data=<hex>
     conn <n> error bad request main=<m> sub=<s> size=<n>
 and "done errors=<n>" last. A kicked user without a connection of his own
 leaves the room; an invited user who is connected gets ROOM_USER_INVITE
@@ -164,6 +167,7 @@ SERVER_TYPE_GOLD = 2
 SERVER_TYPE_MATCH = 4
 
 MAIN_LOGON, MAIN_USER, MAIN_CONFIG, MAIN_STATUS = 1, 2, 3, 4
+MAIN_GAME, MAIN_FRAME = 100, 101
 MAIN_MANAGE, MAIN_MATCH, MAIN_TASK, MAIN_SYSTEM, MAIN_SERVICE = 5, 6, 7, 10, 12
 MATCH_CONTINUE, MATCH_SIGNUP, MATCH_QUIT, MATCH_GROUP, MATCH_QUEUE = 1, 2, 4, 5, 6
 MATCH_REQUEUE, MATCH_CONFIG, MATCH_LEFT = 8, 9, 11
@@ -897,7 +901,12 @@ def dispatch(link, room, me, packet):
         what = "banknotice"
     elif main == MAIN_TASK and sub == 1:
         what = "task" if len(data) == 4 else None
-    elif main in (100, 101):
+    elif main == MAIN_GAME:
+        # a game message goes back to its sender as the game's answer
+        link.log.write("conn %d game main=%d sub=%d size=%d data=%s" % (link.number, main, sub, len(data), data.hex()))
+        link.send(main, sub, data)
+        return True
+    elif main == MAIN_FRAME:
         what = "game"
     elif main == 0:
         return True  # the socket's own control messages

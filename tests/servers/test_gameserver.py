@@ -370,6 +370,20 @@ class ManageTest(unittest.TestCase):
         server.close()
 
 
+    def test_a_game_message_comes_back_to_its_sender_only(self):
+        body = bytes(range(16))
+        self.a.send(100, 1, body)
+        self.a.send(100, 2)
+        self.a.send(101, 101, b"\x00")
+        packets = self.a.rest(300)
+        self.assertEqual([(100, 1, body), (100, 2, b"")], [(p.main, p.sub, p.data) for p in packets])
+        self.assertEqual([], self.b.rest(300))
+        self.assertEqual([], self.server.errors())
+        self.assertEqual(["conn 1 game main=100 sub=1 size=16 data=" + body.hex(),
+                          "conn 1 game main=100 sub=2 size=0 data=", "conn 1 game main=101 sub=101 size=1"],
+                         [line for line in self.server.lines("game")])
+
+
 class BankTest(unittest.TestCase):
     def test_bank_requests_by_table(self):
         server = Server({"kinds": [10]})
