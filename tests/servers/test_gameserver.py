@@ -308,6 +308,19 @@ class RoomTest(unittest.TestCase):
                           "conn 1 private target=20001 colour=000000 text=你好"], self.server.lines("private"))
         self.assertEqual(["conn 1 error bad request main=2 sub=17 size=37"], self.server.errors())
 
+    def test_a_game_message_comes_back_to_its_sender_only(self):
+        body = bytes(range(16))
+        self.a.send(100, 1, body)
+        self.a.send(100, 2)
+        self.a.send(101, 101, b"\x00")
+        packets = self.a.rest(300)
+        self.assertEqual([(100, 1, body), (100, 2, b"")], [(p.main, p.sub, p.data) for p in packets])
+        self.assertEqual([], self.b.rest(300))
+        self.assertEqual([], self.server.errors())
+        self.assertEqual(["conn 1 game main=100 sub=1 size=16 data=" + body.hex(),
+                          "conn 1 game main=100 sub=2 size=0 data=", "conn 1 game main=101 sub=101 size=1"],
+                         [line for line in self.server.lines("game")])
+
 
 class ManageTest(unittest.TestCase):
     """A manager's requests and the invitation, read by their layouts."""
@@ -368,20 +381,6 @@ class ManageTest(unittest.TestCase):
         a.close()
         b.close()
         server.close()
-
-
-    def test_a_game_message_comes_back_to_its_sender_only(self):
-        body = bytes(range(16))
-        self.a.send(100, 1, body)
-        self.a.send(100, 2)
-        self.a.send(101, 101, b"\x00")
-        packets = self.a.rest(300)
-        self.assertEqual([(100, 1, body), (100, 2, b"")], [(p.main, p.sub, p.data) for p in packets])
-        self.assertEqual([], self.b.rest(300))
-        self.assertEqual([], self.server.errors())
-        self.assertEqual(["conn 1 game main=100 sub=1 size=16 data=" + body.hex(),
-                          "conn 1 game main=100 sub=2 size=0 data=", "conn 1 game main=101 sub=101 size=1"],
-                         [line for line in self.server.lines("game")])
 
 
 class BankTest(unittest.TestCase):
