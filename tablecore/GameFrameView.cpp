@@ -26,9 +26,11 @@ wchar_t g_szMatchPromotionType[256] = L"";
 
 CDlgPrizeTip* g_pPrizeTip = nullptr;
 
+}  // namespace
+
 // "/VideoGame:" of the command line, split at blanks, names case kept.
-BYTE ReadVideoGameFlag() {
-    const wchar_t* pszCursor = GetCommandLineW();
+BYTE CGameFrameView::ReadVideoGameFlag(const wchar_t* pszCommandLine) {
+    const wchar_t* pszCursor = pszCommandLine;
     const wchar_t szKey[] = L"/VideoGame:";
     const size_t nKey = wcslen(szKey);
     while (pszCursor != nullptr && *pszCursor != 0) {
@@ -43,6 +45,8 @@ BYTE ReadVideoGameFlag() {
     }
     return 0;
 }
+
+namespace {
 
 // The executable's name up to its first '.'.
 CString ProgramName() {
@@ -87,6 +91,13 @@ void DrawNumber(CPngImage& Strip, CDC* pDC, int x, int y, WORD wNumber) {
 
 }  // namespace
 
+const int CGameFrameView::m_nXFace;
+const int CGameFrameView::m_nYFace;
+const int CGameFrameView::m_nXTimer;
+const int CGameFrameView::m_nYTimer;
+const int CGameFrameView::m_nXBorder;
+const int CGameFrameView::m_nYBorder;
+
 BEGIN_MESSAGE_MAP(CGameFrameView, CWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
@@ -99,7 +110,7 @@ BEGIN_MESSAGE_MAP(CGameFrameView, CWnd)
 END_MESSAGE_MAP()
 
 CGameFrameView::CGameFrameView(bool bDoubleBuffer, UINT uColorCount, CThreadDraw* pThreadDraw)
-    : m_cbVideoGame(ReadVideoGameFlag()),
+    : m_cbVideoGame(ReadVideoGameFlag(GetCommandLineW())),
       m_cbTimerUpdate(1),
       m_rcScroll(SCROLL_BOX),
       m_rcScrollDirty(0, 0, 0, 0),

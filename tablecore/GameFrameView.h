@@ -168,6 +168,8 @@ public:
     IGameRankManager* GetRankManager() { return m_RankManagerModule.m_pInterface; }
     // The rectangle of the match-line picture in a view of that size.
     CRect GetMatchLineRect(int nWidth, int nHeight);
+    // 1 when "/VideoGame:" of the command line carries a non-zero number.
+    static BYTE ReadVideoGameFlag(const wchar_t* pszCommandLine);
     // The prize tip the view shows, once made.
     static CDlgPrizeTip* GetPrizeTip();
 
