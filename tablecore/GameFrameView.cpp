@@ -288,8 +288,8 @@ void CGameFrameView::OnPaint() {
                 m_BufferDC.CreateCompatibleDC(&dc);
                 m_BufferDC.SetBkMode(TRANSPARENT);
             }
-            m_BufferDC.SelectObject(&m_ViewFont);
-            m_BufferDC.SelectObject(CBitmap::FromHandle(hBitmap));
+            ::SelectObject(m_BufferDC.GetSafeHdc(), m_ViewFont.GetSafeHandle());
+            ::SelectObject(m_BufferDC.GetSafeHdc(), hBitmap);
             m_BufferBitmap.DeleteObject();
             m_BufferBitmap.Attach(hBitmap);
             m_sizeBackSize = sizeNew;

@@ -244,9 +244,9 @@ protected:
     CSize m_sizeBackSize;
     CRect m_rcDirty;
     bool m_bReDraw;
+    CFont m_ViewFont;  // outlives the buffer's DC it is selected into
     CBitmap m_BufferBitmap;
     CDC m_BufferDC;
-    CFont m_ViewFont;
 
     bool m_bCommonImages;
     bool m_bMatchImages;

@@ -61,7 +61,7 @@ public:
         const POINT Seats[4] = {{366, 440}, {640, 240}, {366, 40}, {90, 240}};
         for (int i = 0; i < 4; i++) {
             m_ptFace[i] = Seats[i];
-            m_ptName[i] = {Seats[i].x - 20, Seats[i].y + 52};
+            m_ptName[i] = {Seats[i].x, Seats[i].y + 72};
             m_ptTimer[i] = {Seats[i].x + 90, Seats[i].y + 24};
             m_ptReady[i] = {Seats[i].x + 24, Seats[i].y - 24};
         }
@@ -80,7 +80,7 @@ public:
             pDC->TextOut(m_ptName[i].x, m_ptName[i].y, CString(pUser->szNickName));
             if (pUser->cbUserStatus == USER_READY) DrawUserReady(pDC, m_ptReady[i].x, m_ptReady[i].y);
             DrawUserTimer(pDC, m_ptTimer[i].x, m_ptTimer[i].y, GetUserTimer(i), TimerDirection_None, 99);
-            DrawUserTrusteeship(i, pDC, m_ptFace[i].x, m_ptFace[i].y + 50);
+            DrawUserTrusteeship(i, pDC, m_ptFace[i].x + 2, m_ptFace[i].y + 50);
         }
     }
 };
@@ -188,12 +188,24 @@ TEST_F(GameFrameViewTest, PaintsUsersAndClocksThroughTheBackBuffer) {
     const POINT ptClock = m_View.m_ptTimer[1];
     EXPECT_NE(VIEW_BACK, Pixels.At(ptClock.x, ptClock.y - 20));
     EXPECT_EQ(VIEW_BACK, Pixels.At(m_View.m_ptTimer[0].x, m_View.m_ptTimer[0].y - 20));
-    EXPECT_GT(CountColour(Pixels, RGB(255, 236, 120), RECT{ptClock.x - 20, ptClock.y - 5, ptClock.x + 10, ptClock.y + 21}), 10);
+    {
+        // Exactly what DrawUserTimer draws there.
+        Surface Wanted(VIEW_CX, VIEW_CY, VIEW_BACK);
+        m_View.DrawUserTimer(CDC::FromHandle(Wanted.hdc()), ptClock.x, ptClock.y, 15, TimerDirection_None, 99);
+        int nDiffer = 0, nClock = 0;
+        for (int y = ptClock.y - 28; y < ptClock.y + 28; y++)
+            for (int x = ptClock.x - 28; x < ptClock.x + 28; x++) {
+                if (Wanted.At(x, y) != VIEW_BACK) nClock++;
+                if (Wanted.At(x, y) != Pixels.At(x, y)) nDiffer++;
+            }
+        EXPECT_GT(nClock, 1000);
+        EXPECT_EQ(0, nDiffer);
+    }
     // Ready mark at chair 0 only, trusteeship mark at chair 1 only.
     EXPECT_NE(VIEW_BACK, Pixels.At(m_View.m_ptReady[0].x, m_View.m_ptReady[0].y));
     EXPECT_EQ(VIEW_BACK, Pixels.At(m_View.m_ptReady[1].x, m_View.m_ptReady[1].y));
-    EXPECT_NE(VIEW_BACK, Pixels.At(m_View.m_ptFace[1].x + 22, m_View.m_ptFace[1].y + 60));
-    EXPECT_EQ(VIEW_BACK, Pixels.At(m_View.m_ptFace[0].x + 22, m_View.m_ptFace[0].y + 60));
+    EXPECT_NE(VIEW_BACK, Pixels.At(m_View.m_ptFace[1].x + 24, m_View.m_ptFace[1].y + 60));
+    EXPECT_EQ(VIEW_BACK, Pixels.At(m_View.m_ptFace[0].x + 24, m_View.m_ptFace[0].y + 60));
 
     // A clock change without repaint-on-clock leaves the picture; with it, the
     // clock goes.
@@ -654,7 +666,7 @@ TEST_F(GameFrameViewTest, ScreenshotOfAnEmptyGameViewWithUsers) {
     m_View.SetUserTimer(1, 18);
     m_View.SetUserTrusteeship(3, true);
     Paint();
-    EXPECT_NE(L"", SaveClientShot(m_View.GetSafeHwnd(), L"tablecore_game_view.png"));
+    EXPECT_NE(L"", SaveClientShot(m_View.GetSafeHwnd(), L"tablecore_game_view"));
     m_View.SetUserFaceRes(nullptr);
     pAvatarView->Release();
 }
