@@ -671,4 +671,127 @@ TEST_F(GameFrameViewTest, ScreenshotOfAnEmptyGameViewWithUsers) {
     pAvatarView->Release();
 }
 
+TEST_F(GameFrameViewTest, SizesBelowOneOrBeyondTheScreenAreIgnored) {
+    TakeLog();
+    m_View.SetWindowPos(nullptr, 0, 0, 0, 300, SWP_NOMOVE | SWP_NOZORDER);
+    m_View.SetWindowPos(nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN) + 1, 300, SWP_NOMOVE | SWP_NOZORDER);
+    m_View.SetWindowPos(nullptr, 0, 0, 600, 400, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(std::vector<std::wstring>{L"RectifyGameView 600 400"}, TakeLog());
+}
+
+TEST_F(GameFrameViewTest, ScoreOrderIsKeptAndNotRepaintedAtFirst) {
+    Paint();
+    int nPaints = m_View.m_nPaints;
+    m_View.SetScoreOrder(30, 4);
+    Paint();
+    EXPECT_EQ(nPaints, m_View.m_nPaints);
+    WORD wCount = 0, wOrder = 0;
+    m_View.GetScoreOrder(wCount, wOrder);
+    EXPECT_EQ(30, wCount);
+    EXPECT_EQ(4, wOrder);
+}
+
+TEST_F(GameFrameViewTest, ViewImagesTileOrStretch) {
+    // A 10 x 10 picture: red left half, green right half.
+    Surface Source(10, 10, RGB(255, 0, 0));
+    for (int y = 0; y < 10; y++)
+        for (int x = 5; x < 10; x++) Source.Set(x, y, RGB(0, 255, 0));
+    HBITMAP hCopy = (HBITMAP)CopyImage(Source.bitmap(), IMAGE_BITMAP, 0, 0, 0);
+    CSkinImage Image;
+    ASSERT_TRUE(Image.Attach(hCopy));
+    const struct {
+        enImageMode Mode;
+        POINT pt;
+        COLORREF cr;
+    } Cases[] = {
+        {ImageMode_Spread, {12, 3}, RGB(255, 0, 0)},   // second tile, left half
+        {ImageMode_Spread, {17, 13}, RGB(0, 255, 0)},
+        {ImageMode_Stretch, {12, 3}, RGB(255, 0, 0)},  // stretched over 780: red up to 390
+        {ImageMode_Stretch, {400, 300}, RGB(0, 255, 0)},
+        {ImageMode_Centre, {12, 3}, VIEW_BACK},
+    };
+    for (const auto& Case : Cases) {
+        Surface Drawn(VIEW_CX, VIEW_CY, VIEW_BACK);
+        m_View.DrawViewImage(CDC::FromHandle(Drawn.hdc()), Image, Case.Mode);
+        EXPECT_EQ(Case.cr, Drawn.At(Case.pt.x, Case.pt.y)) << Case.Mode << " " << Case.pt.x;
+    }
+}
+
+// A shop that records the present menu calls.
+class CRecordingShop : public IShopManager {
+public:
+    bool m_bOpen = false;
+    bool Release() override { return true; }
+    bool IsValid() override { return true; }
+    void* QueryInterface(const IID&, DWORD) override { return nullptr; }
+    int GetShopHeight() override { return 0; }
+    const void* GetPropertyRecord(WORD) override { return nullptr; }
+    const void* GetPresentRecord(WORD) override { return nullptr; }
+    bool SetShopInteraction(IZQUnknown*) override { return true; }
+    bool SetMessageProxy(IZQUnknown*) override { return true; }
+    void SetClientKind(BYTE) override {}
+    void SetHostWindow(CWnd*) override {}
+    void MoveShopWindow(int, int, int, int) override {}
+    void ShowBugle() override {}
+    void Reserved() override {}
+    void SetPresentTarget(tagUserData* pUserData) override { Record(L"target %u", (unsigned)pUserData->dwUserID); }
+    bool OpenPresentMenu(DWORD dwUserID, CVideoServiceControl* pVideoControl) override {
+        Record(L"menu %u %s", (unsigned)dwUserID, pVideoControl != nullptr ? L"video" : L"plain");
+        return m_bOpen;
+    }
+};
+
+TEST_F(GameFrameViewTest, PresentMenuGoesToTheShop) {
+    CRecordingShop Shop;
+    tagUserData User = MakeUser(77, L"北家", USER_SEATED);
+    m_View.SetUserInfo(2, &User);
+    m_View.ShowPresentMenu(2);  // no shop yet
+    m_View.SetShopManager(&Shop);
+    TakeLog();
+    m_View.ShowPresentMenu(3);  // no user
+    m_View.ShowPresentMenu(2);
+    Shop.m_bOpen = true;
+    m_View.ShowPresentMenu(2);
+    // Declined without the video component: nothing more.
+    EXPECT_EQ((std::vector<std::wstring>{L"target 77", L"menu 77 plain", L"target 77", L"menu 77 plain"}), TakeLog());
+}
+
+// A painter on threads: fills its frames with one colour.
+class CFillDraw : public CThreadDraw {
+public:
+    explicit CFillDraw(CWnd* pWnd) : CThreadDraw(pWnd) {}
+    ~CFillDraw() override { EndThread(); }
+    void DrawThreadFrame(CDC* pDC, int nWidth, int nHeight) override {
+        pDC->FillSolidRect(0, 0, nWidth, nHeight, RGB(10, 200, 30));
+        m_nWidth = nWidth;
+        m_nFrames++;
+    }
+    volatile LONG m_nFrames = 0;
+    volatile int m_nWidth = 0;
+};
+
+class CThreadDrawnView : public CTestView {
+public:
+    void UseThreadDraw(CThreadDraw* pThreadDraw) { m_pThreadDraw = pThreadDraw; }
+};
+
+TEST_F(GameFrameViewTest, ThreadDrawPaintsInsteadOfThePaintMessage) {
+    m_View.ShowWindow(SW_HIDE);
+    CThreadDrawnView View;
+    CFillDraw Draw(&View);
+    View.UseThreadDraw(&Draw);
+    View.SetViewSite(&m_Site);
+    ASSERT_TRUE(View.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(5, 5, 405, 305), &m_Frame, 12));
+    EXPECT_TRUE(PumpUntil([&] { return Draw.m_nFrames > 2 && Draw.m_nWidth == 400; }, 10000));
+    View.InvalidateRect(nullptr, FALSE);
+    View.UpdateWindow();
+    DrainMessages();
+    EXPECT_EQ(0, View.m_nPaints) << "the game's drawing is the painter's";
+    EXPECT_TRUE(PumpUntil([&] { return Capture(View.GetSafeHwnd()).At(200, 150) == RGB(10, 200, 30); }, 10000));
+    View.DestroyWindow();  // ends the painter's threads
+    LONG nFrames = Draw.m_nFrames;
+    Pump(100);
+    EXPECT_EQ(nFrames, Draw.m_nFrames);
+}
+
 }  // namespace
