@@ -347,7 +347,7 @@ void CGameFrameView::DrawMovePresents(CDC* pDC) {
     }
 }
 
-const tagUserData* CGameFrameView::GetUserInfo(WORD wChairID) const {
+tagUserData* CGameFrameView::GetUserInfo(WORD wChairID) const {
     return wChairID < MAX_VIEW_CHAIR ? m_pUserData[wChairID] : nullptr;
 }
 

@@ -94,7 +94,7 @@ public:
     void UpdateGameView(const CRect* pRect);
     void UpdateGameView(int x, int y, int cx, int cy);
 
-    const tagUserData* GetUserInfo(WORD wChairID) const;
+    tagUserData* GetUserInfo(WORD wChairID) const;
     WORD GetUserTimer(WORD wChairID) const;
 
     // Drawing for the game.
