@@ -16,3 +16,7 @@
 // The diploma's button strips (five frames, magenta key).
 #define IDB_DIPLOMA_SAVE 8109
 #define IDB_DIPLOMA_CLOSE 8110
+
+// The game view's match-line buttons (five frames, magenta key).
+#define IDB_MATCH_CONTINUE 8112
+#define IDB_MATCH_QUIT 8118
