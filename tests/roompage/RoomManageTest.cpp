@@ -206,6 +206,16 @@ TEST_F(RoomManage, UserMenuAsBuiltAndEachCommandAtTheServer) {
     m_pRoom->OnTableRightClick(7, 0, false);
     EXPECT_TRUE(g_MenuItems.empty());
 
+    // The chat items reach the room's chat: the target, then back to
+    // everybody; the short message opens his window.
+    Menu(kBot, IDM_USER_CHAT_WITH);
+    EXPECT_EQ(kBot, m_pRoom->GetRoomChat().GetTargetUserID());
+    EXPECT_EQ(std::wstring(User(kBot)->GetUserName()), m_pRoom->GetRoomChat().GetTargetName());
+    Menu(kBot, IDM_USER_CHAT_CANCEL);
+    EXPECT_EQ(0u, m_pRoom->GetRoomChat().GetTargetUserID());
+    Menu(kBot, IDM_USER_SHORT_MESSAGE);
+    EXPECT_NE(nullptr, m_pRoom->GetRoomChat().FindShortMessageWindow(kBot));
+
     // Each command, its confirmation answered yes, and the server's reading.
     m_pRoom->GetMeUserItem()->GetUserData()->wTableID = 5;   // as if seated, for the invitation
     struct Case {
