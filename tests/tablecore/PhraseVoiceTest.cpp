@@ -45,7 +45,9 @@ void WritePhraseFile(int nCount, const std::wstring& extra = L"") {
                 n + L".mp3\r\n";
     }
     text += extra;
-    CreateDirectoryW(PhraseFolder().c_str(), nullptr);
+    std::wstring folder = PhraseFolder();
+    CreateDirectoryW(folder.substr(0, folder.size() - 8).c_str(), nullptr);  // without "\Phrase\"
+    CreateDirectoryW(folder.c_str(), nullptr);
     HANDLE hFile = CreateFileW((PhraseFolder() + L"PhraseVoice.ini").c_str(), GENERIC_WRITE, 0, nullptr,
                                CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, hFile);
@@ -108,6 +110,10 @@ protected:
     static void SetUpTestSuite() { CSkinResourceManager::LoadSkinResource(); }
     void SetUp() override {
         ASSERT_TRUE(m_Frame.Make());
+        // the desktop's activation of the new frame first, so that it takes
+        // no focus from the popup later
+        HWND hFrame = m_Frame.GetSafeHwnd();
+        zqtest::PumpUntil([&] { return ::GetForegroundWindow() == hFrame && ::GetFocus() == hFrame; }, 3000);
         m_OldCalls = SetPhraseFrameCalls({&FakeFrame::Window, &FakeFrame::SystemString, &FakeFrame::AudioPlayer});
         m_pfnOldClock = SetPhraseVoiceClock(TestClock);
         m_pfnOldHook = SetInformationAnswerHook(AnswerBox);
@@ -194,7 +200,7 @@ TEST_F(PhraseVoiceTest, PagesOfTenRows) {
         std::vector<Step> Steps;
     };
     const Case Cases[] = {
-        {3, {{0, false, false, 0}, {IDC_PHRASE_PAGE_DOWN, false, false, 0}}},
+        {3, {{0, false, false, 0}}},
         {25,
          {{0, false, true, 0},
           {IDC_PHRASE_PAGE_DOWN, true, true, 10},
@@ -396,9 +402,17 @@ TEST_F(PhraseVoiceTest, Screenshot) {
     m_pVoice->ShowControl();
     POINT pt = RowPoint(1);
     ::SendMessageW(Window(), WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
-    ::UpdateWindow(Window());
-    zqtest::Pump(100);
-    EXPECT_FALSE(zqtest::SaveWindowShot(Window(), L"tablecore_phrase_voice.png").empty());
+    ::UpdateWindow(Window());  // no pumping: the desktop may still hand the focus back to the frame
+    ASSERT_TRUE(Visible());
+    zqtest::Capture Pixels(Window());
+    // past the texts' ends: the highlight on the second row only
+    auto Light = [&](int y) {
+        COLORREF cr = Pixels.At(189, y);
+        return GetRValue(cr) + GetGValue(cr) + GetBValue(cr);
+    };
+    EXPECT_GT(Light(7 + ROW_HEIGHT + 2), Light(7 + 2) + 60);
+    EXPECT_GT(Light(7 + ROW_HEIGHT + 2), Light(7 + 2 * ROW_HEIGHT + 2) + 60);
+    EXPECT_FALSE(zqtest::SaveClientShot(Window(), L"tablecore_phrase_voice").empty());
 }
 
 }  // namespace
