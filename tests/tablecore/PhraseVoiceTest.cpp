@@ -322,10 +322,10 @@ TEST_F(PhraseVoiceTest, DemoVoiceChosenByGenderPlaysToItsEnd) {
     const struct {
         BYTE cbGender;
         const wchar_t* pszFile;
-    } Cases[] = {{1, L"Girl03.mp3"}, {0, L"Boy03.mp3"}, {2, L"Boy03.mp3"}};
+    } Cases[] = {{1, L"Girl10.mp3"}, {0, L"Boy10.mp3"}, {2, L"Boy10.mp3"}};
     for (const auto& c : Cases) {
         m_Frame.Player.Notices.clear();
-        m_pVoice->PlayPhraseVoice(2, 3, c.cbGender);
+        m_pVoice->PlayPhraseVoice(2, 10, c.cbGender);  // the shortest phrase
         const std::wstring path = PhraseFolder() + c.pszFile;
         EXPECT_EQ(Lines({L"player " + path}), TakeLog()) << c.cbGender;
         EXPECT_EQ(path, m_Frame.Player.GetAudioName());
