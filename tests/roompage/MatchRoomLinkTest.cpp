@@ -80,13 +80,7 @@ protected:
         ASSERT_NE(nullptr, pListServer);
         pListServer->m_GameServer = Server;
         m_pRoom.reset(new CMatchTestRoom());
-        ASSERT_TRUE(m_pRoom->CreatePage(&m_Frame));
-        m_pRoom->MoveWindow(0, 0, 1024, 606);
-        m_pRoom->ShowWindow(SW_SHOW);
-        ASSERT_TRUE(m_pRoom->InitRoomViewItem(pListServer));
-        ASSERT_TRUE(m_pRoom->ConnectGameServer());
-        ASSERT_TRUE(zqtest::PumpUntil([&] { return m_pRoom->GetStatus() == RS_SERVICE; }, 15000));
-        zqtest::Pump(300);
+        ASSERT_TRUE(roompage::OpenRoomPage(*m_pRoom, m_Frame, pListServer, 1024, 606));
         TakeLog();
     }
     bool WaitForState(BYTE cbState) {

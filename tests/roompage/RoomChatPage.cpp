@@ -17,6 +17,7 @@
 #include "hall/room/RoomViewItem.h"
 #include "servers/ScriptedServer.h"
 #include "servers/LocalRoom.h"
+#include "RoomPageFixture.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -82,13 +83,7 @@ protected:
         CListServer* pListServer = zqtest::InsertLocalRoom(GetLobbyServerList(), 1, m_Server.GetPort(), L"本地测试房");
         ASSERT_NE(nullptr, pListServer);
         m_pRoom.reset(new CChatRoom());
-        ASSERT_TRUE(m_pRoom->CreatePage(&m_Frame));
-        m_pRoom->MoveWindow(0, 0, 1000, 700);
-        m_pRoom->ShowWindow(SW_SHOW);
-        ASSERT_TRUE(m_pRoom->InitRoomViewItem(pListServer));
-        ASSERT_TRUE(m_pRoom->ConnectGameServer());
-        ASSERT_TRUE(zqtest::PumpUntil([&] { return m_pRoom->GetStatus() == RS_SERVICE; }, 15000));
-        zqtest::Pump(300);
+        ASSERT_TRUE(roompage::OpenRoomPage(*m_pRoom, m_Frame, pListServer, 1000, 700));
         TakeLog();
     }
     void TearDown() override {

@@ -106,13 +106,7 @@ protected:
         CListServer* pListServer = zqtest::InsertLocalRoom(GetLobbyServerList(), 1, m_Server.GetPort(), kServerName);
         ASSERT_NE(nullptr, pListServer);
         m_pRoom.reset(new CManageRoom());
-        ASSERT_TRUE(m_pRoom->CreatePage(&m_Frame));
-        m_pRoom->MoveWindow(0, 0, 1000, 700);
-        m_pRoom->ShowWindow(SW_SHOW);
-        ASSERT_TRUE(m_pRoom->InitRoomViewItem(pListServer));
-        ASSERT_TRUE(m_pRoom->ConnectGameServer());
-        ASSERT_TRUE(zqtest::PumpUntil([&] { return m_pRoom->GetStatus() == RS_SERVICE; }, 15000));
-        zqtest::Pump(200);
+        ASSERT_TRUE(roompage::OpenRoomPage(*m_pRoom, m_Frame, pListServer, 1000, 700, 200));
         TakeLog();
     }
     IUserItem* User(DWORD dwUserID) { return m_pRoom->GetUserManager().SearchUserItem(dwUserID); }

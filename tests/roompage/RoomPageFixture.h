@@ -9,6 +9,7 @@
 #include "hall/frame/GlobalUnits.h"
 #include "hall/plaza/PlazaViewItem.h"
 #include "hall/plaza/ServerItemView.h"
+#include "hall/room/RoomProtocol.h"
 #include "hall/room/UserManager.h"
 #include "servers/LocalRoom.h"
 #include "support/TestSupport.h"
@@ -44,6 +45,19 @@ inline void BeginRoomTest(CWnd& Frame) {
     Frame.CreateEx(0, AfxRegisterWndClass(0), L"CardHall", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
                    CRect(0, 0, 1000, 700), nullptr, 0);
     zqtest::TakeLog();
+}
+
+// Makes the page in the frame at the size, binds the server and connects;
+// true once the room is in service.
+template <class TRoom>
+bool OpenRoomPage(TRoom& Room, CWnd& Frame, CListServer* pListServer, int cx, int cy, DWORD dwSettle = 300) {
+    if (!Room.CreatePage(&Frame)) return false;
+    Room.MoveWindow(0, 0, cx, cy);
+    Room.ShowWindow(SW_SHOW);
+    if (!Room.InitRoomViewItem(pListServer) || !Room.ConnectGameServer()) return false;
+    if (!zqtest::PumpUntil([&] { return Room.GetStatus() == RS_SERVICE; }, 15000)) return false;
+    zqtest::Pump(dwSettle);
+    return true;
 }
 
 // Closes and deletes the page, the frame and the free user items.
