@@ -121,6 +121,11 @@ COLORREF CGameFrameControl::GetChatColor(int nIndex) {
     return nIndex >= 0 && nIndex < CHAT_COLOR_COUNT ? kChatColors[nIndex] : kChatColors[CHAT_COLOR_COUNT - 1];
 }
 
+bool CGameFrameControl::CreateControl(CWnd* pParentWnd) {
+    TableCoreResourceScope Scope;
+    return Create(IDD_GAME_FRAME_CONTROL, pParentWnd) ? true : false;
+}
+
 IShopManager* CGameFrameControl::LoadShopManager() {
     if (!m_ShopModule.LoadComponent()) return nullptr;
     return m_ShopModule.m_pInterface;
@@ -206,7 +211,7 @@ BOOL CGameFrameControl::OnInitDialog() {
 
 void CGameFrameControl::OnDestroy() {
     if (m_pShopManager != nullptr) {
-        CGlobalModule::GetGlobalModule()->RegisterGlobalModule(GLOBAL_MODULE_SHOP, nullptr);
+        CGlobalModule::GetGlobalModule()->UnregisterGlobalModule(GLOBAL_MODULE_SHOP, m_pShopManager);
         m_pShopEventSink = nullptr;
         m_pShopManager = nullptr;
         FreeShopManager();

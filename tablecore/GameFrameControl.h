@@ -58,6 +58,9 @@ public:
     bool SendData(WORD wMainCmdID, WORD wSubCmdID) override;
     bool SendData(WORD wMainCmdID, WORD wSubCmdID, void* pData, WORD wDataSize) override;
 
+    // The panel from TableCore's template, a child of the frame.
+    bool CreateControl(CWnd* pParentWnd);
+
     // For the frame dialog and the kernel sink.
     void SetClientKernel(IClientKernel* pIClientKernel);
     void ResetGameFrameControl();
