@@ -627,7 +627,16 @@ void CGameFrameControl::ShowUserInfoMenu(tagUserData* pUser) {
 
     CMenu Menu;
     Menu.CreatePopupMenu();
-    Menu.AppendMenuW(MF_STRING | MF_GRAYED, IDM_USER_CARD, pszName);
+    // The name card, with the rank titles of the game's own folder.
+    wchar_t szModule[MAX_PATH] = L"", szExeName[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, szModule, MAX_PATH);
+    _wsplitpath(szModule, nullptr, nullptr, szExeName, nullptr);
+    CImage NameCard;
+    ConstructNameCard(pUser, &NameCard, g_GlobalOption.m_wKindID, GetGameGenre(), m_pIAvatarView, szExeName);
+    if (!NameCard.IsNull())
+        ::AppendMenuW(Menu.GetSafeHmenu(), MF_BITMAP | MF_GRAYED, IDM_USER_CARD, (LPCWSTR)(HBITMAP)NameCard);
+    else
+        Menu.AppendMenuW(MF_STRING | MF_GRAYED, IDM_USER_CARD, pszName);
     Menu.AppendMenuW(MF_SEPARATOR, 0, (LPCWSTR)nullptr);
     Menu.AppendMenuW(MF_STRING, IDM_COPY_NAME, L"拷贝用户名");
     wchar_t szText[1024];

@@ -133,12 +133,13 @@ BOOL CALLBACK RecordMenu(HMENU hMenu, UINT, int, int, HWND hWndOwner, LPCRECT) {
     for (int i = 0; i < GetMenuItemCount(hMenu); i++) {
         wchar_t szText[256] = L"";
         MENUITEMINFOW Info = {sizeof(Info)};
-        Info.fMask = MIIM_ID | MIIM_STATE | MIIM_FTYPE | MIIM_STRING;
+        Info.fMask = MIIM_ID | MIIM_STATE | MIIM_FTYPE | MIIM_STRING | MIIM_BITMAP;
         Info.dwTypeData = szText;
         Info.cch = 255;
         GetMenuItemInfoW(hMenu, i, TRUE, &Info);
         bool bSeparator = (Info.fType & MFT_SEPARATOR) != 0;
         if (bSeparator) wcscpy(szText, L"-");
+        if ((Info.fType & MFT_BITMAP) != 0 || Info.hbmpItem != nullptr) wcscpy(szText, L"名片");
         g_MenuItems.push_back({Info.wID, szText, !bSeparator && (Info.fState & MFS_GRAYED) != 0});
     }
     if (g_uMenuChoice != 0) PostMessageW(hWndOwner, WM_COMMAND, g_uMenuChoice, 0);
@@ -156,6 +157,7 @@ tagUserData MakeUser(DWORD dwUserID, const wchar_t* pszName, WORD wChair, BYTE c
     User.dwUserID = dwUserID;
     User.dwGameID = dwUserID + 1000;
     wcsncpy(User.szNickName, pszName, 31);
+    wcsncpy(User.szDisplayName, pszName, 31);
     User.wTableID = 3;
     User.wChairID = wChair;
     User.cbUserStatus = cbStatus;
@@ -398,20 +400,20 @@ TEST_F(GameFrameControlTest, UserMenuEntriesByRights) {
     const std::wstring Stats = L"总局数：10  胜率：60.00%  逃跑率：10.00%";
     const Case Cases[] = {
         {L"a member kicks a plain player who sits", 0, 2, 0, 0, USER_SEATED, 1, false, false,
-         {L"(乙)", L"-", L"拷贝用户名", L"与 [ 乙 ] 聊天", L"踢[ 乙 ]出游戏房间", L"-", Stats, L"积分：302"}},
+         {L"(名片)", L"-", L"拷贝用户名", L"与 [ 乙 ] 聊天", L"踢[ 乙 ]出游戏房间", L"-", Stats, L"积分：302"}},
         {L"not a playing user", 0, 2, 0, 0, USER_PLAYING, 1, false, false,
-         {L"(乙)", L"-", L"拷贝用户名", L"与 [ 乙 ] 聊天", L"(踢[ 乙 ]出游戏房间)", L"-", Stats, L"积分：302"}},
+         {L"(名片)", L"-", L"拷贝用户名", L"与 [ 乙 ] 聊天", L"(踢[ 乙 ]出游戏房间)", L"-", Stats, L"积分：302"}},
         {L"a watcher of the own seat", 0, 0, 0, 0, USER_LOOKON, 0, false, false,
-         {L"(乙)", L"-", L"拷贝用户名", L"与 [ 乙 ] 聊天", L"-", L"允许 [ 乙 ] 观看您游戏",
+         {L"(名片)", L"-", L"拷贝用户名", L"与 [ 乙 ] 聊天", L"-", L"允许 [ 乙 ] 观看您游戏",
           L"禁止 [ 乙 ] 观看您游戏", L"(踢[ 乙 ]出游戏房间)", L"-", Stats, L"积分：302"}},
         {L"a watching member kicks nobody", 0, 2, 0, 0, USER_SEATED, 1, true, false,
-         {L"(乙)", L"-", L"拷贝用户名", L"与 [ 乙 ] 聊天", L"(踢[ 乙 ]出游戏房间)", L"-", Stats, L"积分：302"}},
+         {L"(名片)", L"-", L"拷贝用户名", L"与 [ 乙 ] 聊天", L"(踢[ 乙 ]出游戏房间)", L"-", Stats, L"积分：302"}},
         {L"a watching master still kicks", 1, 0, 0, 0, USER_SEATED, 1, true, false,
-         {L"(乙)", L"-", L"拷贝用户名", L"与 [ 乙 ] 聊天", L"踢[ 乙 ]出游戏房间", L"-", Stats, L"积分：302"}},
+         {L"(名片)", L"-", L"拷贝用户名", L"与 [ 乙 ] 聊天", L"踢[ 乙 ]出游戏房间", L"-", Stats, L"积分：302"}},
         {L"never another master", 2, 0, 1, 0, USER_SEATED, 1, false, false,
-         {L"(乙)", L"-", L"拷贝用户名", L"与 [ 乙 ] 聊天", L"(踢[ 乙 ]出游戏房间)", L"-", Stats, L"积分：302"}},
+         {L"(名片)", L"-", L"拷贝用户名", L"与 [ 乙 ] 聊天", L"(踢[ 乙 ]出游戏房间)", L"-", Stats, L"积分：302"}},
         {L"the own user", 2, 2, 2, 2, USER_SEATED, 0, false, true,
-         {L"(甲)", L"-", L"拷贝用户名", L"(踢[ 甲 ]出游戏房间)", L"-", Stats, L"积分：301"}},
+         {L"(名片)", L"-", L"拷贝用户名", L"(踢[ 甲 ]出游戏房间)", L"-", Stats, L"积分：301"}},
     };
     for (const Case& c : Cases) {
         SCOPED_TRACE(testing::Message() << c.pszName);
