@@ -9,6 +9,7 @@
 #include "components/courier/HintMsgBox.h"
 #include "controls/IEditControl.h"
 #include "res/resource.h"
+#include "videodesk/VideoServiceManager.h"
 
 namespace {
 
@@ -192,6 +193,8 @@ BOOL CGameFrameControl::OnInitDialog() {
             static_cast<IShopEventSink*>(m_pShopManager->QueryInterface(IID_IShopEventSink, VER_IShopEventSink));
         ASSERT(m_pShopEventSink != nullptr);
         m_pShopManager->SetClientKind(SHOP_CLIENT_GAME);
+        if (CVideoServiceManager* pVideo = CVideoServiceManager::m_pVideoServiceManager)
+            pVideo->SetShopManager(m_pShopManager);
         CGlobalModule::GetGlobalModule()->RegisterGlobalModule(GLOBAL_MODULE_SHOP, m_pShopManager);
     }
 

@@ -387,6 +387,21 @@ TEST_F(GameFrameControlTest, ChatGoesToTheKernelAtMostOnceInTwoSecondsUnlessMast
     }
 }
 
+TEST_F(GameFrameControlTest, AnExpressionIsAppendedToTheInputAndSent) {
+    tagUserData Me = MakeUser(1, L"甲", 0, USER_SEATED);
+    m_Kernel.m_pMe = &Me;
+    TakeLog();
+    Type(L"好");
+    m_pPanel->SendMessage(WM_HIT_EXPRESSION, 2, 2);
+    std::wstring Expected = std::wstring(L"SendChatMessage 0 好") + CExpression::GetExpressItem(2)->m_szChatString + L" 000000";
+    EXPECT_EQ(std::vector<std::wstring>{Expected}, TakeLog());
+    // An index past the table changes nothing.
+    m_pPanel->m_dwNow += 10;
+    m_pPanel->SendMessage(WM_HIT_EXPRESSION, 121, 121);
+    EXPECT_EQ(std::vector<std::wstring>{}, TakeLog());
+    m_Kernel.m_pMe = nullptr;
+}
+
 TEST_F(GameFrameControlTest, UserMenuEntriesByRights) {
     struct Case {
         const wchar_t* pszName;
