@@ -696,8 +696,15 @@ void CGameFrameControl::OnUserMenuCommand(UINT nID) {
         char szName[32] = "";
         char szFull[128] = "";
         WideCharToMultiByte(CP_ACP, 0, pUser->szNickName, -1, szFull, sizeof(szFull), nullptr, nullptr);
-        strncpy(szName, szFull, 31);
-        szName[31] = 0;
+        // At most 31 bytes, never half a double-byte character.
+        size_t nLength = 0;
+        while (szFull[nLength] != 0) {
+            size_t nChar = IsDBCSLeadByte((BYTE)szFull[nLength]) && szFull[nLength + 1] != 0 ? 2 : 1;
+            if (nLength + nChar > 31) break;
+            nLength += nChar;
+        }
+        memcpy(szName, szFull, nLength);
+        szName[nLength] = 0;
         if (::OpenClipboard(GetSafeHwnd())) {
             EmptyClipboard();
             HGLOBAL hData = GlobalAlloc(GMEM_MOVEABLE, strlen(szName) + 1);

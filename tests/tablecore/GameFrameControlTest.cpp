@@ -484,6 +484,17 @@ TEST_F(GameFrameControlTest, UserMenuCommands) {
     EXPECT_STREQ("\xB1\xFB", static_cast<const char*>(GlobalLock(hData)));
     GlobalUnlock(hData);
     CloseClipboard();
+    // A long name is cut to 31 bytes at a character's end: 15 of 16 characters.
+    wcscpy(Player.szNickName, L"一二三四五六七八九十一二三四五六");
+    Type(L"");
+    OpenUserMenu(&Player, IDM_COPY_NAME);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    hData = GetClipboardData(CF_TEXT);
+    ASSERT_NE(nullptr, hData);
+    EXPECT_EQ(30u, strlen(static_cast<const char*>(GlobalLock(hData))));
+    GlobalUnlock(hData);
+    CloseClipboard();
+    EXPECT_EQ(CString(L"一二三四五六七八九十一二三四五"), Input());
     m_Kernel.m_pMe = nullptr;
 }
 
