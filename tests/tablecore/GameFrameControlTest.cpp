@@ -308,9 +308,14 @@ TEST_F(GameFrameControlTest, TheShopSeesTheKernelThroughTheInteraction) {
                                           L"Shop OnPropertyMessage 104 8", L"Shop OnPropertyMessage 101 3",
                                           L"Shop OnPresentMessage 2 5", L"Shop ShowBugle"};
     EXPECT_EQ(Expected, TakeLog());
+    // The shop is global module 3 while the panel lives.
+    CGlobalModule* pModules = CGlobalModule::GetGlobalModule();
+    EXPECT_NE(nullptr, pModules->QueryGlobalModule(GLOBAL_MODULE_SHOP, IID_IShopEventSink, VER_IShopEventSink));
+    TakeLog();
     m_pPanel->Release();
     m_pPanel = nullptr;
     EXPECT_EQ(std::vector<std::wstring>{L"Shop freed"}, TakeLog());
+    EXPECT_EQ(nullptr, pModules->QueryGlobalModule(GLOBAL_MODULE_SHOP, IID_IShopEventSink, VER_IShopEventSink));
     m_Kernel.m_pMe = nullptr;
 }
 
