@@ -13,6 +13,11 @@ bool CGlobalModule::RegisterGlobalModule(WORD wModuleID, IZQUnknown* pIUnknown) 
     return m_Modules.emplace(wModuleID, pIUnknown).second;
 }
 
+void CGlobalModule::UnregisterGlobalModule(WORD wModuleID, IZQUnknown* pIUnknown) {
+    auto it = m_Modules.find(wModuleID);
+    if (it != m_Modules.end() && it->second == pIUnknown) m_Modules.erase(it);
+}
+
 void* CGlobalModule::QueryGlobalModule(WORD wModuleID, const GUID& Guid, DWORD dwQueryVer) {
     auto it = m_Modules.find(wModuleID);
     if (it == m_Modules.end()) return nullptr;

@@ -25,6 +25,9 @@ public:
     static CGlobalModule* GetGlobalModule();
     // False for id 0, a null interface or an id already registered.
     bool RegisterGlobalModule(WORD wModuleID, IZQUnknown* pIUnknown);
+    // Forgets the id when pIUnknown is the one registered under it (a
+    // component going away).
+    void UnregisterGlobalModule(WORD wModuleID, IZQUnknown* pIUnknown);
     // The registered interface's answer to the query; null for an unknown id.
     void* QueryGlobalModule(WORD wModuleID, const GUID& Guid, DWORD dwQueryVer);
 

@@ -7,7 +7,8 @@ foreach(n png_BROADCAST_MSG_BACK.png png_PRIZE_MSG_BACK.png png_DIPLOMA_BACK.png
           bmp_8109.bmp bmp_8110.bmp bmp_8112.bmp bmp_8118.bmp
           png_READY.png png_USER_TIMER.png png_TIME_BACK.png png_ARROW.png png_USER_TRUSTEESHIP.png
           png_Scroll_Msg_back.png png_RATE.png png_RATE_MUMBER1.png png_MATCH_LINE_BACK.png
-          png_MATCH_LINE_STATUS.png)
+          png_MATCH_LINE_STATUS.png
+          png_LEFT_VIEW_BACK.png bmp_147.bmp bmp_150.bmp bmp_151.bmp bmp_8054.bmp bmp_8078.bmp bmp_8108.bmp)
   list(APPEND _tablecore_art_files ${_tablecore_art_dir}/${n})
 endforeach()
 foreach(k RANGE 1 11)
@@ -15,7 +16,7 @@ foreach(k RANGE 1 11)
 endforeach()
 zq_art(TableCore SCRIPT ${CMAKE_CURRENT_LIST_DIR}/make_tablecore_art.py
   ARGS ${_tablecore_art_dir}
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/view_art.py ${CMAKE_SOURCE_DIR}/controls/res/make_skin_art.py
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/view_art.py ${CMAKE_CURRENT_LIST_DIR}/control_art.py ${CMAKE_SOURCE_DIR}/controls/res/make_skin_art.py
     ${CMAKE_SOURCE_DIR}/components/hallres/res/plaza_art.py
   OUTPUTS ${_tablecore_art_files}
   RC ${CMAKE_CURRENT_LIST_DIR}/../TableCore.rc RC_DIR ${_tablecore_art_dir}

@@ -20,3 +20,23 @@
 // The game view's match-line buttons (five frames, magenta key).
 #define IDB_MATCH_CONTINUE 8112
 #define IDB_MATCH_QUIT 8118
+
+// The side panel and its chat row's button strips (five frames, magenta key).
+#define IDD_GAME_FRAME_CONTROL 8011
+#define IDC_CHAT_OUTPUT 1004
+#define IDC_CHAT_INPUT 8000
+#define IDC_CHAT_TARGET 1068
+#define IDC_USER_LIST 1056
+#define IDC_BT_1048 1048
+#define IDC_BT_COLOR 1049
+#define IDC_BT_CLEAN 1050
+#define IDC_BT_SEND 1046
+#define IDC_BT_EXPRESSION 1047
+#define IDC_BT_BUGLE 1061
+#define IDC_BT_PHRASE 8005
+#define IDB_BT_EXPRESSION 147
+#define IDB_BT_COLOR 150
+#define IDB_BT_CLEAN 151
+#define IDB_BT_SEND 8054
+#define IDB_BT_BUGLE 8078
+#define IDB_BT_PHRASE 8108

@@ -28,6 +28,8 @@ PICTURES = [
     ("LobbyBottom.png", (570, 102), (226, 236, 246), (186, 206, 228)),
     ("LobbyRight.png", (266, 70), (226, 236, 246), (186, 206, 228)),
     ("LobbyMiddle.png", (570, 515), (240, 246, 252), (200, 218, 238)),
+    # a game's side panel, over its advertisement browser
+    ("GameClient.png", (226, 70), (226, 236, 246), (186, 206, 228)),
 ]
 
 
