@@ -145,6 +145,7 @@ public:
 
     BYTE GetAlpha() const { return m_cbAlpha; }
     TabCtrl& GetTabCtrl() { return m_TabCtrl; }
+    CChatTabSkin& GetTabSkin() { return m_TabSkin; }
     CTransRichEdit& GetChatText() { return m_ChatMessage; }
     CTransUserList& GetUserList() { return m_UserList; }
     CTransComboBox& GetTargetCombo() { return m_ChatObject; }

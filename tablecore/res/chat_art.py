@@ -82,9 +82,10 @@ def edit_button():
 
 
 def edit_back():
+    """Dark enough for the input's white text."""
     w, h = EDIT
-    img = Image.new("RGB", EDIT, pa.EDIT_BACK)
-    ImageDraw.Draw(img).rectangle((0, 0, w - 1, h - 1), outline=pa.PANEL_RIM)
+    img = skin.vgrad(w, h, pa.HEAD_TOP, pa.HEAD_BOTTOM)
+    ImageDraw.Draw(img).rectangle((0, 0, w - 1, h - 1), outline=(30, 60, 110))
     return img.convert("RGBA")
 
 

@@ -458,6 +458,7 @@ TEST_F(ChatControl, FadesInAndOut) {
         Tick(IDT_CHAT_FADE);
         Seen.push_back(m_pControl->GetAlpha());
     }
+    EXPECT_EQ(255, m_pControl->GetTabSkin().GetAlpha()) << "the tab skin takes the alpha";
     g_bInside = false;
     Tick(IDT_CHAT_HOVER);
     for (int i = 0; i < 5; i++) {
@@ -466,9 +467,10 @@ TEST_F(ChatControl, FadesInAndOut) {
     }
     EXPECT_EQ((std::vector<int>{80, 160, 240, 255, 255, 175, 95, 15, 0, 0}), Seen);
 
-    // Seen from the screen: the chat tab shows at 255 and not at 0.
+    EXPECT_EQ(0, m_pControl->GetTabSkin().GetAlpha());
     m_pChat->EnableAlphaFade(false);
     EXPECT_EQ(255, m_pControl->GetAlpha());
+    EXPECT_EQ(255, m_pControl->GetTabSkin().GetAlpha());
     g_bInside = false;
     Tick(IDT_CHAT_HOVER);
     EXPECT_EQ(255, m_pControl->GetAlpha()) << "no fade once it is off";
