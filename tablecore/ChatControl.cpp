@@ -675,8 +675,11 @@ void CChatControl::OnUserCommand(UINT nCommandID) {
     tagUserData* pMe = m_pIClientKernel->GetMeUserInfo();
     switch (nCommandID) {
     case IDM_CHAT_COPY_NAME: {
-        char szName[32] = "";
-        ::WideCharToMultiByte(CP_ACP, 0, pUser->szNickName, -1, szName, sizeof(szName), nullptr, nullptr);
+        // The whole name in the ANSI code page, then cut to 31 bytes.
+        char szName[2 * 32 + 2] = "";
+        WCHAR szNick[32];
+        lstrcpynW(szNick, pUser->szNickName, 32);
+        ::WideCharToMultiByte(CP_ACP, 0, szNick, -1, szName, sizeof(szName), nullptr, nullptr);
         szName[31] = 0;
         if (!::OpenClipboard(m_hWnd)) return;
         ::EmptyClipboard();

@@ -311,6 +311,13 @@ TEST_F(ChatControl, SendThrottleOnTheClock) {
     Type(L"看");
     m_pControl->SendMessageW(WM_HIT_EXPRESSION, 0, 0);
     EXPECT_EQ(std::vector<std::wstring>{L"chat 0 看/:01 ff0000"}, TakeLog());
+
+    // Return in the input sends instead of reaching the edit.
+    g_tNow = 3000;
+    Type(L"回车");
+    MSG Msg = {m_pControl->GetInput().GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0};
+    EXPECT_TRUE(CWnd::WalkPreTranslateTree(m_View.GetSafeHwnd(), &Msg));
+    EXPECT_EQ(std::vector<std::wstring>{L"chat 0 回车 ff0000"}, TakeLog());
 }
 
 // The colour menu: a disabled title, the seven swatches with the current
