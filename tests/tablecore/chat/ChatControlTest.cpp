@@ -11,6 +11,7 @@
 #include "components/courier/Expression.h"
 #include "components/courier/HintMsgBox.h"
 #include "components/courier/IMessageProxy.h"
+#include "shop/ShopManager.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <fstream>
@@ -47,7 +48,32 @@ public:
     }
 };
 
+// The shop manager: only the bugle is asked for.
+class ChatShop : public IShopManager {
+public:
+    bool Release() override { return true; }
+    bool IsValid() override { return true; }
+    void* QueryInterface(const IID& Guid, DWORD dwQueryVer) override {
+        ZQ_QUERYINTERFACE(IShopManager, Guid, dwQueryVer);
+        ZQ_QUERYINTERFACE_IZQUNKNOWN(IShopManager, Guid, dwQueryVer);
+        return nullptr;
+    }
+    int GetShopHeight() override { return 0; }
+    const void* GetPropertyRecord(WORD) override { return nullptr; }
+    const void* GetPresentRecord(WORD) override { return nullptr; }
+    bool SetShopInteraction(IZQUnknown*) override { return false; }
+    bool SetMessageProxy(IZQUnknown*) override { return false; }
+    void SetClientKind(BYTE) override {}
+    void SetHostWindow(CWnd*) override {}
+    void MoveShopWindow(int, int, int, int) override {}
+    void ShowBugle() override { Record(L"bugle"); }
+    void Reserved() override {}
+    void SetPresentTarget(tagUserData*) override {}
+    bool OpenPresentMenu(DWORD, CVideoServiceControl*) override { return false; }
+};
+
 ChatKernel g_Kernel;
+ChatShop g_Shop;
 IMessageProxy* g_pProxy = nullptr;
 time_t g_tNow = 1000;
 bool g_bInside = false;
@@ -107,6 +133,7 @@ protected:
         static CWinApp s_App(L"ChatControlTest");
         CGlobalModule* pModule = CGlobalModule::GetGlobalModule();
         pModule->RegisterGlobalModule(GLOBAL_MODULE_KERNEL, &g_Kernel);
+        pModule->RegisterGlobalModule(GLOBAL_MODULE_SHOP, &g_Shop);
         g_pProxy = static_cast<IMessageProxy*>(CreateMessageProxy(IID_IMessageProxy, VER_IMessageProxy));
         if (g_pProxy != nullptr) pModule->RegisterGlobalModule(GLOBAL_MODULE_MESSAGE_PROXY, g_pProxy);
         auto* pAvatar = static_cast<IZQUnknown*>(CreateAvatarView(IID_IAvatarView, VER_IAvatarView));
@@ -318,6 +345,20 @@ TEST_F(ChatControl, SendThrottleOnTheClock) {
     MSG Msg = {m_pControl->GetInput().GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0};
     EXPECT_TRUE(CWnd::WalkPreTranslateTree(m_View.GetSafeHwnd(), &Msg));
     EXPECT_EQ(std::vector<std::wstring>{L"chat 0 回车 ff0000"}, TakeLog());
+}
+
+// Clear empties the chat text; the bugle asks the shop, only with the own
+// user known.
+TEST_F(ChatControl, ClearAndBugleButtons) {
+    g_pProxy->InsertSystemString(L"一行", 0);
+    EXPECT_NE(L"", ChatText());
+    Command(IDC_CHAT_CLEAR);
+    EXPECT_EQ(L"", ChatText());
+    Command(IDC_CHAT_BUGLE);
+    EXPECT_EQ(std::vector<std::wstring>{L"bugle"}, TakeLog());
+    g_Kernel.m_pMe = nullptr;
+    Command(IDC_CHAT_BUGLE);
+    EXPECT_EQ(std::vector<std::wstring>{}, TakeLog());
 }
 
 // The colour menu: a disabled title, the seven swatches with the current
