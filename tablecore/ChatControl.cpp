@@ -514,22 +514,23 @@ void CChatControl::ShowColorMenu() {
     ::ReleaseDC(nullptr, hScreen);
 }
 
-CString CChatControl::PhraseFilePath() {
+// The program folder with its trailing backslash and the program's name
+// without its extension.
+static void SplitProgramPath(CString& strFolder, CString& strName) {
     wchar_t szPath[MAX_PATH] = L"";
     ::GetModuleFileNameW(nullptr, szPath, MAX_PATH);
     szPath[MAX_PATH - 1] = 0;
     wchar_t* pszName = wcsrchr(szPath, L'\\');
-    CString strFolder, strName;
-    if (pszName != nullptr) {
-        strName = pszName + 1;
-        pszName[1] = 0;
-        strFolder = szPath;
-    } else {
-        strName = szPath;
-    }
+    strName = pszName != nullptr ? pszName + 1 : szPath;
+    if (pszName != nullptr) pszName[1] = 0;
+    strFolder = pszName != nullptr ? szPath : L"";
     const int nDot = strName.ReverseFind(L'.');
     if (nDot >= 0) strName = strName.Left(nDot);
-    CString strPath;
+}
+
+CString CChatControl::PhraseFilePath() {
+    CString strFolder, strName, strPath;
+    SplitProgramPath(strFolder, strName);
     strPath.Format(L"%s%s\\ChatPhrase.ini", (LPCWSTR)strFolder, (LPCWSTR)strName);
     return strPath;
 }
@@ -622,16 +623,8 @@ void CChatControl::ShowUserMenu(tagUserData* pUser) {
     CSkinMenu Menu;
     Menu.CreateMenu();
     CImage NameCard;
-    CString strProgram = PhraseFilePath();
-    {
-        wchar_t szPath[MAX_PATH] = L"";
-        ::GetModuleFileNameW(nullptr, szPath, MAX_PATH);
-        szPath[MAX_PATH - 1] = 0;
-        const wchar_t* pszName = wcsrchr(szPath, L'\\');
-        strProgram = pszName != nullptr ? pszName + 1 : szPath;
-        const int nDot = strProgram.ReverseFind(L'.');
-        if (nDot >= 0) strProgram = strProgram.Left(nDot);
-    }
+    CString strFolder, strProgram;
+    SplitProgramPath(strFolder, strProgram);
     ConstructNameCard(pUser, &NameCard, wKindID, wGenre, m_pIAvatarView, strProgram);
     if (!NameCard.IsNull()) Menu.AppendMenuW(IDM_CHAT_NAME_CARD, (HBITMAP)NameCard, MF_GRAYED);
     Menu.AppendSeparator();
