@@ -76,6 +76,8 @@ CChatControl::CChatControl()
 }
 
 CChatControl::~CChatControl() {
+    // The kernel sink must not find a control that is gone.
+    CGlobalModule::GetGlobalModule()->UnregisterGlobalModule(GLOBAL_MODULE_CHAT, static_cast<IChatControl*>(this));
     if (m_pExpression != nullptr) {
         if (m_pExpression->GetSafeHwnd() != nullptr) m_pExpression->DestroyWindow();
         delete m_pExpression;

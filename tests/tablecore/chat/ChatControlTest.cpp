@@ -269,6 +269,23 @@ TEST_F(ChatControl, CreatesTabsChildrenAndLayout) {
                                                                                VER_IChatControl))
         << "a second control stays unregistered";
     pWide->Release();
+    EXPECT_EQ(pRegistered, CGlobalModule::GetGlobalModule()->QueryGlobalModule(GLOBAL_MODULE_CHAT, IID_IChatControl,
+                                                                               VER_IChatControl));
+    // A released control leaves the registry; the next one takes its place.
+    m_pChat->Release();
+    m_pChat = nullptr;
+    EXPECT_EQ(nullptr, CGlobalModule::GetGlobalModule()->QueryGlobalModule(GLOBAL_MODULE_CHAT, IID_IChatControl,
+                                                                           VER_IChatControl));
+    IChatControl* pNext = static_cast<IChatControl*>(CreateChatControl(IID_IChatControl, VER_IChatControl));
+    ASSERT_TRUE(pNext->CreateControl(&m_View, 0, 0, 230, 211, nullptr));
+    EXPECT_EQ(static_cast<void*>(pNext), CGlobalModule::GetGlobalModule()->QueryGlobalModule(
+                                             GLOBAL_MODULE_CHAT, IID_IChatControl, VER_IChatControl));
+    pNext->Release();
+    // Only the registered interface unregisters its id.
+    EXPECT_FALSE(CGlobalModule::GetGlobalModule()->UnregisterGlobalModule(GLOBAL_MODULE_SHOP, &g_Kernel));
+    EXPECT_FALSE(CGlobalModule::GetGlobalModule()->UnregisterGlobalModule(GLOBAL_MODULE_CHAT, &g_Shop));
+    EXPECT_NE(nullptr, CGlobalModule::GetGlobalModule()->QueryGlobalModule(GLOBAL_MODULE_SHOP, IID_IShopManager,
+                                                                           ZQ_INTERFACE_VERSION(1, 1)));
 }
 
 // The player list takes the kernel sink's users; the target combo the
