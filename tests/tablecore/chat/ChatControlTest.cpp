@@ -509,6 +509,14 @@ TEST_F(ChatControl, PhraseListFromTheFile) {
     DrainMessages();
     EXPECT_EQ(std::vector<std::wstring>{L"chat 0 短语2 0000ff"}, TakeLog());
     ::DeleteFileW(strFile.c_str());
+
+    // The demo files the build writes beside the games read as fifteen phrases.
+    for (const wchar_t* pszGame : {L"TileClient", L"BullClient", L"Baccarat"}) {
+        const std::wstring strDemo = BinDir() + pszGame + L"\\ChatPhrase.ini";
+        EXPECT_EQ(std::wstring(L"大家好，很高兴见到各位！"), (LPCWSTR)CChatControl::ReadPhrase(strDemo.c_str(), 1))
+            << pszGame;
+        EXPECT_NE(std::wstring(L""), (LPCWSTR)CChatControl::ReadPhrase(strDemo.c_str(), CHAT_PHRASE_MAX)) << pszGame;
+    }
 }
 
 // The fade: the hover timer notices the cursor, the fade timer steps the
