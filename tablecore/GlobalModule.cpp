@@ -13,9 +13,11 @@ bool CGlobalModule::RegisterGlobalModule(WORD wModuleID, IZQUnknown* pIUnknown) 
     return m_Modules.emplace(wModuleID, pIUnknown).second;
 }
 
-void CGlobalModule::UnregisterGlobalModule(WORD wModuleID, IZQUnknown* pIUnknown) {
+bool CGlobalModule::UnregisterGlobalModule(WORD wModuleID, IZQUnknown* pIUnknown) {
     auto it = m_Modules.find(wModuleID);
-    if (it != m_Modules.end() && it->second == pIUnknown) m_Modules.erase(it);
+    if (it == m_Modules.end() || it->second != pIUnknown) return false;
+    m_Modules.erase(it);
+    return true;
 }
 
 void* CGlobalModule::QueryGlobalModule(WORD wModuleID, const GUID& Guid, DWORD dwQueryVer) {

@@ -1,6 +1,6 @@
 // CGlobalModule: the game process's registry of component interfaces by a
 // small id. It holds plain pointers: no reference is added or released and
-// entries stay until the process ends.
+// entries stay until the process ends or their component unregisters.
 #pragma once
 
 #include <map>
@@ -25,9 +25,9 @@ public:
     static CGlobalModule* GetGlobalModule();
     // False for id 0, a null interface or an id already registered.
     bool RegisterGlobalModule(WORD wModuleID, IZQUnknown* pIUnknown);
-    // Forgets the id when pIUnknown is the one registered under it (a
-    // component going away).
-    void UnregisterGlobalModule(WORD wModuleID, IZQUnknown* pIUnknown);
+    // Removes the id's entry when it is this interface (a component that
+    // goes before the process ends); false otherwise.
+    bool UnregisterGlobalModule(WORD wModuleID, IZQUnknown* pIUnknown);
     // The registered interface's answer to the query; null for an unknown id.
     void* QueryGlobalModule(WORD wModuleID, const GUID& Guid, DWORD dwQueryVer);
 

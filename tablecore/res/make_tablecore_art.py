@@ -14,7 +14,8 @@ PNG pictures (per-pixel alpha, drawn by the glass windows):
 Bitmaps (five frames side by side, magenta (255, 0, 255) outside the shape):
   8109 the diploma's save button, 8110 its close button.
 The game view's pictures and its buttons 8112 and 8118 come from view_art.py,
-the side panel's background and chat buttons from control_art.py.
+the side panel's background and chat buttons from control_art.py;
+the chat control's from chat_art.py.
 Everything is drawn here in the lobby's colours; nothing comes from elsewhere.
 """
 import os
@@ -30,6 +31,7 @@ import make_skin_art as skin  # noqa: E402  the skin's colours and shapes
 import plaza_art as pa  # noqa: E402  fonts, labelled buttons, panels
 import view_art  # noqa: E402  the game view's pictures
 import control_art  # noqa: E402  the side panel's pictures
+import chat_art  # noqa: E402  the chat control's pictures
 
 BROADCAST = (320, 40)
 PRIZE = (224, 81)
@@ -170,6 +172,7 @@ def main():
     }
     pngs.update(view_art.pictures())
     pngs.update(control_art.pictures())
+    pngs.update(chat_art.pictures())
     sizes = {"PRIZE_MSG_BACK": PRIZE, "DIPLOMA_BACK": DIPLOMA, "DIPLOMA_TYPE": (48, 16)}
     lines = ["// Drawn by make_tablecore_art.py; included by TableCore.rc.", ""]
     for name, img in pngs.items():
