@@ -13,7 +13,9 @@ PNG pictures (per-pixel alpha, drawn by the glass windows):
   DIPLOMA_TYPE        48 x 16, the marks of medals, gold and experience
 Bitmaps (five frames side by side, magenta (255, 0, 255) outside the shape):
   8109 the diploma's save button, 8110 its close button.
-The game view's pictures and its buttons 8112 and 8118 come from view_art.py.
+The game view's pictures and its buttons 8112 and 8118 come from view_art.py,
+the game frame's pieces "FRAME_*", its glass buttons and bitmaps 8100, 8101
+and 8117 from game_frame_art.py.
 Everything is drawn here in the lobby's colours; nothing comes from elsewhere.
 """
 import os
@@ -28,6 +30,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "components", "hallres", "res"
 import make_skin_art as skin  # noqa: E402  the skin's colours and shapes
 import plaza_art as pa  # noqa: E402  fonts, labelled buttons, panels
 import view_art  # noqa: E402  the game view's pictures
+import game_frame_art  # noqa: E402  the game frame's pictures
 
 BROADCAST = (320, 40)
 PRIZE = (224, 81)
@@ -167,6 +170,7 @@ def main():
         "DIPLOMA_TYPE": diploma_type(),
     }
     pngs.update(view_art.pictures())
+    pngs.update(game_frame_art.pictures())
     sizes = {"PRIZE_MSG_BACK": PRIZE, "DIPLOMA_BACK": DIPLOMA, "DIPLOMA_TYPE": (48, 16)}
     lines = ["// Drawn by make_tablecore_art.py; included by TableCore.rc.", ""]
     for name, img in pngs.items():
@@ -178,6 +182,9 @@ def main():
         button(label).convert("RGB").save(os.path.join(out, "bmp_%d.bmp" % rid), "BMP")
         lines.append('%-24d BITMAP "bmp_%d.bmp"' % (rid, rid))
     for rid, img in view_art.bitmaps().items():
+        img.save(os.path.join(out, "bmp_%d.bmp" % rid), "BMP")
+        lines.append('%-24d BITMAP "bmp_%d.bmp"' % (rid, rid))
+    for rid, img in game_frame_art.bitmaps().items():
         img.save(os.path.join(out, "bmp_%d.bmp" % rid), "BMP")
         lines.append('%-24d BITMAP "bmp_%d.bmp"' % (rid, rid))
     with open(os.path.join(out, "tablecore_art.rc"), "w", encoding="utf-8") as f:

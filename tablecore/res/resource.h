@@ -20,3 +20,12 @@
 // The game view's match-line buttons (five frames, magenta key).
 #define IDB_MATCH_CONTINUE 8112
 #define IDB_MATCH_QUIT 8118
+
+// The game frame: its template, the splitter, the side panel's template and
+// the title-bar bitmaps (four frames, magenta key).
+#define IDD_GAME_FRAME 1090
+#define IDC_FRAME_SPLITTER 1039
+#define IDD_GAME_FRAME_CONTROL 8011
+#define IDB_FRAME_CLOSE 8100
+#define IDB_FRAME_HELP 8101
+#define IDB_FRAME_MIN 8117
