@@ -14,6 +14,7 @@
 #include <vector>
 #include "components/courier/HintMsgBox.h"
 #include "support/TestSupport.h"
+#include "tablecore/KernelMessages.h"
 
 using namespace zqtest;
 
@@ -398,4 +399,78 @@ TEST(KernelSinkText, TrusteeshipLines) {
         CClientKernelSink::FormatTrusteeship(szText, c.bOn, c.bByUser, c.bMe, L"玩家乙");
         EXPECT_STREQ(c.pszExpected, szText);
     }
+}
+
+// ---- Closing while the game runs
+
+namespace {
+const DWORD kMe = 10001;
+
+bool FeedKernel(CGameFrameDlg* pFrame, WORD wMain, WORD wSub, const kernelmsg::Body& Data = kernelmsg::Body()) {
+    IPC_Head Head = {IPC_VER, (WORD)Data.size(), wMain, wSub};
+    CClientKernel* pKernel = static_cast<CClientKernel*>(pFrame->GetKernel());
+    return pKernel->OnChannelMessage(&Head, Data.empty() ? nullptr : Data.data(), (WORD)Data.size(), nullptr);
+}
+
+void SeatPlaying(CGameFrameDlg* pFrame, WORD wGenre, bool bMatchValue) {
+    ASSERT_TRUE(FeedKernel(pFrame, IPC_MAIN_SETUP, IPC_SUB_TABLE_CONFIG, kernelmsg::Config(kMe, 2, 1, 4, wGenre)));
+    kernelmsg::Body Me = kernelmsg::Enter(kMe, 2, 1, USER_PLAYING, 1, L"我");
+    if (bMatchValue) Me[offsetof(tagPlayerEnterHead, dwMatchValue1)] = 1;
+    ASSERT_TRUE(FeedKernel(pFrame, IPC_MAIN_PLAYER, IPC_SUB_PLAYER_ENTER, Me));
+}
+
+const std::wstring kForcedQuit = L"ask 温馨提示 | 你正在游戏中，强行退出将被托管，确实要强退吗？ | 0 124";
+}  // namespace
+
+TEST_F(GameFrame, ForcedQuitQuestionWhilePlaying) {
+    CRecordingGame* pFrame = StartFrame();
+    ASSERT_NE(nullptr, pFrame);
+    HWND hWnd = pFrame->GetSafeHwnd();
+    SeatPlaying(pFrame, GAME_GENRE_GOLD, false);
+    TakeLog();
+    g_nAnswer = IDNO;
+    pFrame->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(IsWindow(hWnd)) << "no keeps the game";
+    g_nAnswer = IDYES;
+    pFrame->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(IsWindow(hWnd));
+    EXPECT_EQ(std::vector<std::wstring>({kForcedQuit, kForcedQuit}), TakeLog());
+}
+
+// After the room's quit or a closing system message the link is gone: the
+// frame closes without the question, in match rooms too.
+TEST_F(GameFrame, NoQuestionOnceTheRoomLetGo) {
+    struct Case {
+        WORD wGenre;
+        bool bSystemMessage;
+    } Cases[] = {{GAME_GENRE_GOLD, false}, {GAME_GENRE_MATCH, false}, {GAME_GENRE_GOLD, true}, {GAME_GENRE_MATCH, true}};
+    for (const Case& c : Cases) {
+        CRecordingGame* pFrame = StartFrame();
+        ASSERT_NE(nullptr, pFrame);
+        HWND hWnd = pFrame->GetSafeHwnd();
+        SeatPlaying(pFrame, c.wGenre, true);
+        g_nAnswer = IDNO;
+        if (c.bSystemMessage)
+            EXPECT_TRUE(FeedKernel(pFrame, IPC_MAIN_RELAY, 2, kernelmsg::Relay(101, 108, kernelmsg::SystemMessage(0x0080, L"结束"))));
+        else
+            EXPECT_TRUE(FeedKernel(pFrame, IPC_MAIN_PROCESS, IPC_SUB_QUIT_GAME));
+        TakeLog();
+        PumpUntil([&] { return !IsWindow(hWnd); }, 2000);
+        EXPECT_FALSE(IsWindow(hWnd)) << c.wGenre << " " << c.bSystemMessage;
+        EXPECT_EQ(std::vector<std::wstring>(), TakeLog()) << c.wGenre << " " << c.bSystemMessage;
+        App().DropFrame();
+    }
+}
+
+// A game message the game declines closes the game window.
+TEST_F(GameFrame, DeclinedGameMessageClosesTheGame) {
+    CRecordingGame* pFrame = StartFrame();
+    ASSERT_NE(nullptr, pFrame);
+    HWND hWnd = pFrame->GetSafeHwnd();
+    pFrame->m_bAccept = false;
+    TakeLog();
+    EXPECT_TRUE(FeedKernel(pFrame, IPC_MAIN_RELAY, 2, kernelmsg::Relay(100, 5, kernelmsg::Body(3, 7))));
+    PumpUntil([&] { return !IsWindow(hWnd); }, 2000);
+    EXPECT_FALSE(IsWindow(hWnd));
+    EXPECT_EQ(std::vector<std::wstring>({L"OnGameMessage 5 3"}), TakeLog());
 }
