@@ -15,6 +15,7 @@
 #include "components/courier/HintMsgBox.h"
 #include "support/TestSupport.h"
 #include "tablecore/KernelMessages.h"
+#include "tablecore/KernelSinkLog.h"
 
 using namespace zqtest;
 
@@ -473,4 +474,61 @@ TEST_F(GameFrame, DeclinedGameMessageClosesTheGame) {
     PumpUntil([&] { return !IsWindow(hWnd); }, 2000);
     EXPECT_FALSE(IsWindow(hWnd));
     EXPECT_EQ(std::vector<std::wstring>({L"OnGameMessage 5 3"}), TakeLog());
+}
+
+// ---- The kernel's frame texts bounded to their message
+
+namespace {
+class CLineSink : public CKernelSinkLog {
+public:
+    void Line(const std::wstring& Text) override {
+        if (Text.compare(0, 7, L"socket ") != 0) Record(L"%s", Text.c_str());
+    }
+};
+
+kernelmsg::Body MedalNotice(DWORD dwWon, DWORD dwTotal, const std::wstring& Text, int nSizeDelta = 0) {
+    kernelmsg::Body Data(10, 0);
+    memcpy(&Data[0], &dwWon, 4);
+    memcpy(&Data[4], &dwTotal, 4);
+    WORD wBytes = (WORD)((Text.size() + 1) * sizeof(wchar_t));
+    memcpy(&Data[8], &wBytes, 2);
+    const BYTE* p = reinterpret_cast<const BYTE*>(Text.c_str());
+    Data.insert(Data.end(), p, p + wBytes);
+    Data.resize(Data.size() + 2 + nSizeDelta, 0);
+    return Data;
+}
+}  // namespace
+
+TEST(KernelFrameTexts, MedalNoticeAndPrizeSizes) {
+    CLineSink Sink;
+    CClientKernel* pKernel = new CClientKernel(30);
+    ASSERT_TRUE(pKernel->InitClientKernel(L"", &Sink));
+    auto Feed = [&](WORD wSub, const kernelmsg::Body& Data) {
+        kernelmsg::Body Packet = kernelmsg::Relay(101, wSub, Data);
+        IPC_Head Head = {IPC_VER, (WORD)Packet.size(), IPC_MAIN_RELAY, 2};
+        return pKernel->OnChannelMessage(&Head, Packet.data(), (WORD)Packet.size(), nullptr);
+    };
+    TakeLog();
+    struct Case {
+        const char* pszName;
+        WORD wSub;
+        kernelmsg::Body Data;
+        std::vector<std::wstring> Lines;
+    } Cases[] = {
+        // The text starts at offset 10, after the two counts and its size.
+        {"medal text", 109, MedalNotice(2, 9, L"恭喜获得奖牌"), {L"prize 恭喜获得奖牌"}},
+        {"medal empty", 109, MedalNotice(2, 9, L""), {L"prize 恭喜您获得 2 枚奖牌，目前您的奖牌总数为 9 枚"}},
+        {"medal short", 109, MedalNotice(2, 9, L"ab", -1), {L"close"}},
+        {"medal long", 109, MedalNotice(2, 9, L"ab", 1), {L"close"}},
+        {"medal head only", 109, kernelmsg::Body(12, 0), {L"close"}},
+        {"prize head cut", 112, kernelmsg::Body(17, 0), {L"close"}},
+        {"prize too long", 112, kernelmsg::Body(277, 0), {L"close"}},
+        {"invite unterminated", 102, kernelmsg::Body{1, 0, 'a', 0}, {L"close"}},
+        {"chat short", 107, kernelmsg::Body(79, 0), {L"close"}},
+    };
+    for (const Case& c : Cases) {
+        EXPECT_TRUE(Feed(c.wSub, c.Data)) << c.pszName;
+        EXPECT_EQ(c.Lines, TakeLog()) << c.pszName;
+    }
+    pKernel->Release();
 }
