@@ -557,6 +557,62 @@ bool CGameFrameDlg::PlayGameSound(HINSTANCE hInstance, const wchar_t* pszSoundNa
     return true;
 }
 
+bool CGameFrameDlg::PlayerWindow(CAudioPlayer& Player, UINT uID) {
+    if (Player.GetSafeHwnd() != nullptr) return true;
+    if (GetSafeHwnd() == nullptr) return false;
+    CRect rcEmpty(0, 0, 0, 0);
+    return Player.Create(nullptr, nullptr, WS_CHILD, rcEmpty, this, uID) != FALSE;
+}
+
+CAudioPlayer* CGameFrameDlg::GetaudioPlayer(const wchar_t*) {
+    for (UINT i = 0; i < 8; i++) {
+        CAudioPlayer& Player = m_EffectPlayers[i];
+        if (Player.GetDeviceType() != 0) continue;
+        if (!PlayerWindow(Player, 500 + i)) return nullptr;
+        Player.SetGameFrameDlg(this);
+        return &Player;
+    }
+    return nullptr;
+}
+
+bool CGameFrameDlg::PlayMp3Sound(const wchar_t* pszPath, bool bShared) {
+    return PlayMp3Sound(g_GlobalOption.m_szProgramFolder, pszPath, bShared);
+}
+
+bool CGameFrameDlg::PlayMp3Sound(const wchar_t* pszFolder, const wchar_t* pszPath, bool bShared) {
+    if (!m_cbGameSound) return true;
+    if (pszFolder == nullptr || pszPath == nullptr) return false;
+    wchar_t szFile[MAX_PATH];
+    if (_snwprintf(szFile, MAX_PATH - 1, L"%s%s", pszFolder, pszPath) < 0) return false;
+    szFile[MAX_PATH - 1] = 0;
+    CAudioPlayer* pPlayer = nullptr;
+    if (bShared) {
+        if (PlayerWindow(m_SharedPlayer, 508)) pPlayer = &m_SharedPlayer;
+    } else {
+        pPlayer = GetaudioPlayer(nullptr);
+    }
+    if (pPlayer != nullptr) pPlayer->Play(szFile, false);
+    return true;
+}
+
+bool CGameFrameDlg::PlayMp3SoundBG(const wchar_t* pszPath, bool bLoop) {
+    return PlayMp3SoundBG(g_GlobalOption.m_szProgramFolder, pszPath, bLoop);
+}
+
+bool CGameFrameDlg::PlayMp3SoundBG(const wchar_t* pszFolder, const wchar_t* pszPath, bool bLoop) {
+    if (!m_cbBGSound || pszFolder == nullptr || pszPath == nullptr) return false;
+    wchar_t szFile[MAX_PATH];
+    if (_snwprintf(szFile, MAX_PATH - 1, L"%s%s", pszFolder, pszPath) < 0) return false;
+    szFile[MAX_PATH - 1] = 0;
+    if (!PlayerWindow(m_BGPlayer, 509)) return false;
+    m_BGPlayer.Play(szFile, bLoop);
+    return true;
+}
+
+bool CGameFrameDlg::StopMp3SoundBG() { return m_BGPlayer.Stop(); }
+
+bool CGameFrameDlg::PauseMp3SoundBG() { return m_BGPlayer.Pause(); }
+
 void CGameFrameDlg::EnableGameSound(bool bEnable) {
     BYTE cbOld = m_cbGameSound;
     m_cbGameSound = bEnable ? 1 : 0;

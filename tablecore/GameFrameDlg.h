@@ -14,6 +14,7 @@
 #include "components/courier/IMessageProxy.h"
 #include "IClientKernel.h"
 #include "GameFrameViewSite.h"
+#include "Sound.h"
 #include "TableCoreExport.h"
 #include "res/resource.h"
 
@@ -70,6 +71,14 @@ public:
     void* GetClientKernel(const GUID& Guid, DWORD dwQueryVer);
     bool PlayGameSound(const wchar_t* pszSoundName);
     bool PlayGameSound(HINSTANCE hInstance, const wchar_t* pszSoundName);
+    bool PlayMp3Sound(const wchar_t* pszPath, bool bShared);
+    bool PlayMp3Sound(const wchar_t* pszFolder, const wchar_t* pszPath, bool bShared);
+    bool PlayMp3SoundBG(const wchar_t* pszPath, bool bLoop);
+    bool PlayMp3SoundBG(const wchar_t* pszFolder, const wchar_t* pszPath, bool bLoop);
+    bool StopMp3SoundBG();
+    bool PauseMp3SoundBG();
+    // The first effect player not playing (its window made on first use), or null.
+    CAudioPlayer* GetaudioPlayer(const wchar_t* pszName);
     bool IsEnableGameSound() const { return m_cbGameSound != 0; }
     bool IsEnableBGSound() const { return m_cbBGSound != 0; }
     void EnableGameSound(bool bEnable);
@@ -150,6 +159,7 @@ protected:
 
     void InitFrame();
     void OpenPage(UINT uResourceID);
+    bool PlayerWindow(CAudioPlayer& Player, UINT uID);
     bool ReportMissingKernel(UINT uLine);
 
     CComponentLoader<IClientKernel> m_KernelModule;
@@ -166,6 +176,9 @@ protected:
     CSkinButton m_btClose, m_btMin, m_btHelp;
     CGlassButton m_btOption, m_btService, m_btSpread;
     CSkinSplitter m_VorSplitter;
+    CAudioPlayer m_BGPlayer;
+    CAudioPlayer m_SharedPlayer;
+    CAudioPlayer m_EffectPlayers[8];
     CGameFrameView* m_pGameFrameView;
     CWnd* m_pGameFrameControl;   // the side panel, when there is one
     CToolTipCtrl m_ToolTipCtrl;

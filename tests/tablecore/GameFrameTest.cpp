@@ -532,3 +532,35 @@ TEST(KernelFrameTexts, MedalNoticeAndPrizeSizes) {
     }
     pKernel->Release();
 }
+
+// ---- Sounds
+
+TEST_F(GameFrame, EffectPlayersAndSoundSwitches) {
+    CRecordingGame* pFrame = StartFrame();
+    ASSERT_NE(nullptr, pFrame);
+    wchar_t szFolder[MAX_PATH] = L"";
+    ASSERT_TRUE(GetProgramFolder(szFolder, MAX_PATH));
+    std::wstring Sounds = std::wstring(szFolder) + L"tablecore_sounds\\";
+    pFrame->EnableGameSound(true);
+    // Up to eight effect players, child windows 500 to 507 made on first use
+    // (Wine's MCI opens only a few devices at once, so fewer may be busy);
+    // a sound with every player busy plays nothing and still answers true.
+    for (int i = 0; i < 9; i++) EXPECT_TRUE(pFrame->PlayMp3Sound(Sounds.c_str(), L"tune.mp3", false)) << i;
+    CWnd* pFirst = pFrame->GetDlgItem(500);
+    ASSERT_NE(nullptr, pFirst);
+    EXPECT_EQ(pFrame->GetSafeHwnd(), ::GetParent(pFirst->GetSafeHwnd()));
+    // Game sound off: the module's wave "plays" without sound.
+    pFrame->EnableGameSound(false);
+    EXPECT_FALSE(pFrame->IsEnableGameSound());
+    EXPECT_TRUE(pFrame->PlayGameSound(GetModuleHandleW(nullptr), L"NO_SUCH_WAVE"));
+    pFrame->EnableGameSound(true);
+    EXPECT_FALSE(pFrame->PlayGameSound(GetModuleHandleW(nullptr), L"NO_SUCH_WAVE"));
+    // Background music only while its switch is on.
+    pFrame->EnableBGSound(false);
+    EXPECT_FALSE(pFrame->PlayMp3SoundBG(Sounds.c_str(), L"chime.mp3", true));
+    pFrame->EnableBGSound(true);
+    EXPECT_TRUE(pFrame->PlayMp3SoundBG(Sounds.c_str(), L"chime.mp3", true));
+    EXPECT_TRUE(pFrame->StopMp3SoundBG());
+    pFrame->EnableBGSound(false);
+    EXPECT_EQ(0u, App().GetProfileInt(L"GameOption", L"EnableBGSound", 1));
+}
