@@ -178,24 +178,24 @@ void CClientKernelSink::OnEventUserLeave(tagUserData* pUserData, WORD wChairID, 
     }
 }
 
-void CClientKernelSink::OnEventUserScore(tagUserData* pUserData, WORD wChairID, bool bLookonUser) {
-    if (pUserData == nullptr) return;
+void CClientKernelSink::RepaintOwnTable(const tagUserData* pUserData) {
     CGameFrameView* pView = m_pGameFrameDlg->m_pGameFrameView;
     IClientKernel* pKernel = m_pGameFrameDlg->GetKernel();
     tagUserData* pMe = pKernel != nullptr ? pKernel->GetMeUserInfo() : nullptr;
     if (pView != nullptr && pView->GetSafeHwnd() != nullptr && pMe != nullptr && pMe->wTableID == pUserData->wTableID)
         pView->Invalidate(FALSE);
+}
+
+void CClientKernelSink::OnEventUserScore(tagUserData* pUserData, WORD wChairID, bool bLookonUser) {
+    if (pUserData == nullptr) return;
+    RepaintOwnTable(pUserData);
     m_pGameFrameDlg->OnEventUserScore(pUserData, wChairID, bLookonUser);
 }
 
 void CClientKernelSink::OnEventUserStatus(tagUserData* pUserData, WORD wChairID, bool bLookonUser, bool bNotify,
                                           bool) {
     if (pUserData == nullptr) return;
-    CGameFrameView* pView = m_pGameFrameDlg->m_pGameFrameView;
-    IClientKernel* pKernel = m_pGameFrameDlg->GetKernel();
-    tagUserData* pMe = pKernel != nullptr ? pKernel->GetMeUserInfo() : nullptr;
-    if (pView != nullptr && pView->GetSafeHwnd() != nullptr && pMe != nullptr && pMe->wTableID == pUserData->wTableID)
-        pView->Invalidate(FALSE);
+    RepaintOwnTable(pUserData);
     m_pGameFrameDlg->OnEventUserScore(pUserData, wChairID, bLookonUser);
     if (bNotify) m_pGameFrameDlg->OnEventUserStatus(pUserData, wChairID, bLookonUser);
 }

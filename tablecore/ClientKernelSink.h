@@ -49,6 +49,8 @@ public:
 private:
     bool OnTrusteeship(const void* pData, WORD wDataSize);
     bool OnMatchMessage(WORD wSubCmdID, const void* pData, WORD wDataSize);
+    // The whole view repainted when the user sits at the own user's table.
+    void RepaintOwnTable(const tagUserData* pUserData);
 
     CGameFrameDlg* m_pGameFrameDlg;
 };
