@@ -178,6 +178,8 @@ bool CClientKernel::InitClientKernel(const wchar_t* pszCommandLine, IZQUnknown* 
 }
 
 bool CClientKernel::IsAllowQuitGame() {
+    // Without the room link nothing holds the game any more.
+    if (!m_bLinked) return true;
     if (IsMatchRoom() && m_pMeUserItem != nullptr &&
         (m_pMeUserItem->dwMatchValue1 != 0 || m_pMeUserItem->dwMatchValue2 != 0))
         return false;

@@ -1,18 +1,43 @@
 // CGlobalOption: the game framework's process-wide options, one instance in
 // TableCore (g_GlobalOption). The kernel fills it from the table
-// configuration, the user lists from the command line.
+// configuration, the user lists from the command line, the application from
+// its profile section "GlobalOption"; it also forms the platform's page
+// addresses.
 #pragma once
 #include <winsock2.h>
 #include <windows.h>
 
 #include "GlobalModule.h"   // TABLECORE_CLASS
 
+class CWinApp;
+struct IClientKernel;
+
+// Resource ids of the platform pages.
+#define PAGE_RESOURCE_AD 2005
+#define PAGE_RESOURCE_SPREAD 1004
+#define PAGE_RESOURCE_SERVICE 1005
+#define PAGE_RESOURCE_HELP 1101
+
 class TABLECORE_CLASS CGlobalOption {
 public:
     CGlobalOption();
 
+    // Reads "ShowInOutMessage", "ChatTX" and "MsgNormal" (the current values
+    // as defaults), then loads the skin resources and, when they loaded, the
+    // program folder.
+    void LoadOptions(CWinApp* pApp);
+    // Writes the three profile values back.
+    void SaveOptions(CWinApp* pApp);
+    // The page of a resource on the page host with the kernel's table
+    // information; without a kernel the previous address unchanged.
+    const wchar_t* GetPageAddress(UINT uResourceID, IClientKernel* pIClientKernel);
+    // The platform's page host, "http://127.0.0.1" unless set (at most 127
+    // characters, no trailing slash).
+    static void SetPageHost(const wchar_t* pszHost);
+    static const wchar_t* GetPageHost();
+
     WCHAR m_szClientUID[256];     // the own user id scrambled for web addresses
-    WCHAR m_szPageAddress[512];   // the page address builder's result
+    WCHAR m_szPageAddress[1024];   // the page address builder's result
     WORD m_wGameGenre;            // 2 gold, 4 match
     BYTE m_cbHideUserInfo;        // the user lists hide user details
     WORD m_wKindID;

@@ -16,12 +16,18 @@ foreach(n png_BROADCAST_MSG_BACK.png png_PRIZE_MSG_BACK.png png_DIPLOMA_BACK.png
           png_SB_CHANEL_H.png png_SB_ARROW_LEFT.png png_SB_ARROW_RIGHT.png)
   list(APPEND _tablecore_art_files ${_tablecore_art_dir}/${n})
 endforeach()
+# The game frame's pieces and title buttons (game_frame_art.py).
+foreach(n png_FRAME_TL.png png_FRAME_TM.png png_FRAME_TR.png png_FRAME_LT.png png_FRAME_LM.png png_FRAME_RT.png
+          png_FRAME_RM.png png_FRAME_BL.png png_FRAME_BM.png png_FRAME_BR.png png_FRAME_BR_RNG.png
+          png_BT_OPTION.png png_BT_SERVICE_CALL.png png_BT_SPREAD.png bmp_8100.bmp bmp_8101.bmp bmp_8117.bmp)
+  list(APPEND _tablecore_art_files ${_tablecore_art_dir}/${n})
+endforeach()
 foreach(k RANGE 1 11)
   list(APPEND _tablecore_art_files ${_tablecore_art_dir}/png_MOVE_GIFT${k}.png)
 endforeach()
 zq_art(TableCore SCRIPT ${CMAKE_CURRENT_LIST_DIR}/make_tablecore_art.py
   ARGS ${_tablecore_art_dir}
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/view_art.py ${CMAKE_CURRENT_LIST_DIR}/control_art.py ${CMAKE_CURRENT_LIST_DIR}/chat_art.py ${CMAKE_SOURCE_DIR}/controls/res/make_skin_art.py
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/view_art.py ${CMAKE_CURRENT_LIST_DIR}/control_art.py ${CMAKE_CURRENT_LIST_DIR}/chat_art.py ${CMAKE_CURRENT_LIST_DIR}/game_frame_art.py ${CMAKE_SOURCE_DIR}/controls/res/make_skin_art.py
     ${CMAKE_SOURCE_DIR}/components/hallres/res/plaza_art.py
   OUTPUTS ${_tablecore_art_files}
   RC ${CMAKE_CURRENT_LIST_DIR}/../TableCore.rc RC_DIR ${_tablecore_art_dir}

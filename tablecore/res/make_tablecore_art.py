@@ -15,7 +15,9 @@ Bitmaps (five frames side by side, magenta (255, 0, 255) outside the shape):
   8109 the diploma's save button, 8110 its close button.
 The game view's pictures and its buttons 8112 and 8118 come from view_art.py,
 the side panel's background and chat buttons from control_art.py;
-the chat control's from chat_art.py.
+the chat control's from chat_art.py;
+the game frame's pieces "FRAME_*", its glass buttons and bitmaps 8100, 8101
+and 8117 from game_frame_art.py.
 Everything is drawn here in the lobby's colours; nothing comes from elsewhere.
 """
 import os
@@ -32,6 +34,7 @@ import plaza_art as pa  # noqa: E402  fonts, labelled buttons, panels
 import view_art  # noqa: E402  the game view's pictures
 import control_art  # noqa: E402  the side panel's pictures
 import chat_art  # noqa: E402  the chat control's pictures
+import game_frame_art  # noqa: E402  the game frame's pictures
 
 BROADCAST = (320, 40)
 PRIZE = (224, 81)
@@ -173,6 +176,7 @@ def main():
     pngs.update(view_art.pictures())
     pngs.update(control_art.pictures())
     pngs.update(chat_art.pictures())
+    pngs.update(game_frame_art.pictures())
     sizes = {"PRIZE_MSG_BACK": PRIZE, "DIPLOMA_BACK": DIPLOMA, "DIPLOMA_TYPE": (48, 16)}
     lines = ["// Drawn by make_tablecore_art.py; included by TableCore.rc.", ""]
     for name, img in pngs.items():
@@ -184,6 +188,9 @@ def main():
         button(label).convert("RGB").save(os.path.join(out, "bmp_%d.bmp" % rid), "BMP")
         lines.append('%-24d BITMAP "bmp_%d.bmp"' % (rid, rid))
     for rid, img in list(view_art.bitmaps().items()) + list(control_art.bitmaps().items()):
+        img.save(os.path.join(out, "bmp_%d.bmp" % rid), "BMP")
+        lines.append('%-24d BITMAP "bmp_%d.bmp"' % (rid, rid))
+    for rid, img in game_frame_art.bitmaps().items():
         img.save(os.path.join(out, "bmp_%d.bmp" % rid), "BMP")
         lines.append('%-24d BITMAP "bmp_%d.bmp"' % (rid, rid))
     with open(os.path.join(out, "tablecore_art.rc"), "w", encoding="utf-8") as f:

@@ -40,3 +40,10 @@
 #define IDB_BT_SEND 8054
 #define IDB_BT_BUGLE 8078
 #define IDB_BT_PHRASE 8108
+// The game frame: its template, the splitter, the side panel's template and
+// the title-bar bitmaps (four frames, magenta key).
+#define IDD_GAME_FRAME 1090
+#define IDC_FRAME_SPLITTER 1039
+#define IDB_FRAME_CLOSE 8100
+#define IDB_FRAME_HELP 8101
+#define IDB_FRAME_MIN 8117
