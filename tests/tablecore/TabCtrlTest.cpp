@@ -284,7 +284,11 @@ TEST_F(TabControl, HeldScrollButtonSteps) {
     Send(WM_MOUSEMOVE, Centre(rcLeft));
     Send(WM_LBUTTONDOWN, Centre(rcLeft));
     EXPECT_EQ(nMax - 15, m_Tabs.GetScrollPos());
-    EXPECT_TRUE(PumpUntil([&] { return m_Tabs.GetScrollPos() == 0; }, 10000));
+    // The hand stays on the button while the timers run.
+    EXPECT_TRUE(PumpUntil([&] {
+        Send(WM_MOUSEMOVE, Centre(rcLeft));
+        return m_Tabs.GetScrollPos() == 0;
+    }, 10000));
     Send(WM_LBUTTONUP, Centre(rcLeft));
     EXPECT_FALSE(m_Tabs.IsScrollLeftEnabled());
 }
