@@ -1,4 +1,5 @@
 #include "PhraseVoice.h"
+#include "GameFrameDlg.h"
 #include <stdio.h>
 #include <wchar.h>
 #include <algorithm>
@@ -14,7 +15,15 @@ const COLORREF KEY_COLOR = RGB(255, 0, 255);
 const wchar_t SPEED_TEXT[] = L"您的聊天速度太快了，请休息一会！";
 const wchar_t SETUP_FAILED_TEXT[] = L"抱歉，短语语音控件初始化失败！";
 
-tagPhraseFrameCalls g_FrameCalls = {};
+// The frame dialog's own calls; tests put theirs in their place.
+CWnd* FrameWindow(CGameFrameDlg* pFrameDlg) { return pFrameDlg; }
+void FrameSystemString(CGameFrameDlg* pFrameDlg, const wchar_t* pszString) {
+    pFrameDlg->InsertSystemString(pszString);
+}
+CAudioPlayer* FrameAudioPlayer(CGameFrameDlg* pFrameDlg, const wchar_t* pszName) {
+    return pFrameDlg->GetaudioPlayer(pszName);
+}
+tagPhraseFrameCalls g_FrameCalls = {FrameWindow, FrameSystemString, FrameAudioPlayer};
 PFN_PHRASE_CLOCK g_pfnClock = nullptr;
 time_t g_tmLastClick = 0;  // across every popup of the process
 

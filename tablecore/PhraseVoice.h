@@ -62,7 +62,8 @@ struct IPhraseVoice : public IZQUnknown {
 extern "C" TABLECORE_API void* CreatePhraseVoice(const GUID& Guid, DWORD dwInterfaceVer);
 
 // What the popup asks of the game frame dialog: its window, a system line
-// in the chat, and a free effect player. The frame dialog sets them.
+// in the chat, and a free effect player; the frame dialog's own unless a
+// test sets others.
 struct tagPhraseFrameCalls {
     CWnd* (*pfnFrameWindow)(CGameFrameDlg* pFrameDlg);
     void (*pfnInsertSystemString)(CGameFrameDlg* pFrameDlg, const wchar_t* pszString);
