@@ -6,6 +6,8 @@
 // program). Once linked it sends its game message, 100/1 "ping" with the
 // bytes 00 01 .. 0f, to the server; a game message 100/2 it gets goes back
 // to the server as 100/3 with the same body; a close from the kernel ends it.
+// With ZQ_TEST_GAME_QUIET set the 100/2 answers are not logged (for the
+// bench's round trips).
 #include <stdio.h>
 #include <string>
 
@@ -18,6 +20,7 @@ namespace {
 
 const UINT WM_SEND_PING = WM_APP + 1;
 std::wstring g_LogPath;
+bool g_bQuiet = false;
 
 void WriteLine(const std::wstring& Text) {
     FILE* pFile = _wfopen(g_LogPath.c_str(), L"ab");
@@ -34,9 +37,9 @@ class CGameSink : public CKernelSinkLog {
 public:
     void Line(const std::wstring& Text) override { WriteLine(Text); }
     bool OnEventSocket(const tagCommandHead* pCommand, const void* pData, WORD wDataSize) override {
-        bool bTaken = CKernelSinkLog::OnEventSocket(pCommand, pData, wDataSize);
-        if (pCommand->wMainCmdID == ROOM_MAIN_GAME && pCommand->wSubCmdID == 2 && m_pKernel != nullptr)
-            m_pKernel->SendSocketData(ROOM_MAIN_GAME, 3, pData, wDataSize);
+        bool bEcho = pCommand->wMainCmdID == ROOM_MAIN_GAME && pCommand->wSubCmdID == 2;
+        bool bTaken = bEcho && g_bQuiet ? m_bTakeGame : CKernelSinkLog::OnEventSocket(pCommand, pData, wDataSize);
+        if (bEcho && m_pKernel != nullptr) m_pKernel->SendSocketData(ROOM_MAIN_GAME, 3, pData, wDataSize);
         return bTaken;
     }
     void OnCloseGameFrame(bool bForceClose) override {
@@ -80,6 +83,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
         GetProgramFolder(szPath, MAX_PATH);
         g_LogPath = std::wstring(szPath) + L"TableTestGame.log";
     }
+    g_bQuiet = GetEnvironmentVariableW(L"ZQ_TEST_GAME_QUIET", nullptr, 0) > 0;
     const wchar_t* pszCommandLine = GetCommandLineW();
     WriteLine(std::wstring(L"start ") + pszCommandLine);
 
