@@ -7,64 +7,16 @@
 #include <stdio.h>
 #include <string.h>
 #include <vector>
+#include "EchoPeer.h"
 #include "components/courier/Courier.h"
 
 namespace {
 
-const ULONG_PTR kHello = 0x5B00;
 const WORD kServerData = 2046;
 const WORD kRelaySize = sizeof(tagCommandHead) + kServerData;  // channel data: 2050 bytes
 const DWORD kMinRounds = 2000;
 const DWORD kMinMillis = 2000;
 const DWORD kMaxRounds = 1000000;
-
-HWND MakeWindow(const wchar_t* className, WNDPROC proc) {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = className;
-    RegisterClassW(&wc);
-    return CreateWindowExW(0, className, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
-}
-
-// --- the peer (room end) ---
-
-HWND g_hWndBench = nullptr;
-
-LRESULT CALLBACK PeerProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam) {
-    if (uMessage == WM_COPYDATA) {
-        COPYDATASTRUCT* cds = reinterpret_cast<COPYDATASTRUCT*>(lParam);
-        if (cds->dwData != 1 || cds->cbData < sizeof(IPC_Head) || cds->cbData > IPC_PACKET_MAX) return FALSE;
-        IPC_Head head;
-        memcpy(&head, cds->lpData, sizeof(head));
-        if (head.wMainCmdID != IPC_MAIN_RELAY) return TRUE;  // channel handshake
-        BYTE echo[IPC_PACKET_MAX];
-        memcpy(echo, cds->lpData, cds->cbData);
-        reinterpret_cast<IPC_Head*>(echo)->wSubCmdID = IPC_SUB_RELAY_TO_GAME;
-        COPYDATASTRUCT reply = {1, cds->cbData, echo};
-        SendMessageW(reinterpret_cast<HWND>(wParam), WM_COPYDATA, (WPARAM)hWnd, (LPARAM)&reply);
-        return TRUE;
-    }
-    if (uMessage == WM_TIMER) {
-        if (!IsWindow(g_hWndBench)) PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcW(hWnd, uMessage, wParam, lParam);
-}
-
-int RunPeer(HWND hWndBench) {
-    g_hWndBench = hWndBench;
-    HWND hWnd = MakeWindow(L"ZQBenchRoom", PeerProc);
-    if (hWnd == nullptr) return 1;
-    SetTimer(hWnd, 1, 200, nullptr);
-    COPYDATASTRUCT hello = {kHello, 0, nullptr};
-    SendMessageW(hWndBench, WM_COPYDATA, (WPARAM)hWnd, (LPARAM)&hello);
-    DWORD start = GetTickCount();
-    MSG msg;
-    while (GetTickCount() - start < 120000 && GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
-    DestroyWindow(hWnd);
-    return 0;
-}
 
 // --- the bench (game end) ---
 
@@ -74,7 +26,7 @@ volatile LONG g_nEchoes = 0;
 LRESULT CALLBACK BenchProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam) {
     if (uMessage == WM_COPYDATA) {
         COPYDATASTRUCT* cds = reinterpret_cast<COPYDATASTRUCT*>(lParam);
-        if (cds->dwData == kHello) {
+        if (cds->dwData == benchpeer::kEchoPeerHello) {
             g_hWndRoom = reinterpret_cast<HWND>(wParam);
         } else if (cds->dwData == 1 && cds->cbData == sizeof(IPC_Head) + kRelaySize) {
             static BYTE copy[IPC_PACKET_MAX];
@@ -148,7 +100,7 @@ void Print(const char* what, const Figure& f) {
 }
 
 int RunBench() {
-    HWND hWndRaw = MakeWindow(L"ZQBenchGame", BenchProc);
+    HWND hWndRaw = benchpeer::MakeWindow(L"ZQBenchGame", BenchProc);
 
     wchar_t self[MAX_PATH], command[MAX_PATH + 64];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -231,6 +183,6 @@ int RunBench() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc >= 3 && wcscmp(argv[1], L"peer") == 0) return RunPeer((HWND)(UINT_PTR)wcstoul(argv[2], nullptr, 10));
+    if (argc >= 3 && wcscmp(argv[1], L"peer") == 0) return benchpeer::RunEchoPeer((HWND)(UINT_PTR)wcstoul(argv[2], nullptr, 10));
     return RunBench();
 }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "../BenchClock.h"
+#include "../channel/EchoPeer.h"
 #include "RoomTestDoubles.h"
 #include "components/courier/Courier.h"
 #include "hall/room/RoomGameLink.h"
@@ -27,14 +28,6 @@ const DWORD kMinRounds = 2000;
 const double kMinSeconds = 2.0;
 const DWORD kRoundTimeout = 5000;
 
-HWND MakeWindow(const wchar_t* pszClass, WNDPROC pProc) {
-    WNDCLASSW Class = {};
-    Class.lpfnWndProc = pProc;
-    Class.hInstance = GetModuleHandleW(nullptr);
-    Class.lpszClassName = pszClass;
-    RegisterClassW(&Class);
-    return CreateWindowExW(0, pszClass, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, Class.hInstance, nullptr);
-}
 
 volatile LONG g_nEchoes = 0;
 
@@ -80,48 +73,12 @@ template <class Round> bool Measure(Round RoundTrip, Figure& Out) {
 
 // --- the channel alone: the peer echoes every relay at once ---
 
-HWND g_hWndBench = nullptr;
-
-LRESULT CALLBACK PeerProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    if (uMsg == WM_COPYDATA) {
-        COPYDATASTRUCT* pCds = reinterpret_cast<COPYDATASTRUCT*>(lParam);
-        if (pCds->dwData != 1 || pCds->cbData < sizeof(IPC_Head) || pCds->cbData > IPC_PACKET_MAX) return FALSE;
-        IPC_Head Head;
-        memcpy(&Head, pCds->lpData, sizeof(Head));
-        if (Head.wMainCmdID != IPC_MAIN_RELAY) return TRUE;
-        static BYTE cbEcho[IPC_PACKET_MAX];
-        memcpy(cbEcho, pCds->lpData, pCds->cbData);
-        reinterpret_cast<IPC_Head*>(cbEcho)->wSubCmdID = IPC_SUB_RELAY_TO_GAME;
-        COPYDATASTRUCT Reply = {1, pCds->cbData, cbEcho};
-        SendMessageW(reinterpret_cast<HWND>(wParam), WM_COPYDATA, (WPARAM)hWnd, (LPARAM)&Reply);
-        return TRUE;
-    }
-    if (uMsg == WM_TIMER) {
-        if (!IsWindow(g_hWndBench)) PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcW(hWnd, uMsg, wParam, lParam);
-}
-
-int RunPeer(HWND hWndBench) {
-    g_hWndBench = hWndBench;
-    HWND hWnd = MakeWindow(L"GameLinkBenchPeer", PeerProc);
-    if (hWnd == nullptr) return 1;
-    SetTimer(hWnd, 1, 200, nullptr);
-    PostMessageW(hWndBench, WM_APP, 0, (LPARAM)hWnd);
-    DWORD dwStart = GetTickCount();
-    MSG Msg;
-    while (GetTickCount() - dwStart < 120000 && GetMessageW(&Msg, nullptr, 0, 0) > 0) DispatchMessageW(&Msg);
-    DestroyWindow(hWnd);
-    return 0;
-}
-
 HWND g_hWndPeer = nullptr;
 
 LRESULT CALLBACK BenchProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    if (uMsg == WM_APP) {
-        g_hWndPeer = (HWND)lParam;
-        return 0;
+    if (uMsg == WM_COPYDATA && reinterpret_cast<COPYDATASTRUCT*>(lParam)->dwData == benchpeer::kEchoPeerHello) {
+        g_hWndPeer = (HWND)wParam;
+        return TRUE;
     }
     return DefWindowProcW(hWnd, uMsg, wParam, lParam);
 }
@@ -148,7 +105,7 @@ public:
 
 // Channel round trips for each size; false when the peer does not answer.
 bool MeasureChannel(Figure (&Out)[3]) {
-    HWND hWnd = MakeWindow(L"GameLinkBenchHome", BenchProc);
+    HWND hWnd = benchpeer::MakeWindow(L"GameLinkBenchHome", BenchProc);
     wchar_t szSelf[MAX_PATH], szCommand[MAX_PATH + 64];
     GetModuleFileNameW(nullptr, szSelf, MAX_PATH);
     _snwprintf(szCommand, MAX_PATH + 64, L"\"%s\" peer %lu", szSelf, (unsigned long)(UINT_PTR)hWnd);
@@ -254,7 +211,7 @@ int RunBench(bool bGameLog) {
     f.Room.SetClientSocket(&Socket);
     Host.pLink = &Link;
     Recv.SetChannelMessageSink(static_cast<IChannelMessageSink*>(&Link));
-    HWND hRoom = MakeWindow(L"GameLinkBenchRoom", RoomWindowProc);
+    HWND hRoom = benchpeer::MakeWindow(L"GameLinkBenchRoom", RoomWindowProc);
     SetWindowLongPtrW(hRoom, GWLP_USERDATA, (LONG_PTR)&Recv);
     WCHAR szShareName[PROCESS_LINK_NAME_MAX + 1];
     HANDLE hMapping = nullptr;
@@ -343,6 +300,6 @@ int RunBench(bool bGameLog) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc >= 3 && wcscmp(argv[1], L"peer") == 0) return RunPeer((HWND)(UINT_PTR)wcstoul(argv[2], nullptr, 10));
+    if (argc >= 3 && wcscmp(argv[1], L"peer") == 0) return benchpeer::RunEchoPeer((HWND)(UINT_PTR)wcstoul(argv[2], nullptr, 10));
     return RunBench(argc >= 2 && wcscmp(argv[1], L"log") == 0);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RoomCommand.h"
 #include "UserData.h"
 
 // Commands of the user menu and of the title strip's menus.
@@ -36,17 +37,6 @@
 #define IDM_GAME_RULE 1149
 #define IDM_AUTO_SIT 1150
 #define IDM_SEARCH_TABLE 1151
-
-// ROOM_MAIN_MANAGE
-#define ROOM_MANAGE_WARNING 1
-#define ROOM_MANAGE_SYSTEM_MSG 2
-#define ROOM_MANAGE_SEE_IP 3
-#define ROOM_MANAGE_KICK 4
-#define ROOM_MANAGE_FREEZE 5
-#define ROOM_MANAGE_RIGHT 6
-#define ROOM_MANAGE_OPTION 7
-#define ROOM_MANAGE_ROBOT 8
-#define ROOM_MANAGE_UPDATE 9
 
 // Master-rights bits of the manager commands.
 #define MASTER_RIGHT_KICK 0x00000020

@@ -13,6 +13,7 @@
 #include "hall/plaza/PlazaViewItem.h"
 #include "hall/room/RoomViewItem.h"
 #include "hall/room/SingleTableView.h"
+#include "servers/LocalRoom.h"
 #include "servers/ScriptedServer.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
@@ -104,19 +105,7 @@ protected:
 
         ASSERT_TRUE(m_Server.Start("{\"timeout\": 60, \"kinds\": [10]}", L"RoomGameLink", "gameserver.py"));
         CServerListData& List = GetLobbyServerList();
-        List.SetVersionInfoCheck(nullptr);
-        if (List.SearchGameKind(10) == nullptr) {
-            List.InsertDefaultTitle();
-            tagGameTypeInfo Type = {};
-            Type.wTypeID = 1;
-            List.InsertGameType(&Type, 1);
-            tagGameKindInfo Kind = {};
-            Kind.wTypeID = 1;
-            Kind.wKindID = 10;
-            wcscpy(Kind.szKindName, L"四人麻将");
-            wcscpy(Kind.szProcessName, L"TileClient.exe");
-            List.InsertGameKind(&Kind, 1);
-        }
+        zqtest::InsertLocalKind(List);
         CListKind* pKind = List.SearchGameKind(10);
         ASSERT_NE(nullptr, pKind);
         m_OldProcess = pKind->m_GameKind.szProcessName;
