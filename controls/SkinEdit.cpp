@@ -278,6 +278,12 @@ void CTransEdit::DrawEditText(CDC* pDC) {
     GetWindowText(strText);
     CRect rcFormat;
     GetRect(&rcFormat);
+    // Wine's multi-line edit moves and rounds the rectangle's height to whole
+    // lines, which can push it past the client: the text is centred in the
+    // client less the margins, as the edit was asked.
+    const CRect rcInner = InnerRect();
+    rcFormat.top = rcInner.top;
+    rcFormat.bottom = rcInner.bottom;
     int nStart = 0, nEnd = 0;
     GetSel(nStart, nEnd);
     if (nStart != nEnd) {

@@ -563,4 +563,17 @@ TEST_F(ChatControl, Screenshot) {
     m_pControl->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Pump(300);
     EXPECT_NE(L"", SaveWindowShot(m_pControl->GetSafeHwnd(), L"tablecore_chat_control"));
+
+    // The typed text (white) lies whole inside the input, clear of its
+    // bottom margin, not cut at the input's lower edge.
+    Capture Input(m_pControl->GetDlgItem(IDC_CHAT_INPUT)->GetSafeHwnd());
+    auto WhiteRows = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = 0; x < Input.Width() - 20; x++)
+                if (Input.At(x, y) == RGB(255, 255, 255)) n++;
+        return n;
+    };
+    EXPECT_GT(WhiteRows(2, Input.Height() - 2), 20);
+    EXPECT_EQ(0, WhiteRows(Input.Height() - 2, Input.Height()));
 }
