@@ -275,7 +275,8 @@ TEST_F(GameFrame, NoDialogShowsTheStartFailureBox) {
 TEST_F(GameFrame, SizeAndParts) {
     CRecordingGame* pFrame = StartFrame();
     ASSERT_NE(nullptr, pFrame);
-    EXPECT_EQ(std::vector<std::wstring>({L"InitGameFrame"}), TakeLog());
+    // No Shop.dll beside the test: the side panel says so and goes on.
+    EXPECT_EQ(std::vector<std::wstring>({L"ask 温馨提示 | 创建商城组件失败 | 0 40", L"InitGameFrame"}), TakeLog());
     ASSERT_TRUE(pFrame->IsInitialized());
     CRect rcWindow;
     pFrame->GetWindowRect(&rcWindow);
