@@ -1,12 +1,16 @@
-// The kernel's events handed on to the game, its view and the chat output.
+// The kernel's events handed on to the game, its view, the side panel, the
+// chat control and the chat output.
 #include "ClientKernelSink.h"
 
 #include <stdio.h>
 #include <string.h>
 
 #include "components/courier/Courier.h"
+#include "ChatControl.h"
+#include "GameFrameControl.h"
 #include "GameFrameDlg.h"
 #include "GameFrameView.h"
+#include "GlobalModule.h"
 #include "GlobalOption.h"
 
 #define SOURCE_NAME L"ClientKernelSink.cpp"
@@ -34,6 +38,16 @@ void* CClientKernelSink::QueryInterface(const IID& Guid, DWORD dwQueryVer) {
     return nullptr;
 }
 
+CGameFrameControl* CClientKernelSink::Panel() const {
+    CGameFrameControl* pPanel = m_pGameFrameDlg->m_pGameFrameControl;
+    return pPanel != nullptr && pPanel->GetSafeHwnd() != nullptr ? pPanel : nullptr;
+}
+
+IChatControl* CClientKernelSink::ChatControl() {
+    return static_cast<IChatControl*>(
+        CGlobalModule::GetGlobalModule()->QueryGlobalModule(GLOBAL_MODULE_CHAT, IID_IChatControl, VER_IChatControl));
+}
+
 HWND CClientKernelSink::GetFrameWnd() { return m_pGameFrameDlg->GetSafeHwnd(); }
 
 void CClientKernelSink::OnResetGameFrame(bool bViewOnly) {
@@ -42,7 +56,9 @@ void CClientKernelSink::OnResetGameFrame(bool bViewOnly) {
         pView->ResetData();
         pView->ResetGameView();
     }
-    if (!bViewOnly) m_pGameFrameDlg->ResetGameFrame();
+    if (bViewOnly) return;
+    m_pGameFrameDlg->ResetGameFrame();
+    if (CGameFrameControl* pPanel = Panel()) pPanel->ResetGameFrameControl();
 }
 
 void CClientKernelSink::OnCloseGameFrame(bool) {
@@ -161,14 +177,32 @@ void CClientKernelSink::OnEventUserChat(const tagUserData* pSendUser, const tagU
 
 void CClientKernelSink::OnEventUserEnter(tagUserData* pUserData, WORD wChairID, bool bLookonUser, bool bNotify) {
     if (pUserData == nullptr) return;
-    CGameFrameView* pView = m_pGameFrameDlg->m_pGameFrameView;
-    if (bNotify && !bLookonUser && pView != nullptr)
-        pView->SetUserInfo(m_pGameFrameDlg->SwitchViewChairID(wChairID), pUserData);
+    CGameFrameControl* pPanel = Panel();
+    IChatControl* pChat = ChatControl();
+    if (pPanel != nullptr && pPanel->GetDisplayedUser() == nullptr) pPanel->SetDisplayedUser(pUserData);
+    if (pPanel != nullptr) pPanel->InsertUserItem(pUserData);
+    if (pChat != nullptr) pChat->InsertUserItem(pUserData);
+    if (bNotify) {
+        CGameFrameView* pView = m_pGameFrameDlg->m_pGameFrameView;
+        if (!bLookonUser && pView != nullptr)
+            pView->SetUserInfo(m_pGameFrameDlg->SwitchViewChairID(wChairID), pUserData);
+        IClientKernel* pKernel = m_pGameFrameDlg->GetKernel();
+        if (pKernel == nullptr || pKernel->GetMeUserInfo() != pUserData) {
+            if (pChat != nullptr) pChat->InsertChatObject(pUserData);
+            if (pPanel != nullptr) pPanel->InsertTargetEntry(pUserData);
+        }
+    }
     if (wChairID != 0xFFFF) m_pGameFrameDlg->OnEventUserEnter(pUserData, wChairID, bLookonUser);
 }
 
 void CClientKernelSink::OnEventUserLeave(tagUserData* pUserData, WORD wChairID, bool bLookonUser, bool bNotify) {
-    if (pUserData == nullptr || !bNotify) return;
+    if (pUserData == nullptr) return;
+    CGameFrameControl* pPanel = Panel();
+    IChatControl* pChat = ChatControl();
+    // The panel's list drops the user's chat target entry with it.
+    if (pPanel != nullptr) pPanel->DeleteUserItem(pUserData);
+    if (pChat != nullptr) pChat->DeleteUserItem(pUserData);
+    if (!bNotify) return;
     m_pGameFrameDlg->OnEventUserLeave(pUserData, wChairID, bLookonUser);
     CGameFrameView* pView = m_pGameFrameDlg->m_pGameFrameView;
     if (!bLookonUser && pView != nullptr) pView->SetUserInfo(m_pGameFrameDlg->SwitchViewChairID(wChairID), nullptr);
@@ -176,6 +210,7 @@ void CClientKernelSink::OnEventUserLeave(tagUserData* pUserData, WORD wChairID, 
         m_pGameFrameDlg->InsertUserName(pUserData->szNickName);
         m_pGameFrameDlg->InsertGeneralString(L"离开了", 0, true);
     }
+    if (pChat != nullptr) pChat->DeleteChatObject(pUserData->dwUserID);
 }
 
 void CClientKernelSink::RepaintOwnTable(const tagUserData* pUserData) {
@@ -188,14 +223,18 @@ void CClientKernelSink::RepaintOwnTable(const tagUserData* pUserData) {
 
 void CClientKernelSink::OnEventUserScore(tagUserData* pUserData, WORD wChairID, bool bLookonUser) {
     if (pUserData == nullptr) return;
+    if (CGameFrameControl* pPanel = Panel()) pPanel->UpdateUserItem(pUserData, false);
     RepaintOwnTable(pUserData);
+    if (IChatControl* pChat = ChatControl()) pChat->UpdateUserItem(pUserData);
     m_pGameFrameDlg->OnEventUserScore(pUserData, wChairID, bLookonUser);
 }
 
 void CClientKernelSink::OnEventUserStatus(tagUserData* pUserData, WORD wChairID, bool bLookonUser, bool bNotify,
-                                          bool) {
+                                          bool bRefresh) {
     if (pUserData == nullptr) return;
+    if (CGameFrameControl* pPanel = Panel()) pPanel->UpdateUserItem(pUserData, bRefresh);
     RepaintOwnTable(pUserData);
+    if (IChatControl* pChat = ChatControl()) pChat->UpdateUserItem(pUserData);
     m_pGameFrameDlg->OnEventUserScore(pUserData, wChairID, bLookonUser);
     if (bNotify) m_pGameFrameDlg->OnEventUserStatus(pUserData, wChairID, bLookonUser);
 }
@@ -236,6 +275,7 @@ bool CClientKernelSink::OnEventPresent(WORD wSubCmdID, const void* pData, WORD w
 }
 
 bool CClientKernelSink::OnEventMatchInfo(BYTE cbTurnCount, BYTE cbGameCount, bool bScoreOut, LONG lBaseMultiple) {
+    if (CGameFrameControl* pPanel = Panel()) pPanel->SetMatchInfo(cbTurnCount, cbGameCount, bScoreOut);
     CGameFrameView* pView = m_pGameFrameDlg->m_pGameFrameView;
     if (pView != nullptr) pView->SetMatchInfo(cbTurnCount, cbGameCount, bScoreOut, lBaseMultiple);
     return true;

@@ -6,6 +6,8 @@
 #include "TableCoreExport.h"
 
 class CGameFrameDlg;
+class CGameFrameControl;
+struct IChatControl;
 
 class TABLECORE_CLASS CClientKernelSink : public IClientKernelSink {
 public:
@@ -51,6 +53,9 @@ private:
     bool OnMatchMessage(WORD wSubCmdID, const void* pData, WORD wDataSize);
     // The whole view repainted when the user sits at the own user's table.
     void RepaintOwnTable(const tagUserData* pUserData);
+    CGameFrameControl* Panel() const;
+    // The chat control a game placed in its view, when there is one.
+    static IChatControl* ChatControl();
 
     CGameFrameDlg* m_pGameFrameDlg;
 };

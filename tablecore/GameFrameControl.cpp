@@ -248,8 +248,6 @@ bool CGameFrameControl::InsertUserItem(tagUserData* pUserData) {
         GetClientRect(&rcClient);
         RectifyControl(rcClient.Width(), rcClient.Height());
     }
-    if (m_pDisplayedUser == nullptr) SetDisplayedUser(pUserData);
-    InsertTargetEntry(pUserData);
     return m_UserListView.InsertUserItem(pUserData);
 }
 

@@ -73,6 +73,9 @@ public:
     bool OnEventProperty(WORD wSubCmdID, const void* pData, WORD wDataSize);
 
     tagUserData* GetDisplayedUser() const { return m_pDisplayedUser; }
+    void SetDisplayedUser(tagUserData* pUserData);
+    // A chat target entry for a user other than the own user (once).
+    void InsertTargetEntry(tagUserData* pUserData);
     IShopManager* GetShopManager() const { return m_pShopManager; }
     CUserListView& GetUserList() { return m_UserListView; }
     CSkinRichEdit& GetChatOutput() { return m_ChatMessage; }
@@ -98,10 +101,8 @@ protected:
     void DrawMatchLine(CDC* pDC);
     bool IsMatchRoom() const;
     bool IsMeMaster();
-    void SetDisplayedUser(tagUserData* pUserData);
     DWORD GetTargetUserID();
     int FindTargetEntry(DWORD dwUserID);
-    void InsertTargetEntry(tagUserData* pUserData);
     void ShowChatNotice(const wchar_t* pszText);
     bool ReadPhrase(int nIndex, wchar_t* pszPhrase, int nCount);
     void OnUserMenuCommand(UINT nID);

@@ -2,12 +2,14 @@
 #include "GameFrameDlg.h"
 
 #include <mmsystem.h>
+#include <new>
 #include <shellapi.h>
 #include <stdio.h>
 
 #include "components/courier/Courier.h"
 #include "ClientKernelSink.h"
 #include "DlgBroadcastMsg.h"
+#include "GameFrameControl.h"
 #include "GameFrameView.h"
 #include "GlobalModule.h"
 #include "GlobalOption.h"
@@ -54,6 +56,11 @@ CGameFrameDlg::CGameFrameDlg(CGameFrameView* pGameFrameView, bool bFullScreen)
 CGameFrameDlg::~CGameFrameDlg() {
     delete m_pKernelSink;
     m_pKernelSink = nullptr;
+    if (m_pGameFrameControl != nullptr) {
+        if (m_pGameFrameControl->GetSafeHwnd() != nullptr) m_pGameFrameControl->DestroyWindow();
+        delete m_pGameFrameControl;
+        m_pGameFrameControl = nullptr;
+    }
     if (m_hWindowRegion != nullptr) DeleteObject(m_hWindowRegion);
     if (m_hViewRegion != nullptr) DeleteObject(m_hViewRegion);
     m_TitleFont.DeleteObject();
@@ -98,6 +105,8 @@ void CGameFrameDlg::InitFrame() {
     m_TitleFont.CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial");
 
+    m_pGameFrameControl = new (std::nothrow) CGameFrameControl(this);
+    if (m_pGameFrameControl == nullptr) throw L"游戏框架创建失败";
     if (!m_MessageProxyModule.LoadComponent()) throw L"信息组件创建失败";
     m_VorSplitter.SubclassDlgItem(IDC_FRAME_SPLITTER, this);
     m_VorSplitter.SetSplitterType(VerSpliter);
@@ -109,6 +118,13 @@ void CGameFrameDlg::InitFrame() {
     CGlobalModule::GetGlobalModule()->RegisterGlobalModule(GLOBAL_MODULE_MESSAGE_PROXY, m_MessageProxyModule.m_pInterface);
     CGlobalModule::GetGlobalModule()->RegisterGlobalModule(GLOBAL_MODULE_AVATAR_VIEW, m_AvatarViewModule.m_pInterface);
 
+    if (!m_pGameFrameControl->CreateControl(this)) throw L"游戏框架创建失败";
+    IMessageProxy* pProxy = m_MessageProxyModule.m_pInterface;
+    pProxy->SetEditControl(static_cast<IEditControl*>(
+        m_pGameFrameControl->GetChatOutput().QueryInterface(IID_IEditControl, VER_IEditControl)));
+    if (!m_pGameFrameControl->SetUserFaceRes(m_AvatarViewModule.m_pInterface)) throw L"头像资源接口设置失败";
+    if (IShopManager* pShop = m_pGameFrameControl->GetShopManager()) pShop->SetMessageProxy(pProxy);
+
     if (m_pGameFrameView != nullptr) {
         m_pGameFrameView->SetViewSite(this);
         CRect rcCreate(0, 0, 0, 0);
@@ -117,6 +133,7 @@ void CGameFrameDlg::InitFrame() {
         m_pGameFrameView->ShowWindow(SW_HIDE);
         if (!m_pGameFrameView->SetUserFaceRes(m_AvatarViewModule.m_pInterface)) throw L"头像资源接口设置失败";
         m_pGameFrameView->SetGameFrameControl(m_pGameFrameControl);
+        m_pGameFrameView->SetShopManager(m_pGameFrameControl->GetShopManager());
     }
 
     IClientKernel* pKernel = m_KernelModule.m_pInterface;
@@ -126,6 +143,7 @@ void CGameFrameDlg::InitFrame() {
                                    m_pKernelSink))
         throw L"游戏框架逻辑模块初始化失败";
     if (!pKernel->SetMessageProxy(m_MessageProxyModule.m_pInterface)) throw L"获取消息输出模块失败";
+    m_pGameFrameControl->SetClientKernel(pKernel);
     if (!InitGameFrame()) throw L"游戏框架初始化失败";
 
     HINSTANCE hTableCore = GetTableCoreInstance();
@@ -658,14 +676,12 @@ bool CGameFrameDlg::OnEventPresent(WORD wSubCmdID, const void* pData, WORD wData
                                               SwitchViewChairID(pReceiver->wChairID), dwBody[3]);
         }
     }
-    return true;
+    return m_pGameFrameControl == nullptr || m_pGameFrameControl->OnEventPresent(wSubCmdID, pData, wDataSize);
 }
 
 bool CGameFrameDlg::OnEventProperty(WORD wSubCmdID, const void* pData, WORD wDataSize) {
     if (wSubCmdID == 104 && wDataSize != 8) return ReportMissingKernel(__LINE__);
-    if (m_pGameFrameControl != nullptr && m_pGameFrameControl->GetSafeHwnd() != nullptr)
-        m_pGameFrameControl->Invalidate(FALSE);
-    return true;
+    return m_pGameFrameControl == nullptr || m_pGameFrameControl->OnEventProperty(wSubCmdID, pData, wDataSize);
 }
 
 // ---- IGameFrameViewSite

@@ -13,12 +13,14 @@
 #include "controls/SkinSplitter.h"
 #include "components/courier/IMessageProxy.h"
 #include "IClientKernel.h"
+#include "GameFrameControlSite.h"
 #include "GameFrameViewSite.h"
 #include "Sound.h"
 #include "TableCoreExport.h"
 #include "res/resource.h"
 
 class CGameFrameView;
+class CGameFrameControl;
 class CClientKernelSink;
 
 // Title-bar buttons.
@@ -32,7 +34,10 @@ class CClientKernelSink;
 
 #define FRAME_IMAGE_COUNT 11
 
-class TABLECORE_CLASS CGameFrameDlg : public CDialog, public ISplitterSink, public IGameFrameViewSite {
+class TABLECORE_CLASS CGameFrameDlg : public CDialog,
+                                      public ISplitterSink,
+                                      public IGameFrameViewSite,
+                                      public IGameFrameControlSite {
     friend class CClientKernelSink;
 
 public:
@@ -89,7 +94,7 @@ public:
     int GetYGameFrameControl() const { return 702; }
     int GetXExcursionPos() const { return 5; }
     int GetYExcursionPos() const { return 5; }
-    void SetMenuID(UINT uFirst, UINT uLast);
+    void SetMenuID(UINT uFirst, UINT uLast) override;
     void SetFullScreen(bool bFullScreen, int cx, int cy, bool bRoundView);
     bool IsFullScreen() const { return m_bFullScreen; }
     void ShowBroadcastMsg(const wchar_t* pszMessage);
@@ -104,6 +109,7 @@ public:
     IClientKernel* GetKernel() const { return m_KernelModule.m_pInterface; }
     IMessageProxy* GetMessageProxy() const { return m_MessageProxyModule.m_pInterface; }
     CGameFrameView* GetGameFrameView() const { return m_pGameFrameView; }
+    CGameFrameControl* GetGameFrameControl() const { return m_pGameFrameControl; }
     bool IsInitialized() const { return m_bInitialized != 0; }
 
     // IGameFrameViewSite
@@ -180,7 +186,7 @@ protected:
     CAudioPlayer m_SharedPlayer;
     CAudioPlayer m_EffectPlayers[8];
     CGameFrameView* m_pGameFrameView;
-    CWnd* m_pGameFrameControl;   // the side panel, when there is one
+    CGameFrameControl* m_pGameFrameControl;   // the side panel
     CToolTipCtrl m_ToolTipCtrl;
     CClientKernelSink* m_pKernelSink;
     CComponentLoader<IZQUnknown> m_AvatarViewModule;

@@ -210,8 +210,11 @@ protected:
         g_GlobalOption.m_wGameGenre = 0;
     }
     void Seat(tagUserData* pUser) {
+        // What the kernel sink does for a user who enters.
         m_Kernel.m_Users.push_back(pUser);
+        if (m_pPanel->GetDisplayedUser() == nullptr) m_pPanel->SetDisplayedUser(pUser);
         m_pPanel->InsertUserItem(pUser);
+        m_pPanel->InsertTargetEntry(pUser);
     }
     void Type(const wchar_t* pszText) { m_pPanel->GetChatInput().SetWindowTextW(pszText); }
     CString Input() {

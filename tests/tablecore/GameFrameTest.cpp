@@ -7,7 +7,10 @@
 #include "GameFrameDlg.h"
 #include "ClientKernelSink.h"
 #include "ClientKernel.h"
+#include "ChatControl.h"
+#include "GameFrameControl.h"
 #include "GameFrameView.h"
+#include "GlobalModule.h"
 #include "GlobalOption.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -33,6 +36,61 @@ public:
     void RectifyGameView(int, int) override {}
     void DrawGameView(CDC* pDC, int nWidth, int nHeight) override { pDC->FillSolidRect(0, 0, nWidth, nHeight, RGB(0, 90, 60)); }
 };
+
+// A chat control in the process registry that records what the sink asks of it.
+class CRecordingChat : public IChatControl {
+public:
+    bool Release() override { return true; }
+    bool IsValid() override { return true; }
+    void* QueryInterface(const IID& Guid, DWORD dwQueryVer) override {
+        ZQ_QUERYINTERFACE(IChatControl, Guid, dwQueryVer);
+        ZQ_QUERYINTERFACE_IZQUNKNOWN(IChatControl, Guid, dwQueryVer);
+        return nullptr;
+    }
+    bool CreateControl(CWnd*, int, int, int, int, const tagChatControlAttr*) override { return false; }
+    void SetControlPos(int, int) override {}
+    void MoveControl(int, int) override {}
+    void SetSkinAttribute(const tagChatControlAttr*) override {}
+    void SetChatObject(DWORD) override {}
+    void PasteChatText() override {}
+    bool InsertChatObject(tagUserData* p) override {
+        Record(L"chat InsertChatObject %u", p->dwUserID);
+        return true;
+    }
+    bool DeleteChatObject(DWORD dwUserID) override {
+        Record(L"chat DeleteChatObject %u", dwUserID);
+        return true;
+    }
+    void ResetChatObject() override {}
+    void ClearUserList() override {}
+    bool InsertUserItem(tagUserData* p) override {
+        Record(L"chat InsertUserItem %u", p->dwUserID);
+        return true;
+    }
+    bool UpdateUserItem(tagUserData* p) override {
+        Record(L"chat UpdateUserItem %u", p->dwUserID);
+        return true;
+    }
+    bool DeleteUserItem(tagUserData* p) override {
+        Record(L"chat DeleteUserItem %u", p->dwUserID);
+        return true;
+    }
+    void ShowControl(bool) override {}
+    void SetChatColor(BYTE) override {}
+    void SetItemPosition(const POINT[CHAT_ITEM_POSITIONS]) override {}
+    void EnableAlphaFade(bool) override {}
+    void SetBkRefresh(bool) override {}
+};
+
+// What the side panel shows: rows, target entries (ids after "公共") and the card's user.
+void RecordPanel(CGameFrameControl* pPanel) {
+    std::wstring Targets;
+    CSkinComboBox& Target = pPanel->GetChatTarget();
+    for (int i = 1; i < Target.GetCount(); i++) Targets += L" " + std::to_wstring((DWORD)Target.GetItemData(i));
+    tagUserData* pShown = pPanel->GetDisplayedUser();
+    Record(L"panel rows %d targets%s card %u", pPanel->GetUserList().GetItemCount(), Targets.c_str(),
+           pShown != nullptr ? pShown->dwUserID : 0u);
+}
 
 // The recording game: every virtual operation the framework calls is a line.
 class CRecordingGame : public CGameFrameDlg {
@@ -217,7 +275,8 @@ TEST_F(GameFrame, NoDialogShowsTheStartFailureBox) {
 TEST_F(GameFrame, SizeAndParts) {
     CRecordingGame* pFrame = StartFrame();
     ASSERT_NE(nullptr, pFrame);
-    EXPECT_EQ(std::vector<std::wstring>({L"InitGameFrame"}), TakeLog());
+    // No Shop.dll beside the test: the side panel says so and goes on.
+    EXPECT_EQ(std::vector<std::wstring>({L"ask 温馨提示 | 创建商城组件失败 | 0 40", L"InitGameFrame"}), TakeLog());
     ASSERT_TRUE(pFrame->IsInitialized());
     CRect rcWindow;
     pFrame->GetWindowRect(&rcWindow);
@@ -248,6 +307,32 @@ TEST_F(GameFrame, SizeAndParts) {
     EXPECT_EQ(CPoint(1025 - 346 + b, 6), ChildRect(pFrame, pFrame->GetTitleButton(IDC_FRAME_SERVICE)).TopLeft());
     EXPECT_EQ(CPoint(1025 - 343 + 2 * b, 6), ChildRect(pFrame, pFrame->GetTitleButton(IDC_FRAME_SPREAD)).TopLeft());
 
+    // The side panel right of the splitter, from the title row to the bottom.
+    CGameFrameControl* pPanel = pFrame->GetGameFrameControl();
+    ASSERT_NE(nullptr, pPanel);
+    ASSERT_TRUE(pPanel->GetSafeHwnd() != nullptr);
+    EXPECT_EQ(pFrame->GetSafeHwnd(), ::GetParent(pPanel->GetSafeHwnd()));
+    EXPECT_EQ(CRect(784, nTitle, 1025 - 1, 739), ChildRect(pFrame, pPanel));
+    EXPECT_TRUE(pPanel->IsWindowVisible());
+
+    // Seated users as the kernel reports them, the first one on the card.
+    tagUserData Users[3] = {};
+    const wchar_t* const Names[3] = {L"东风", L"南风", L"西风"};
+    for (int i = 0; i < 3; i++) {
+        Users[i].dwUserID = 501 + i;
+        Users[i].wChairID = (WORD)i;
+        Users[i].wTableID = 0xFFFF;
+        Users[i].cbFaceID = (BYTE)(i + 1);
+        Users[i].lGold = 8800 * (i + 1);
+        Users[i].cbUserStatus = USER_SEATED;
+        Users[i].lScore = 1200 * (i + 1);
+        wcscpy(Users[i].szNickName, Names[i]);
+        pFrame->Sink()->OnEventUserEnter(&Users[i], (WORD)i, false, true);
+    }
+    EXPECT_EQ(3, pPanel->GetUserList().GetItemCount());
+    EXPECT_EQ(&Users[0], pPanel->GetDisplayedUser());
+    TakeLog();
+
     pFrame->SetWindowText(L"测试游戏  -  房间一");
     pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Pump(200);
@@ -260,7 +345,11 @@ TEST_F(GameFrame, SizeAndParts) {
     pFrame->SetFullScreen(true, 1280, 800, true);
     EXPECT_EQ(CSize(1280, 800), pFrame->GetWindowSize());
     EXPECT_EQ(CSize(1270, 759), pFrame->GetViewSize());
+    EXPECT_FALSE(pPanel->IsWindowVisible());
     pFrame->SetFullScreen(false, 0, 0, true);
+    EXPECT_TRUE(pPanel->IsWindowVisible());
+    EXPECT_EQ(CRect(784, nTitle, 1025 - 1, 739), ChildRect(pFrame, pPanel));
+    for (int i = 0; i < 3; i++) pFrame->Sink()->OnEventUserLeave(&Users[i], (WORD)i, false, false);
 }
 
 TEST_F(GameFrame, EscapeAndEnterKeepTheFrame) {
@@ -353,30 +442,59 @@ TEST_F(GameFrame, SinkFanOut) {
     User.wChairID = 1;
     User.wTableID = 0xFFFF;
     wcscpy(User.szNickName, L"玩家甲");
+    tagUserData Other = User;
+    Other.dwUserID = 78;
+    Other.wChairID = 2;
+    wcscpy(Other.szNickName, L"玩家乙");
+    CGameFrameControl* pPanel = pFrame->GetGameFrameControl();
+    ASSERT_NE(nullptr, pPanel);
+    CRecordingChat Chat;
+    ASSERT_TRUE(CGlobalModule::GetGlobalModule()->RegisterGlobalModule(GLOBAL_MODULE_CHAT, &Chat));
     TakeLog();
     pSink->OnResetGameFrame(true);
     pSink->OnResetGameFrame(false);
     EXPECT_TRUE(pSink->OnEventTimer(1, 9, 300));
     pSink->OnEventUserEnter(&User, 1, false, true);
+    RecordPanel(pPanel);
+    // Without notify: listed, no chat target, the card keeps the first user.
+    pSink->OnEventUserEnter(&Other, 2, false, false);
+    RecordPanel(pPanel);
     pSink->OnEventUserEnter(&User, 0xFFFF, true, true);
     pSink->OnEventUserScore(&User, 1, false);
     pSink->OnEventUserStatus(&User, 1, false, false, false);
-    pSink->OnEventUserStatus(&User, 1, false, true, false);
-    pSink->OnEventUserLeave(&User, 1, false, false);
+    pSink->OnEventUserStatus(&User, 1, false, true, true);
+    EXPECT_TRUE(pSink->OnEventMatchInfo(2, 5, true, 3));
+    pSink->OnEventUserLeave(&Other, 2, false, false);
+    RecordPanel(pPanel);
     pSink->OnEventUserLeave(&User, 1, false, true);
+    RecordPanel(pPanel);
+    pSink->OnEventUserEnter(&Other, 2, false, true);
+    pSink->OnResetGameFrame(false);
+    RecordPanel(pPanel);
     EXPECT_TRUE(pSink->OnEventGameScene(3, true, "ab", 2));
     pSink->OnEventLookonChanged(true, nullptr, 0);
     EXPECT_FALSE(pSink->OnEventProcess(nullptr, nullptr, 0, nullptr));
     EXPECT_EQ(pFrame->GetSafeHwnd(), pSink->GetFrameWnd());
+    EXPECT_TRUE(CGlobalModule::GetGlobalModule()->UnregisterGlobalModule(GLOBAL_MODULE_CHAT, &Chat));
     std::vector<std::wstring> Expected = {
         L"view ResetGameView", L"view ResetGameView",
         L"view ResetGameView", L"view ResetGameView", L"ResetGameFrame",
         L"OnTimerMessage 1 9 300",
-        L"OnEventUserEnter 77 1 0",
-        L"OnEventUserScore 77 1",
-        L"OnEventUserScore 77 1",
-        L"OnEventUserScore 77 1", L"OnEventUserStatus 77 1",
-        L"OnEventUserLeave 77 1 0",
+        L"chat InsertUserItem 77", L"chat InsertChatObject 77", L"OnEventUserEnter 77 1 0",
+        L"panel rows 1 targets 77 card 77",
+        L"chat InsertUserItem 78", L"OnEventUserEnter 78 2 0",
+        L"panel rows 2 targets 77 card 77",
+        L"chat InsertUserItem 77", L"chat InsertChatObject 77",
+        L"chat UpdateUserItem 77", L"OnEventUserScore 77 1",
+        L"chat UpdateUserItem 77", L"OnEventUserScore 77 1",
+        L"chat UpdateUserItem 77", L"OnEventUserScore 77 1", L"OnEventUserStatus 77 1",
+        L"chat DeleteUserItem 78",
+        L"panel rows 1 targets 77 card 77",
+        L"chat DeleteUserItem 77", L"OnEventUserLeave 77 1 0", L"chat DeleteChatObject 77",
+        L"panel rows 0 targets card 0",
+        L"chat InsertUserItem 78", L"chat InsertChatObject 78", L"OnEventUserEnter 78 2 0",
+        L"view ResetGameView", L"view ResetGameView", L"ResetGameFrame",
+        L"panel rows 0 targets card 0",
         L"OnGameSceneMessage 3 1 2",
         L"OnLookonChanged 1 0",
     };
