@@ -325,8 +325,10 @@ TEST_F(GameFrame, SizeAndParts) {
         Users[i].cbFaceID = (BYTE)(i + 1);
         Users[i].lGold = 8800 * (i + 1);
         Users[i].cbUserStatus = USER_SEATED;
-        Users[i].lScore = 1200 * (i + 1);
+        // As the kernel keeps them: the shown name and score beside the real ones.
+        Users[i].lScore = Users[i].lHiddenScore = 1200 * (i + 1);
         wcscpy(Users[i].szNickName, Names[i]);
+        wcscpy(Users[i].szDisplayName, Names[i]);
         pFrame->Sink()->OnEventUserEnter(&Users[i], (WORD)i, false, true);
     }
     EXPECT_EQ(3, pPanel->GetUserList().GetItemCount());
