@@ -4,6 +4,7 @@
 
 #include "components/courier/Courier.h"
 #include "hall/frame/GlobalUnits.h"
+#include "hall/frame/HallPictures.h"
 #include "hall/frame/SystemOption.h"
 #include "hall/room/RoomViewItem.h"
 
@@ -47,6 +48,10 @@ bool CDlgShortMessage::CreateMessageWindow() {
 
 BOOL CDlgShortMessage::OnInitDialog() {
     CRgnDialog::OnInitDialog();
+    // The window clips its children: the title buttons are shaped by their
+    // pictures so the title band shows round them.
+    ShapeCloseButton(m_btClose);
+    ShapeCloseButton(m_btMin);
     HICON hIcon = ::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(128));
     SetIcon(hIcon, TRUE);
     SetIcon(hIcon, FALSE);

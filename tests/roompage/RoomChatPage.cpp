@@ -282,6 +282,16 @@ TEST_F(RoomChatPage, ShortMessageWindowSendsShowsAndKeepsHistory) {
     pWindow->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     zqtest::Pump(500);
     EXPECT_FALSE(zqtest::SaveWindowShot(pWindow->GetSafeHwnd(), L"ShortMessage").empty());
+    // No black behind the title buttons: the band shows round their shapes.
+    zqtest::Capture Shot(pWindow->GetSafeHwnd());
+    for (UINT uID : {800u, 801u}) {
+        CWnd* pButton = pWindow->GetDlgItem(uID);
+        ASSERT_NE(nullptr, pButton) << uID;
+        CRect rcButton;
+        pButton->GetWindowRect(&rcButton);
+        pWindow->ScreenToClient(&rcButton);
+        EXPECT_EQ(0, zqtest::CountColour(Shot, RGB(0, 0, 0), rcButton)) << uID;
+    }
 
     // Closing leaves the object for the next partner.
     pWindow->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SMS_CLOSE, BN_CLICKED), 0);
