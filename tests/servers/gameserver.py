@@ -1074,18 +1074,8 @@ def run(scenario, log, port=0, port_file=None, stop=None):
             with lock:
                 workers.append(worker)
 
-    threads = [threading.Thread(target=accept_loop, args=pair, daemon=True) for pair in zip(listeners, rooms)]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join(max(0.0, deadline - time.monotonic()) + 1.0)
-    for listener in listeners:
-        listener.close()
-    with lock:
-        pending = list(workers)
-    for worker in pending:
-        worker.join(max(0.0, deadline - time.monotonic()) + 1.0)
-    log.write("done errors=%d" % log.errors)
+    zqserver.run_listeners([(accept_loop, pair) for pair in zip(listeners, rooms)], listeners, workers, lock,
+                           deadline, log)
 
 
 def main(argv=None):

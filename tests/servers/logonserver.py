@@ -740,18 +740,8 @@ def run(scenario, log, port, port_file=None):
             log.write("conn %d error %s" % (link.number, e))
             link.close()
 
-    threads = [threading.Thread(target=accept_loop, args=(listener,), daemon=True) for listener in listeners]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join(max(0.0, deadline - time.monotonic()) + 1.0)
-    for listener in listeners:
-        listener.close()
-    with lock:
-        pending = list(workers)
-    for worker in pending:
-        worker.join(max(0.0, deadline - time.monotonic()) + 1.0)
-    log.write("done errors=%d" % log.errors)
+    zqserver.run_listeners([(accept_loop, (listener,)) for listener in listeners], listeners, workers, lock,
+                           deadline, log)
 
 
 def main(argv=None):

@@ -338,6 +338,24 @@ def serve_scenario(scenario, log, port=0, port_file=None, player=None):
         log.write("done errors=%d" % log.errors)
 
 
+def run_listeners(accept_loops, listeners, workers, lock, deadline, log):
+    """Runs the accept loops (threads of target and args pairs) until the
+    deadline, closes the listeners, waits for the workers the loops started
+    (the list under lock) and writes the last log line."""
+    threads = [threading.Thread(target=target, args=args, daemon=True) for target, args in accept_loops]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join(max(0.0, deadline - time.monotonic()) + 1.0)
+    for listener in listeners:
+        listener.close()
+    with lock:
+        pending = list(workers)
+    for worker in pending:
+        worker.join(max(0.0, deadline - time.monotonic()) + 1.0)
+    log.write("done errors=%d" % log.errors)
+
+
 def run_command_line(run, description, argv=None):
     """The command line of a server whose run(scenario, log, port, port_file)
     plays an optional scenario: --scenario, --log, --port, --port-file, --echo."""
