@@ -126,20 +126,6 @@ protected:
 
 PFN_PAGE_SHELL ClientKernel::s_pfnOldShell = nullptr;
 
-// A table configuration with the station ids, the lobby version, the client
-// key and the video values a room sends.
-kernelmsg::Body StationConfig(DWORD dwUserID, WORD wGenre = 2) {
-    kernelmsg::Body Data = kernelmsg::Config(dwUserID, 2, 1, 4, wGenre);
-    tagTableConfig* pConfig = reinterpret_cast<tagTableConfig*>(Data.data());
-    pConfig->dwUserStationID = 71;
-    pConfig->dwLobbyStationID = 72;
-    pConfig->dwLobbyVersion = 10;
-    pConfig->wVideoValue1 = 0x1234;
-    pConfig->dwVideoValue2 = 0xBEEF;
-    wcscpy(pConfig->szClientKey, L"KEY0123456789ABCDEF0123456789XYZ");
-    return Data;
-}
-
 // The lines of the log that are not the sink's first offer of a relayed message.
 Lines KernelLines() {
     Lines Kernel;
@@ -418,7 +404,7 @@ TEST_F(ClientKernel, SystemMessageClosingTheGame) {
 // with the kernel's table information and the scrambled own id; Cancel
 // opens nothing.
 TEST_F(ClientKernel, PartyInvitationOpensThePartyPage) {
-    ASSERT_TRUE(Feed(IPC_MAIN_SETUP, IPC_SUB_TABLE_CONFIG, StationConfig(kMe)));
+    ASSERT_TRUE(Feed(IPC_MAIN_SETUP, IPC_SUB_TABLE_CONFIG, kernelmsg::StationConfig(kMe)));
     ASSERT_TRUE(Feed(IPC_MAIN_PLAYER, IPC_SUB_PLAYER_ENTER, kernelmsg::Enter(kMe, 2, 1, USER_SEATED, 1, L"我")));
     TakeLog();
     const std::wstring UID = g_GlobalOption.m_szClientUID;
@@ -454,7 +440,7 @@ TEST_F(ClientKernel, PartyInvitationOpensThePartyPage) {
 
 // The longest host and scrambled id still give the whole party address.
 TEST_F(ClientKernel, PartyAddressOfTheLongestPartsIsWhole) {
-    ASSERT_TRUE(Feed(IPC_MAIN_SETUP, IPC_SUB_TABLE_CONFIG, StationConfig(kMe)));
+    ASSERT_TRUE(Feed(IPC_MAIN_SETUP, IPC_SUB_TABLE_CONFIG, kernelmsg::StationConfig(kMe)));
     const std::wstring OldHost = CGlobalOption::GetPageHost();
     const std::wstring Host = L"http://" + std::wstring(200, L'h');
     CGlobalOption::SetPageHost(Host.c_str());
@@ -562,7 +548,7 @@ TEST_F(ClientKernel, VideoComponentCalls) {
         IPC_Head Head = {IPC_VER, (WORD)Data.size(), wMain, wSub};
         return pKernel->OnChannelMessage(&Head, Data.data(), (WORD)Data.size(), nullptr);
     };
-    EXPECT_TRUE(FeedTo(IPC_MAIN_SETUP, IPC_SUB_TABLE_CONFIG, StationConfig(kMe)));
+    EXPECT_TRUE(FeedTo(IPC_MAIN_SETUP, IPC_SUB_TABLE_CONFIG, kernelmsg::StationConfig(kMe)));
     EXPECT_TRUE(FeedTo(IPC_MAIN_PLAYER, IPC_SUB_PLAYER_ENTER, kernelmsg::Enter(20002, 2, 3, USER_SEATED, 1, L"Bob")));
     EXPECT_TRUE(FeedTo(IPC_MAIN_PLAYER, IPC_SUB_PLAYER_ENTER, kernelmsg::Enter(kMe, 2, 1, USER_LOOKON, 1, L"我")));
     EXPECT_EQ(L"SetMessageProxy 1\nSetKernelService 1\nSetVideoServiceInfo 10001 48879 4660\n", Video.TakeCalls())

@@ -613,13 +613,7 @@ HINSTANCE WINAPI RecordShell(HWND, LPCWSTR pszVerb, LPCWSTR pszFile, LPCWSTR, LP
 TEST_F(GameFrame, TitleBarPagesOpenThroughTheShell) {
     CRecordingGame* pFrame = StartFrame();
     ASSERT_NE(nullptr, pFrame);
-    kernelmsg::Body Config = kernelmsg::Config(kMe, 2, 1, 4);
-    tagTableConfig* pConfig = reinterpret_cast<tagTableConfig*>(Config.data());
-    pConfig->dwUserStationID = 71;
-    pConfig->dwLobbyStationID = 72;
-    pConfig->dwLobbyVersion = 10;
-    wcscpy(pConfig->szClientKey, L"KEY0123456789ABCDEF0123456789XYZ");
-    ASSERT_TRUE(FeedKernel(pFrame, IPC_MAIN_SETUP, IPC_SUB_TABLE_CONFIG, Config));
+    ASSERT_TRUE(FeedKernel(pFrame, IPC_MAIN_SETUP, IPC_SUB_TABLE_CONFIG, kernelmsg::StationConfig(kMe)));
     wchar_t szPlain[32] = L"";
     ASSERT_TRUE(CZQEncrypt::XorCrevasse(g_GlobalOption.m_szClientUID, szPlain, 32));
     EXPECT_STREQ(L"10001", szPlain);
