@@ -12,6 +12,7 @@
 #include "GameFrameView.h"
 #include "GlobalModule.h"
 #include "GlobalOption.h"
+#include "PrizeDiploma.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -629,6 +630,23 @@ TEST_F(GameFrame, TitleBarPagesOpenThroughTheShell) {
     EXPECT_EQ(std::vector<std::wstring>({Page + L"1101" + Table, Page + L"1005" + Table + Keys,
                                          Page + L"1004" + Table + Keys}),
               TakeLog());
+}
+
+// A match prize reaches the diploma over the frame's own game view.
+TEST_F(GameFrame, MatchPrizeShowsTheDiplomaOverTheView) {
+    CRecordingGame* pFrame = StartFrame();
+    ASSERT_NE(nullptr, pFrame);
+    SeatPlaying(pFrame, GAME_GENRE_MATCH, true);
+    CPrizeDiploma* pDiploma = CPrizeDiploma::GetProcessDiploma();
+    if (pDiploma->GetSafeHwnd() != nullptr) pDiploma->DestroyWindow();
+    tagMatchPrizeHead Prize = {2, {0, 0}, 0, 300, 0, 0};
+    ASSERT_TRUE(FeedKernel(pFrame, IPC_MAIN_RELAY, 2, kernelmsg::Relay(101, 112, kernelmsg::Of(Prize))));
+    ASSERT_NE(nullptr, pDiploma->GetSafeHwnd());
+    EXPECT_EQ(pFrame->GetSafeHwnd(), ::GetWindow(pDiploma->GetSafeHwnd(), GW_OWNER));
+    EXPECT_TRUE(pDiploma->IsWindowVisible());
+    EXPECT_EQ(300u, pDiploma->GetGold());
+    EXPECT_STREQ(L"我", pDiploma->GetUserName());
+    pDiploma->DestroyWindow();
 }
 
 // With a video component present it hears of each full-screen change and
