@@ -6,6 +6,10 @@
 #include <wchar.h>
 
 #include "DescribeItem.h"
+#include "GameFrameDlg.h"
+#include "GlobalOption.h"
+#include "PrizeDiploma.h"
+#include "shared/baselib/ZQEncrypt.h"
 #include "components/courier/Courier.h"
 #include "components/courier/HintMsgBox.h"
 #include "platform/videodesk/VideoServiceManager.h"
@@ -380,7 +384,10 @@ bool CClientKernel::OnFrameMessage(WORD wSubCmdID, const void* pData, WORD wData
         if (nLength == nRoom || wDataSize != 4 + 2 * nLength) return Refuse(__LINE__);
         wchar_t szText[KERNEL_SEND_DATA_MAX / 2 + 1];
         CopyBodyText(szText, KERNEL_SEND_DATA_MAX / 2, pcbText, nLength * sizeof(wchar_t));
-        ShowMessageBox(szText, MB_OKCANCEL);
+        WORD wPartyID;
+        memcpy(&wPartyID, pcbData, sizeof(wPartyID));
+        if (ShowMessageBox(szText, MB_OKCANCEL) == IDOK)
+            CGlobalOption::OpenPage(g_GlobalOption.GetPartyAddress(wPartyID, this));
         return true;
     }
     case ROOM_FRAME_LOOKON_CONTROL: {
@@ -483,35 +490,51 @@ bool CClientKernel::OnFrameMatchPrize(const void* pData, WORD wDataSize) {
     if (wDataSize < sizeof(tagMatchPrizeHead) || wDataSize >= FRAME_MATCH_PRIZE_LIMIT) return Refuse(__LINE__);
     tagMatchPrizeHead Prize;
     memcpy(&Prize, pData, sizeof(Prize));
-    if (m_pIMessageProxy == nullptr) return true;
+    wchar_t szPrizeText[PRIZE_TEXT_MAX + 1];
+    CopyBodyText(szPrizeText, PRIZE_TEXT_MAX, static_cast<const BYTE*>(pData) + sizeof(Prize),
+                 wDataSize - sizeof(Prize));
     const wchar_t* pszNick = m_pMeUserItem != nullptr ? m_pMeUserItem->szNickName : L"";
-    wchar_t szLine[256];
-    auto Line = [&](const wchar_t* pszText) { m_pIMessageProxy->InsertFaceString(pszText, kPrizeColor, 0, true); };
-    Line(L"\n----------------------------------");
-    if (Prize.wRank != 0)
-        _snwprintf(szLine, 255, L"    %s，恭喜您在“%s”比赛中获得了第 %d 名！奖品如下：", pszNick, m_TableInfo.szServerName,
-                   (int)Prize.wRank);
-    else
-        _snwprintf(szLine, 255, L"    %s，恭喜您在“%s”比赛中获得奖品如下：", pszNick, m_TableInfo.szServerName);
-    szLine[255] = 0;
-    Line(szLine);
-    if (Prize.dwMedal != 0) {
-        _snwprintf(szLine, 255, L"    ◆ %ld 奖牌", (long)Prize.dwMedal);
+    if (m_pIMessageProxy != nullptr) {
+        wchar_t szLine[256];
+        auto Line = [&](const wchar_t* pszText) { m_pIMessageProxy->InsertFaceString(pszText, kPrizeColor, 0, true); };
+        Line(L"\n----------------------------------");
+        if (Prize.wRank != 0)
+            _snwprintf(szLine, 255, L"    %s，恭喜您在“%s”比赛中获得了第 %d 名！奖品如下：", pszNick,
+                       m_TableInfo.szServerName, (int)Prize.wRank);
+        else
+            _snwprintf(szLine, 255, L"    %s，恭喜您在“%s”比赛中获得奖品如下：", pszNick, m_TableInfo.szServerName);
+        szLine[255] = 0;
         Line(szLine);
+        if (Prize.dwMedal != 0) {
+            _snwprintf(szLine, 255, L"    ◆ %ld 奖牌", (long)Prize.dwMedal);
+            Line(szLine);
+        }
+        if (Prize.dwGold != 0) {
+            _snwprintf(szLine, 255, L"    ◆ %d 金币", (int)Prize.dwGold);
+            Line(szLine);
+        }
+        if (Prize.dwExperience != 0) {
+            _snwprintf(szLine, 255, L"    ◆ %d 经验", (int)Prize.dwExperience);
+            Line(szLine);
+        }
+        if (Prize.wChampionCount != 0) {
+            _snwprintf(szLine, 255, L"您在本次赛事中曾荣获过 %d 次“冠军”，加油！", (int)Prize.wChampionCount);
+            Line(szLine);
+        }
+        Line(L"----------------------------------");
     }
-    if (Prize.dwGold != 0) {
-        _snwprintf(szLine, 255, L"    ◆ %d 金币", (int)Prize.dwGold);
-        Line(szLine);
-    }
-    if (Prize.dwExperience != 0) {
-        _snwprintf(szLine, 255, L"    ◆ %d 经验", (int)Prize.dwExperience);
-        Line(szLine);
-    }
-    if (Prize.wChampionCount != 0) {
-        _snwprintf(szLine, 255, L"您在本次赛事中曾荣获过 %d 次“冠军”，加油！", (int)Prize.wChampionCount);
-        Line(szLine);
-    }
-    Line(L"----------------------------------");
+
+    // The diploma over the game view, the frame's child window.
+    HWND hWndView = m_hWndFrame != nullptr ? ::GetDlgItem(m_hWndFrame, IDC_FRAME_VIEW) : nullptr;
+    if (hWndView == nullptr) return true;
+    CPrizeDiploma* pDiploma = CPrizeDiploma::GetProcessDiploma();
+    if (pDiploma->GetSafeHwnd() == nullptr &&
+        !pDiploma->CreateNotice(CWnd::FromHandle(hWndView), CWnd::FromHandle(m_hWndFrame)))
+        return true;
+    pDiploma->SetMatchName(m_TableInfo.szServerName);
+    pDiploma->SetPrizeInfo(pszNick, Prize.wRank, Prize.dwMedal, Prize.dwGold, Prize.dwExperience, Prize.wChampionCount,
+                           szPrizeText);
+    pDiploma->ShowWindow(SW_SHOW);
     return true;
 }
 
@@ -542,6 +565,12 @@ bool CClientKernel::OnIPCConfig(const IPC_Head* pHead, const void* pData, WORD w
     m_dwServerFlags = Config.dwServerFlags;
     memcpy(m_cbServerOption, Config.cbOptionBlock, sizeof(m_cbServerOption));
     m_dwMatchType = Config.dwMatchType;
+    // The own user id as web pages take it.
+    wchar_t szUserID[16];
+    _snwprintf(szUserID, 15, L"%ld", (long)m_dwUserID);
+    szUserID[15] = 0;
+    if (!CZQEncrypt::XorEncrypt(szUserID, g_GlobalOption.m_szClientUID, ARRAYSIZE(g_GlobalOption.m_szClientUID)))
+        g_GlobalOption.m_szClientUID[0] = 0;
 
     if (VideoService() != nullptr)
         VideoService()->SetVideoServiceInfo(m_dwUserID, m_TableInfo.dwVideoValue2, m_TableInfo.wVideoValue1);

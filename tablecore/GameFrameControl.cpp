@@ -228,7 +228,10 @@ void CGameFrameControl::SetClientKernel(IClientKernel* pIClientKernel) {
     m_pIClientKernel = pIClientKernel;
     CUserListView::m_pIClientKernel = pIClientKernel;
     CTransUserList::m_pIClientKernel = pIClientKernel;
-    // The advertisement page cannot render here: its placeholder stays.
+    // Where pages cannot render the placeholder stays.
+    if (pIClientKernel == nullptr || m_AdBrowser.GetSafeHwnd() == nullptr) return;
+    const wchar_t* pszAddress = g_GlobalOption.GetPageAddress(PAGE_RESOURCE_AD, pIClientKernel);
+    if (pszAddress[0] != 0) m_AdBrowser.Navigate(pszAddress);
 }
 
 void CGameFrameControl::ResetGameFrameControl() {

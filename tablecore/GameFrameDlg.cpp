@@ -3,7 +3,6 @@
 
 #include <mmsystem.h>
 #include <new>
-#include <shellapi.h>
 #include <stdio.h>
 
 #include "components/courier/Courier.h"
@@ -15,6 +14,7 @@
 #include "GlobalOption.h"
 #include "components/courier/HintMsgBox.h"
 #include "components/avatarview/IAvatarView.h"
+#include "platform/videodesk/VideoServiceManager.h"
 
 #define SOURCE_NAME L"GameFrameDlg.cpp"
 
@@ -199,6 +199,8 @@ void CGameFrameDlg::SetFullScreen(bool bFullScreen, int cx, int cy, bool bRoundV
     }
     CenterWindow();
     ShowWindow(SW_SHOW);
+    if (CVideoServiceManager::m_pVideoServiceManager != nullptr)
+        CVideoServiceManager::m_pVideoServiceManager->SetFullScreenGame(m_bFullScreen);
 }
 
 int CGameFrameDlg::GetTitleHeight() { return m_FrameImage[TM].GetHeight(); }
@@ -353,9 +355,8 @@ BOOL CGameFrameDlg::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CGameFrameDlg::OpenPage(UINT uResourceID) {
-    const wchar_t* pszAddress = g_GlobalOption.GetPageAddress(uResourceID, m_KernelModule.m_pInterface);
-    if (pszAddress == nullptr || pszAddress[0] == 0) return;
-    ShellExecuteW(nullptr, L"open", pszAddress, nullptr, nullptr, SW_SHOWDEFAULT);
+    if (m_KernelModule.m_pInterface == nullptr) return;
+    CGlobalOption::OpenPage(g_GlobalOption.GetPageAddress(uResourceID, m_KernelModule.m_pInterface));
 }
 
 BOOL CGameFrameDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -407,6 +408,8 @@ void CGameFrameDlg::OnCancel() {
     }
 
     g_GlobalOption.SaveOptions(AfxGetApp());
+    if (CVideoServiceManager::m_pVideoServiceManager != nullptr)
+        CVideoServiceManager::m_pVideoServiceManager->LogoutVideoSystem();
     delete m_pKernelSink;
     m_pKernelSink = nullptr;
     m_AvatarViewModule.FreeComponent();

@@ -1,17 +1,36 @@
 // The game framework's process-wide options.
 #include "GlobalOption.h"
+#include <shellapi.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "framework/framework.h"
 #include "controls/SkinResourceManager.h"
+#include "components/courier/Courier.h"
 #include "IClientKernel.h"
+
+#define SOURCE_NAME L"GlobalOption.cpp"
 
 CGlobalOption g_GlobalOption;
 
 namespace {
 const wchar_t kSection[] = L"GlobalOption";
 wchar_t g_szPageHost[128] = L"http://127.0.0.1";
+PFN_PAGE_SHELL g_pfnShell = ::ShellExecuteW;
+
+// Formats into the buffer only when the whole text fits; else it is left empty.
+bool FormatWhole(wchar_t* pszBuffer, size_t nCount, const wchar_t* pszFormat, ...) {
+    va_list Args;
+    va_start(Args, pszFormat);
+    int nLength = _vsnwprintf(pszBuffer, nCount, pszFormat, Args);
+    va_end(Args);
+    if (nLength < 0 || (size_t)nLength >= nCount) {
+        pszBuffer[0] = 0;
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 CGlobalOption::CGlobalOption()
@@ -49,24 +68,45 @@ void CGlobalOption::SaveOptions(CWinApp* pApp) {
 const wchar_t* CGlobalOption::GetPageAddress(UINT uResourceID, IClientKernel* pIClientKernel) {
     if (pIClientKernel == nullptr) return m_szPageAddress;
     const tagTableInfo* pInfo = pIClientKernel->GetTableInfo();
+    m_szPageAddress[0] = 0;
     if (pInfo == nullptr) return m_szPageAddress;
     const wchar_t* pszPage = uResourceID == PAGE_RESOURCE_AD ? L"AdPage.aspx" : L"GlobalPage.aspx";
-    wchar_t szAddress[1024];
-    int nLength = _snwprintf(szAddress, 1023, L"%s/%s?ResourceID=%u&UserStationID=%lu&LobbyStationID=%lu&LobbyVersion=%lu"
-                                              L"&KindID=%u&ServerID=%u",
-                             g_szPageHost, pszPage, uResourceID, (unsigned long)pInfo->dwUserStationID,
-                             (unsigned long)pInfo->dwLobbyStationID, (unsigned long)pInfo->dwLobbyVersion,
-                             (unsigned)pInfo->wKindID, (unsigned)pInfo->wServerID);
-    if (nLength < 0) return m_szPageAddress;
-    if (uResourceID >= 1000 && uResourceID <= 1005) {
-        int nMore = _snwprintf(szAddress + nLength, 1023 - nLength, L"&ClientUID=%s&ClientKey=%s", m_szClientUID,
-                               pInfo->szClientKey);
-        if (nMore < 0) return m_szPageAddress;
-        nLength += nMore;
-    }
-    szAddress[nLength] = 0;
-    wcscpy(m_szPageAddress, szAddress);
+    const wchar_t* pszFormat = uResourceID >= 1000 && uResourceID <= 1005
+                                   ? L"%s/%s?ResourceID=%u&UserStationID=%lu&LobbyStationID=%lu&LobbyVersion=%lu"
+                                     L"&KindID=%u&ServerID=%u&ClientUID=%s&ClientKey=%s"
+                                   : L"%s/%s?ResourceID=%u&UserStationID=%lu&LobbyStationID=%lu&LobbyVersion=%lu"
+                                     L"&KindID=%u&ServerID=%u";
+    if (!FormatWhole(m_szPageAddress, ARRAYSIZE(m_szPageAddress), pszFormat, g_szPageHost, pszPage, uResourceID,
+                     (unsigned long)pInfo->dwUserStationID, (unsigned long)pInfo->dwLobbyStationID,
+                     (unsigned long)pInfo->dwLobbyVersion, (unsigned)pInfo->wKindID, (unsigned)pInfo->wServerID,
+                     m_szClientUID, pInfo->szClientKey))
+        AssertCode(false, SOURCE_NAME, __LINE__);
     return m_szPageAddress;
+}
+
+const wchar_t* CGlobalOption::GetPartyAddress(WORD wPartyID, IClientKernel* pIClientKernel) {
+    m_szPageAddress[0] = 0;
+    const tagTableInfo* pInfo = pIClientKernel != nullptr ? pIClientKernel->GetTableInfo() : nullptr;
+    if (pInfo == nullptr) return m_szPageAddress;
+    if (!FormatWhole(m_szPageAddress, ARRAYSIZE(m_szPageAddress),
+                     L"%s/PartyPage.aspx?PartyID=%u&UserStationID=%lu&LobbyStationID=%lu&LobbyVersion=%lu"
+                     L"&ClientUID=%s&ClientKey=%s",
+                     g_szPageHost, (unsigned)wPartyID, (unsigned long)pInfo->dwUserStationID,
+                     (unsigned long)pInfo->dwLobbyStationID, (unsigned long)pInfo->dwLobbyVersion, m_szClientUID,
+                     pInfo->szClientKey))
+        AssertCode(false, SOURCE_NAME, __LINE__);
+    return m_szPageAddress;
+}
+
+bool CGlobalOption::OpenPage(const wchar_t* pszAddress) {
+    if (pszAddress == nullptr || pszAddress[0] == 0) return false;
+    return (INT_PTR)g_pfnShell(nullptr, L"open", pszAddress, nullptr, nullptr, SW_SHOWDEFAULT) > 32;
+}
+
+PFN_PAGE_SHELL CGlobalOption::SetShellFunction(PFN_PAGE_SHELL pfnShell) {
+    PFN_PAGE_SHELL pfnOld = g_pfnShell;
+    g_pfnShell = pfnShell != nullptr ? pfnShell : ::ShellExecuteW;
+    return pfnOld;
 }
 
 void CGlobalOption::SetPageHost(const wchar_t* pszHost) {

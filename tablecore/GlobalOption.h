@@ -18,6 +18,9 @@ struct IClientKernel;
 #define PAGE_RESOURCE_SERVICE 1005
 #define PAGE_RESOURCE_HELP 1101
 
+// The shell call pages open with (ShellExecuteW's form).
+typedef HINSTANCE(WINAPI* PFN_PAGE_SHELL)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
+
 class TABLECORE_CLASS CGlobalOption {
 public:
     CGlobalOption();
@@ -29,8 +32,18 @@ public:
     // Writes the three profile values back.
     void SaveOptions(CWinApp* pApp);
     // The page of a resource on the page host with the kernel's table
-    // information; without a kernel the previous address unchanged.
+    // information; without a kernel the previous address unchanged. An
+    // address is whole or empty: one that does not fit is not cut.
     const wchar_t* GetPageAddress(UINT uResourceID, IClientKernel* pIClientKernel);
+    // The party page of a party on the page host with the kernel's table
+    // information; empty without a kernel.
+    const wchar_t* GetPartyAddress(WORD wPartyID, IClientKernel* pIClientKernel);
+    // Opens an address with the shell's "open" verb; false for an empty
+    // address or when the shell fails.
+    static bool OpenPage(const wchar_t* pszAddress);
+    // The shell call OpenPage uses (ShellExecuteW unless replaced, as tests
+    // do); returns the previous one. Null restores the shell's.
+    static PFN_PAGE_SHELL SetShellFunction(PFN_PAGE_SHELL pfnShell);
     // The platform's page host, "http://127.0.0.1" unless set (at most 127
     // characters, no trailing slash).
     static void SetPageHost(const wchar_t* pszHost);

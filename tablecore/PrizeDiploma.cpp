@@ -48,6 +48,11 @@ CPrizeDiploma::~CPrizeDiploma() {
     JoinMotionThread();
 }
 
+CPrizeDiploma* CPrizeDiploma::GetProcessDiploma() {
+    static CPrizeDiploma* s_pDiploma = new CPrizeDiploma;
+    return s_pDiploma;
+}
+
 void CPrizeDiploma::SetDesktopFolder(const wchar_t* pszFolder) {
     DesktopOverride() = pszFolder != nullptr ? pszFolder : L"";
 }
@@ -68,7 +73,7 @@ void CPrizeDiploma::SetPrizeInfo(const wchar_t* pszUserName, WORD wRank, DWORD d
     m_dwGold = dwGold;
     m_dwExperience = dwExperience;
     m_wChampion = wChampion;
-    CopyText(m_szPrizeText, 128, pszPrizeText);
+    CopyText(m_szPrizeText, PRIZE_TEXT_MAX + 1, pszPrizeText);
     ::GetLocalTime(&m_PrizeTime);
     if (GetSafeHwnd() != nullptr) Refresh();
 }

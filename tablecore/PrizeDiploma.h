@@ -7,6 +7,9 @@
 #include "controls/SkinImage.h"
 #include "TableCoreExport.h"
 
+// The longest free prize text a diploma keeps.
+#define PRIZE_TEXT_MAX 127
+
 class TABLECORE_CLASS CPrizeDiploma : public CGlassDialog {
 public:
     CPrizeDiploma();
@@ -35,6 +38,17 @@ public:
     // control characters, become '_'; trailing dots and blanks are dropped.
     static CString SafeFileName(const wchar_t* pszText);
 
+    // The process's one diploma, made on first use and kept for the process.
+    static CPrizeDiploma* GetProcessDiploma();
+
+    const wchar_t* GetMatchName() const { return m_szMatchName; }
+    const wchar_t* GetUserName() const { return m_szUserName; }
+    WORD GetRank() const { return m_wRank; }
+    DWORD GetMedal() const { return m_dwMedal; }
+    DWORD GetGold() const { return m_dwGold; }
+    DWORD GetExperience() const { return m_dwExperience; }
+    WORD GetChampion() const { return m_wChampion; }
+    const wchar_t* GetPrizeText() const { return m_szPrizeText; }
     const SYSTEMTIME& GetPrizeTime() const { return m_PrizeTime; }
     void SetPrizeTime(const SYSTEMTIME& Time) { m_PrizeTime = Time; }
 
@@ -62,6 +76,6 @@ protected:
     DWORD m_dwGold;
     DWORD m_dwExperience;
     WORD m_wChampion;
-    WCHAR m_szPrizeText[128];
+    WCHAR m_szPrizeText[PRIZE_TEXT_MAX + 1];
     SYSTEMTIME m_PrizeTime;
 };

@@ -21,17 +21,27 @@ CVideoServiceManager::~CVideoServiceManager() {
     if (m_pVideoServiceManager == this) m_pVideoServiceManager = nullptr;
 }
 
+std::wstring CVideoServiceManager::TakeCalls() {
+    std::wstring strCalls;
+    strCalls.swap(m_strCalls);
+    return strCalls;
+}
+
 bool CVideoServiceManager::SetKernelService(IZQUnknown* pIUnknownEx) {
+    Note(pIUnknownEx != nullptr ? L"SetKernelService 1" : L"SetKernelService 0");
     m_pIKernelService = pIUnknownEx;
     return pIUnknownEx != nullptr;
 }
 
 bool CVideoServiceManager::SetMessageProxy(IZQUnknown* pIUnknownEx) {
+    Note(pIUnknownEx != nullptr ? L"SetMessageProxy 1" : L"SetMessageProxy 0");
     m_pIMessageProxy = pIUnknownEx;
     return pIUnknownEx != nullptr;
 }
 
 bool CVideoServiceManager::SetVideoServiceInfo(DWORD dwUserID, DWORD dwVideoValue2, WORD wVideoValue1) {
+    Note(L"SetVideoServiceInfo " + std::to_wstring(dwUserID) + L" " + std::to_wstring(dwVideoValue2) + L" " +
+         std::to_wstring(wVideoValue1));
     m_dwUserID = dwUserID;
     m_dwVideoValue2 = dwVideoValue2;
     m_wVideoValue1 = wVideoValue1;
@@ -39,18 +49,24 @@ bool CVideoServiceManager::SetVideoServiceInfo(DWORD dwUserID, DWORD dwVideoValu
 }
 
 void CVideoServiceManager::LoginVideoSystem() {
+    Note(L"LoginVideoSystem");
     m_bLoggedIn = true;
     if (m_dwUserID != 0) m_VideoControls[0].m_dwUserID = m_dwUserID;
 }
 
-void CVideoServiceManager::SetFullScreenGame(bool bFullScreen) { m_bFullScreen = bFullScreen; }
+void CVideoServiceManager::SetFullScreenGame(bool bFullScreen) {
+    Note(bFullScreen ? L"SetFullScreenGame 1" : L"SetFullScreenGame 0");
+    m_bFullScreen = bFullScreen;
+}
 
 void CVideoServiceManager::LogoutVideoSystem() {
+    Note(L"LogoutVideoSystem");
     m_bLoggedIn = false;
     for (int i = 0; i < VIDEO_CONTROL_COUNT; i++) m_VideoControls[i].m_dwUserID = 0;
 }
 
 bool CVideoServiceManager::SetShopManager(IZQUnknown* pIUnknownEx) {
+    Note(pIUnknownEx != nullptr ? L"SetShopManager 1" : L"SetShopManager 0");
     m_pIShopManager = pIUnknownEx;
     return pIUnknownEx != nullptr;
 }

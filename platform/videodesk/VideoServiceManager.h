@@ -3,6 +3,8 @@
 // CVideoServiceManager::m_pVideoServiceManager and skips every call while it
 // is null; the first manager constructed in a process sets it.
 #pragma once
+#include <string>
+
 #include "ZQUnknown.h"
 
 #ifdef VIDEODESK_BUILD
@@ -40,6 +42,9 @@ public:
     CVideoServiceControl* GetVideoServiceControl(WORD wIndex);
 
     bool IsLoggedIn() const { return m_bLoggedIn; }
+    bool IsFullScreenGame() const { return m_bFullScreen; }
+    // The calls made since the last take, one line each ("SetFullScreenGame 1").
+    std::wstring TakeCalls();
     DWORD GetUserID() const { return m_dwUserID; }
 
     static CVideoServiceManager* m_pVideoServiceManager;
@@ -54,4 +59,7 @@ private:
     bool m_bLoggedIn;
     bool m_bFullScreen;
     CVideoServiceControl m_VideoControls[VIDEO_CONTROL_COUNT];
+    std::wstring m_strCalls;
+
+    void Note(const std::wstring& strCall) { m_strCalls += strCall + L"\n"; }
 };

@@ -4,9 +4,14 @@
 // the game clock on a short tick; and the whole link against a room window
 // of this process (the shared record, WM_COPYDATA both ways).
 #include "ClientKernel.h"
+#include "GameFrameDlg.h"
+#include "GlobalOption.h"
 #include "KernelMessages.h"
 #include "KernelSinkLog.h"
+#include "PrizeDiploma.h"
 #include "components/courier/HintMsgBox.h"
+#include "shared/baselib/ZQEncrypt.h"
+#include "videodesk/VideoServiceManager.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <functional>
@@ -62,9 +67,15 @@ public:
     bool InsertBugleMessage(const wchar_t*, const wchar_t*, COLORREF, WORD, bool) override { return true; }
 };
 
+int g_nBoxAnswer = IDOK;
 int AnswerBox(const wchar_t* pszText, UINT nSeconds, UINT uType, const wchar_t* pszCaption) {
     Record(L"box %s | %s | %u %x", pszCaption, pszText, nSeconds, uType);
-    return IDOK;
+    return g_nBoxAnswer;
+}
+
+HINSTANCE WINAPI RecordShell(HWND, LPCWSTR pszVerb, LPCWSTR pszFile, LPCWSTR, LPCWSTR, INT) {
+    Record(L"shell %s %s", pszVerb, pszFile);
+    return (HINSTANCE)33;
 }
 
 class ClientKernel : public ::testing::Test {
@@ -72,8 +83,13 @@ protected:
     static void SetUpTestSuite() {
         static CWinApp s_App(L"TableCoreTest");
         SetInformationAnswerHook(AnswerBox);
+        s_pfnOldShell = CGlobalOption::SetShellFunction(RecordShell);
     }
-    static void TearDownTestSuite() { SetInformationAnswerHook(nullptr); }
+    static void TearDownTestSuite() {
+        SetInformationAnswerHook(nullptr);
+        CGlobalOption::SetShellFunction(s_pfnOldShell);
+    }
+    static PFN_PAGE_SHELL s_pfnOldShell;
 
     void SetUp() override {
         m_hWndFrame = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
@@ -107,6 +123,22 @@ protected:
     CClientKernel* m_pKernel = nullptr;
     CTestProxy m_Proxy;
 };
+
+PFN_PAGE_SHELL ClientKernel::s_pfnOldShell = nullptr;
+
+// The lines of the log that are not the sink's first offer of a relayed message.
+Lines KernelLines() {
+    Lines Kernel;
+    for (const std::wstring& Line : TakeLog())
+        if (Line.compare(0, 7, L"socket ") != 0) Kernel.push_back(Line);
+    return Kernel;
+}
+
+kernelmsg::Body PartyInvite(WORD wPartyID, const wchar_t* pszText) {
+    kernelmsg::Body Data((const BYTE*)&wPartyID, (const BYTE*)&wPartyID + 2);
+    Data.insert(Data.end(), (const BYTE*)pszText, (const BYTE*)(pszText + wcslen(pszText) + 1));
+    return Data;
+}
 
 TEST(ClientKernelFactory, InterfacesAndVersions) {
     IClientKernel* pKernel = static_cast<IClientKernel*>(CreateClientKernel(IID_IClientKernel, 0x01050100));
@@ -368,25 +400,164 @@ TEST_F(ClientKernel, SystemMessageClosingTheGame) {
     EXPECT_TRUE(m_pKernel->IsAllowQuitGame());
 }
 
-TEST_F(ClientKernel, PartyInvitationAndMatchPrize) {
+// The invitation's box answered OK opens the party page through the shell
+// with the kernel's table information and the scrambled own id; Cancel
+// opens nothing.
+TEST_F(ClientKernel, PartyInvitationOpensThePartyPage) {
+    ASSERT_TRUE(Feed(IPC_MAIN_SETUP, IPC_SUB_TABLE_CONFIG, kernelmsg::StationConfig(kMe)));
+    ASSERT_TRUE(Feed(IPC_MAIN_PLAYER, IPC_SUB_PLAYER_ENTER, kernelmsg::Enter(kMe, 2, 1, USER_SEATED, 1, L"我")));
+    TakeLog();
+    const std::wstring UID = g_GlobalOption.m_szClientUID;
+    wchar_t szPlain[32] = L"";
+    ASSERT_TRUE(CZQEncrypt::XorCrevasse(UID.c_str(), szPlain, 32));
+    EXPECT_STREQ(L"10001", szPlain);
+
+    const std::wstring Page = std::wstring(CGlobalOption::GetPageHost()) +
+                              L"/PartyPage.aspx?PartyID=%u&UserStationID=71&LobbyStationID=72&LobbyVersion=10"
+                              L"&ClientUID=" + UID + L"&ClientKey=KEY0123456789ABCDEF0123456789XYZ";
+    auto Address = [&](unsigned uParty) {
+        wchar_t szAddress[1024];
+        _snwprintf(szAddress, 1023, Page.c_str(), uParty);
+        szAddress[1023] = 0;
+        return std::wstring(szAddress);
+    };
+    struct Case {
+        WORD wParty;
+        int nAnswer;
+        Lines Expected;
+    } const Cases[] = {
+        {7, IDOK, {L"box 测试房 | 来玩 | 30 1", L"shell open " + Address(7)}},
+        {65535, IDOK, {L"box 测试房 | 来玩 | 30 1", L"shell open " + Address(65535)}},
+        {8, IDCANCEL, {L"box 测试房 | 来玩 | 30 1"}},
+    };
+    for (const Case& c : Cases) {
+        g_nBoxAnswer = c.nAnswer;
+        EXPECT_TRUE(Feed(IPC_MAIN_RELAY, 2, kernelmsg::Relay(101, 102, PartyInvite(c.wParty, L"来玩"))));
+        EXPECT_EQ(c.Expected, KernelLines()) << c.wParty;
+    }
+    g_nBoxAnswer = IDOK;
+}
+
+// The longest host and scrambled id still give the whole party address.
+TEST_F(ClientKernel, PartyAddressOfTheLongestPartsIsWhole) {
+    ASSERT_TRUE(Feed(IPC_MAIN_SETUP, IPC_SUB_TABLE_CONFIG, kernelmsg::StationConfig(kMe)));
+    const std::wstring OldHost = CGlobalOption::GetPageHost();
+    const std::wstring Host = L"http://" + std::wstring(200, L'h');
+    CGlobalOption::SetPageHost(Host.c_str());
+    const std::wstring UID(255, L'u');
+    wcscpy(g_GlobalOption.m_szClientUID, UID.c_str());
+    const std::wstring Address = g_GlobalOption.GetPartyAddress(65535, m_pKernel);
+    EXPECT_EQ(Host.substr(0, 127) + L"/PartyPage.aspx?PartyID=65535&UserStationID=71&LobbyStationID=72&LobbyVersion=10"
+                                    L"&ClientUID=" + UID + L"&ClientKey=KEY0123456789ABCDEF0123456789XYZ",
+              Address)
+        << "the host is cut to its 127 characters when set, the address never";
+    CGlobalOption::SetPageHost(OldHost.c_str());
+    g_GlobalOption.m_szClientUID[0] = 0;
+}
+
+TEST_F(ClientKernel, MatchPrizeChatLines) {
     SeatTable();
-    const wchar_t szInvite[] = L"来玩";
-    Body Invite = {7, 0};
-    Invite.insert(Invite.end(), (const BYTE*)szInvite, (const BYTE*)szInvite + sizeof(szInvite));
-    EXPECT_TRUE(Feed(IPC_MAIN_RELAY, 2, kernelmsg::Relay(101, 102, Invite)));
     tagMatchPrizeHead Prize = {3, {0, 0}, 2, 100, 0, 1};
     Body PrizeBody = kernelmsg::Of(Prize);
     PrizeBody.insert(PrizeBody.end(), {'x', 0, 0, 0});
     EXPECT_TRUE(Feed(IPC_MAIN_RELAY, 2, kernelmsg::Relay(101, 112, PrizeBody)));
-    Lines Kernel;
-    for (const std::wstring& Line : TakeLog())
-        if (Line.compare(0, 7, L"socket ") != 0) Kernel.push_back(Line);
-    EXPECT_EQ((Lines{L"box 测试房 | 来玩 | 30 1", L"proxy face 001273 \n----------------------------------",
+    Prize = {0, {0, 0}, 0, 0, 40, 0};
+    EXPECT_TRUE(Feed(IPC_MAIN_RELAY, 2, kernelmsg::Relay(101, 112, kernelmsg::Of(Prize))));
+    EXPECT_EQ((Lines{L"proxy face 001273 \n----------------------------------",
                      L"proxy face 001273     我，恭喜您在“测试房”比赛中获得了第 3 名！奖品如下：",
                      L"proxy face 001273     ◆ 2 奖牌", L"proxy face 001273     ◆ 100 金币",
                      L"proxy face 001273 您在本次赛事中曾荣获过 1 次“冠军”，加油！",
-                     L"proxy face 001273 ----------------------------------"}),
-              Kernel);
+                     L"proxy face 001273 ----------------------------------",
+                     L"proxy face 001273 \n----------------------------------",
+                     L"proxy face 001273     我，恭喜您在“测试房”比赛中获得奖品如下：",
+                     L"proxy face 001273     ◆ 40 经验", L"proxy face 001273 ----------------------------------"}),
+              KernelLines())
+        << "without a game view no diploma";
+}
+
+// With the game view as the frame's child 10 the prize shows the one
+// diploma of the process, the second prize in the same window; the prize
+// text is bounded to the body and to the diploma's room.
+TEST_F(ClientKernel, MatchPrizeShowsTheDiploma) {
+    HWND hWndView = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, m_hWndFrame,
+                                    (HMENU)(UINT_PTR)IDC_FRAME_VIEW, nullptr, nullptr);
+    ASSERT_NE(nullptr, hWndView);
+    SeatTable();
+    CPrizeDiploma* pDiploma = CPrizeDiploma::GetProcessDiploma();
+    ASSERT_NE(nullptr, pDiploma);
+    if (pDiploma->GetSafeHwnd() != nullptr) pDiploma->DestroyWindow();
+
+    auto PrizeOf = [](const tagMatchPrizeHead& Head, const std::wstring& Text, size_t nTextBytes) {
+        Body Data = kernelmsg::Of(Head);
+        const BYTE* p = reinterpret_cast<const BYTE*>(Text.c_str());
+        Data.insert(Data.end(), p, p + nTextBytes);
+        return Data;
+    };
+    struct Case {
+        const char* pszWhat;
+        tagMatchPrizeHead Head;
+        std::wstring Text;
+        size_t nTextBytes;
+        std::wstring Shown;
+    };
+    const std::wstring Long(129, L'奖');
+    const Case Cases[] = {
+        {"ranked", {3, {0, 0}, 2, 100, 50, 1}, L"", 0, L""},
+        {"text", {0, {0, 0}, 0, 0, 0, 4}, L"一台电脑", 10, L"一台电脑"},
+        {"text without its end, cut to the body", {1, {0, 0}, 0, 9, 0, 0}, L"abcdef", 5, L"ab"},
+        {"the longest text", {2, {0, 0}, 1, 0, 0, 0}, Long, 258, Long.substr(0, PRIZE_TEXT_MAX)},
+    };
+    HWND hWndDiploma = nullptr;
+    for (const Case& c : Cases) {
+        EXPECT_TRUE(Feed(IPC_MAIN_RELAY, 2, kernelmsg::Relay(101, 112, PrizeOf(c.Head, c.Text, c.nTextBytes))))
+            << c.pszWhat;
+        ASSERT_NE(nullptr, pDiploma->GetSafeHwnd()) << c.pszWhat;
+        if (hWndDiploma == nullptr) hWndDiploma = pDiploma->GetSafeHwnd();
+        EXPECT_EQ(hWndDiploma, pDiploma->GetSafeHwnd()) << c.pszWhat << ": the one window";
+        EXPECT_TRUE(pDiploma->IsWindowVisible()) << c.pszWhat;
+        EXPECT_EQ(m_hWndFrame, ::GetWindow(hWndDiploma, GW_OWNER)) << c.pszWhat;
+        EXPECT_STREQ(L"测试房", pDiploma->GetMatchName());
+        EXPECT_STREQ(L"我", pDiploma->GetUserName());
+        EXPECT_EQ(c.Head.wRank, pDiploma->GetRank()) << c.pszWhat;
+        EXPECT_EQ(c.Head.dwMedal, pDiploma->GetMedal()) << c.pszWhat;
+        EXPECT_EQ(c.Head.dwGold, pDiploma->GetGold()) << c.pszWhat;
+        EXPECT_EQ(c.Head.dwExperience, pDiploma->GetExperience()) << c.pszWhat;
+        EXPECT_EQ(c.Head.wChampionCount, pDiploma->GetChampion()) << c.pszWhat;
+        EXPECT_EQ(c.Shown, pDiploma->GetPrizeText()) << c.pszWhat;
+    }
+    TakeLog();
+    // Closed, the next prize makes the window anew on the same object.
+    pDiploma->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DIPLOMA_CLOSE, BN_CLICKED), 0);
+    EXPECT_EQ(nullptr, pDiploma->GetSafeHwnd());
+    EXPECT_TRUE(Feed(IPC_MAIN_RELAY, 2, kernelmsg::Relay(101, 112, PrizeOf(Cases[0].Head, L"", 0))));
+    EXPECT_EQ(pDiploma, CPrizeDiploma::GetProcessDiploma());
+    EXPECT_NE(nullptr, pDiploma->GetSafeHwnd());
+    pDiploma->DestroyWindow();
+    TakeLog();
+}
+
+// The video component, when there is one, hears of the kernel, its message
+// proxy, the table's video values and the own user sitting down to play.
+TEST_F(ClientKernel, VideoComponentCalls) {
+    CVideoServiceManager Video;
+    ASSERT_EQ(&Video, CVideoServiceManager::m_pVideoServiceManager);
+    CClientKernel* pKernel = new CClientKernel(30);
+    ASSERT_TRUE(pKernel->SetMessageProxy(&m_Proxy));
+    ASSERT_TRUE(pKernel->InitClientKernel(L"", m_pSink));
+    auto FeedTo = [&](WORD wMain, WORD wSub, const Body& Data) {
+        IPC_Head Head = {IPC_VER, (WORD)Data.size(), wMain, wSub};
+        return pKernel->OnChannelMessage(&Head, Data.data(), (WORD)Data.size(), nullptr);
+    };
+    EXPECT_TRUE(FeedTo(IPC_MAIN_SETUP, IPC_SUB_TABLE_CONFIG, kernelmsg::StationConfig(kMe)));
+    EXPECT_TRUE(FeedTo(IPC_MAIN_PLAYER, IPC_SUB_PLAYER_ENTER, kernelmsg::Enter(20002, 2, 3, USER_SEATED, 1, L"Bob")));
+    EXPECT_TRUE(FeedTo(IPC_MAIN_PLAYER, IPC_SUB_PLAYER_ENTER, kernelmsg::Enter(kMe, 2, 1, USER_LOOKON, 1, L"我")));
+    EXPECT_EQ(L"SetMessageProxy 1\nSetKernelService 1\nSetVideoServiceInfo 10001 48879 4660\n", Video.TakeCalls())
+        << "no log-in for a watcher";
+    EXPECT_TRUE(FeedTo(IPC_MAIN_PLAYER, IPC_SUB_PLAYER_ENTER, kernelmsg::Enter(kMe, 2, 1, USER_SEATED, 1, L"我")));
+    EXPECT_EQ(L"LoginVideoSystem\n", Video.TakeCalls());
+    EXPECT_EQ(kMe, Video.GetVideoServiceControl(0)->m_dwUserID);
+    pKernel->Release();
+    TakeLog();
 }
 
 // A match room: a member of the match group without a table is kept, the

@@ -10,6 +10,8 @@
 #include "GlobalOption.h"
 #include "components/avatarview/IAvatarView.h"
 #include "components/courier/HintMsgBox.h"
+#include "controls/WebBrowser.h"
+#include "support/FakeControl.h"
 #include "support/TestSupport.h"
 #include "UserListKernel.h"
 #include "TableCoreExport.h"
@@ -26,6 +28,9 @@ class CPanelKernel : public ListTestKernel {
 public:
     bool m_bLookon = false;
     std::vector<tagUserData*> m_Users;
+    tagTableInfo* m_pInfo = nullptr;
+
+    tagTableInfo* GetTableInfo() override { return m_pInfo; }
 
     bool IsLookonMode() override { return m_bLookon; }
     bool AllowUserLookon(DWORD dwUserID, bool bAllow) override {
@@ -597,3 +602,36 @@ TEST_F(GameFrameControlTest, ScreenshotOfThePanelWithUsersAndChat) {
 }
 
 }  // namespace
+
+// The advertisement browser goes to the advertisement page of the kernel's
+// table; the test's control stands in for the browser (Navigate is its call 104).
+TEST_F(GameFrameControlTest, AdvertisementBrowserOpensTheAdPage) {
+    ASSERT_TRUE(AfxOleInit());
+    FakeControlClass Browser(CWebBrowser::GetClsid());
+    ASSERT_TRUE(Browser.Registered());
+    tagTableInfo Info = {};
+    Info.wKindID = 12;
+    Info.wServerID = 34;
+    Info.dwUserStationID = 5;
+    Info.dwLobbyStationID = 6;
+    Info.dwLobbyVersion = 10;
+    m_Kernel.m_pInfo = &Info;
+    auto TakeNavigations = [] {
+        std::vector<std::wstring> URLs;
+        const std::wstring Head = L"invoke 104 call '";
+        for (const std::wstring& Line : TakeLog())
+            if (Line.compare(0, Head.size(), Head) == 0)
+                URLs.push_back(Line.substr(Head.size(), Line.find(L'\'', Head.size()) - Head.size()));
+        return URLs;
+    };
+    TakeLog();
+    m_pPanel->SetClientKernel(&m_Kernel);
+    DrainMessages();
+    EXPECT_EQ(std::vector<std::wstring>({std::wstring(CGlobalOption::GetPageHost()) +
+                                         L"/AdPage.aspx?ResourceID=2005&UserStationID=5&LobbyStationID=6"
+                                         L"&LobbyVersion=10&KindID=12&ServerID=34"}),
+              TakeNavigations());
+    m_pPanel->SetClientKernel(nullptr);
+    EXPECT_EQ(std::vector<std::wstring>(), TakeNavigations()) << "no kernel, no page";
+    m_Kernel.m_pInfo = nullptr;
+}

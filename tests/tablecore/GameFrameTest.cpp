@@ -12,11 +12,14 @@
 #include "GameFrameView.h"
 #include "GlobalModule.h"
 #include "GlobalOption.h"
+#include "PrizeDiploma.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include "components/courier/HintMsgBox.h"
+#include "shared/baselib/ZQEncrypt.h"
 #include "support/TestSupport.h"
+#include "videodesk/VideoServiceManager.h"
 #include "tablecore/KernelMessages.h"
 #include "tablecore/KernelSinkLog.h"
 
@@ -594,6 +597,75 @@ TEST_F(GameFrame, DeclinedGameMessageClosesTheGame) {
     PumpUntil([&] { return !IsWindow(hWnd); }, 2000);
     EXPECT_FALSE(IsWindow(hWnd));
     EXPECT_EQ(std::vector<std::wstring>({L"OnGameMessage 5 3"}), TakeLog());
+}
+
+// ---- Pages and the video component
+
+namespace {
+HINSTANCE WINAPI RecordShell(HWND, LPCWSTR pszVerb, LPCWSTR pszFile, LPCWSTR, LPCWSTR, INT) {
+    Record(L"shell %s %s", pszVerb, pszFile);
+    return (HINSTANCE)33;
+}
+}  // namespace
+
+// Help, service and spread open their pages through the shell, with the
+// table's information and, for service and spread, the scrambled own id
+// and the client key.
+TEST_F(GameFrame, TitleBarPagesOpenThroughTheShell) {
+    CRecordingGame* pFrame = StartFrame();
+    ASSERT_NE(nullptr, pFrame);
+    ASSERT_TRUE(FeedKernel(pFrame, IPC_MAIN_SETUP, IPC_SUB_TABLE_CONFIG, kernelmsg::StationConfig(kMe)));
+    wchar_t szPlain[32] = L"";
+    ASSERT_TRUE(CZQEncrypt::XorCrevasse(g_GlobalOption.m_szClientUID, szPlain, 32));
+    EXPECT_STREQ(L"10001", szPlain);
+
+    PFN_PAGE_SHELL pfnOld = CGlobalOption::SetShellFunction(RecordShell);
+    TakeLog();
+    for (UINT uID : {IDC_FRAME_HELP, IDC_FRAME_SERVICE, IDC_FRAME_SPREAD}) pFrame->SendMessage(WM_COMMAND, uID, 0);
+    CGlobalOption::SetShellFunction(pfnOld);
+    const std::wstring Page = L"shell open " + std::wstring(CGlobalOption::GetPageHost()) + L"/GlobalPage.aspx?ResourceID=";
+    const std::wstring Table = L"&UserStationID=71&LobbyStationID=72&LobbyVersion=10&KindID=10&ServerID=3";
+    const std::wstring Keys = L"&ClientUID=" + std::wstring(g_GlobalOption.m_szClientUID) +
+                              L"&ClientKey=KEY0123456789ABCDEF0123456789XYZ";
+    EXPECT_EQ(std::vector<std::wstring>({Page + L"1101" + Table, Page + L"1005" + Table + Keys,
+                                         Page + L"1004" + Table + Keys}),
+              TakeLog());
+}
+
+// A match prize reaches the diploma over the frame's own game view.
+TEST_F(GameFrame, MatchPrizeShowsTheDiplomaOverTheView) {
+    CRecordingGame* pFrame = StartFrame();
+    ASSERT_NE(nullptr, pFrame);
+    SeatPlaying(pFrame, GAME_GENRE_MATCH, true);
+    CPrizeDiploma* pDiploma = CPrizeDiploma::GetProcessDiploma();
+    if (pDiploma->GetSafeHwnd() != nullptr) pDiploma->DestroyWindow();
+    tagMatchPrizeHead Prize = {2, {0, 0}, 0, 300, 0, 0};
+    ASSERT_TRUE(FeedKernel(pFrame, IPC_MAIN_RELAY, 2, kernelmsg::Relay(101, 112, kernelmsg::Of(Prize))));
+    ASSERT_NE(nullptr, pDiploma->GetSafeHwnd());
+    EXPECT_EQ(pFrame->GetSafeHwnd(), ::GetWindow(pDiploma->GetSafeHwnd(), GW_OWNER));
+    EXPECT_TRUE(pDiploma->IsWindowVisible());
+    EXPECT_EQ(300u, pDiploma->GetGold());
+    EXPECT_STREQ(L"我", pDiploma->GetUserName());
+    pDiploma->DestroyWindow();
+}
+
+// With a video component present it hears of each full-screen change and
+// of the close; the other frame tests run without one.
+TEST_F(GameFrame, VideoComponentHearsOfFullScreenAndClosing) {
+    CVideoServiceManager Video;
+    CRecordingGame* pFrame = StartFrame();
+    ASSERT_NE(nullptr, pFrame);
+    HWND hWnd = pFrame->GetSafeHwnd();
+    EXPECT_EQ(L"SetKernelService 1\nSetMessageProxy 1\nSetFullScreenGame 0\n", Video.TakeCalls());
+    pFrame->SetFullScreen(true, 1280, 800, true);
+    pFrame->SetFullScreen(true, 1024, 768, true);
+    pFrame->SetFullScreen(false, 0, 0, true);
+    EXPECT_EQ(L"SetFullScreenGame 1\nSetFullScreenGame 1\nSetFullScreenGame 0\n", Video.TakeCalls())
+        << "the flag as asked, whatever size it got";
+    pFrame->SendMessage(WM_COMMAND, IDC_FRAME_CLOSE, 0);
+    PumpUntil([&] { return !IsWindow(hWnd); }, 2000);
+    EXPECT_FALSE(IsWindow(hWnd));
+    EXPECT_EQ(L"LogoutVideoSystem\n", Video.TakeCalls());
 }
 
 // ---- The kernel's frame texts bounded to their message

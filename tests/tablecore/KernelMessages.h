@@ -33,6 +33,20 @@ inline Body Config(DWORD dwUserID, WORD wTableID, WORD wChairID, WORD wChairCoun
     return Of(Config);
 }
 
+// The configuration with the station ids, the lobby version, the client key
+// and the video values a room sends.
+inline Body StationConfig(DWORD dwUserID, WORD wGenre = 2) {
+    Body Data = Config(dwUserID, 2, 1, 4, wGenre);
+    tagTableConfig* pConfig = reinterpret_cast<tagTableConfig*>(Data.data());
+    pConfig->dwUserStationID = 71;
+    pConfig->dwLobbyStationID = 72;
+    pConfig->dwLobbyVersion = 10;
+    pConfig->wVideoValue1 = 0x1234;
+    pConfig->dwVideoValue2 = 0xBEEF;
+    wcscpy(pConfig->szClientKey, L"KEY0123456789ABCDEF0123456789XYZ");
+    return Data;
+}
+
 // A player record with the nick name and community text items the room
 // appends (a null nick: no items).
 inline Body Enter(DWORD dwUserID, WORD wTableID, WORD wChairID, BYTE cbStatus, BYTE cbOwnTable,
