@@ -565,6 +565,16 @@ bool CClientKernel::OnIPCConfig(const IPC_Head* pHead, const void* pData, WORD w
     m_dwServerFlags = Config.dwServerFlags;
     memcpy(m_cbServerOption, Config.cbOptionBlock, sizeof(m_cbServerOption));
     m_dwMatchType = Config.dwMatchType;
+    // The framework's process-wide values.
+    g_GlobalOption.m_wGameGenre = Config.wGameGenre;
+    g_GlobalOption.m_cbHideUserInfo = Config.cbOptionBlock[1] != 0 ? 1 : 0;
+    g_GlobalOption.m_wKindID = Config.wKindID;
+    g_GlobalOption.m_dwServerOption = Config.dwServerFlags;
+    g_GlobalOption.m_dwUserID = Config.dwUserID;
+    g_GlobalOption.m_wPlayersToStart = Config.wMatchPlayers;
+    g_GlobalOption.m_dwMatchType = Config.dwMatchType;
+    g_GlobalOption.m_wStageGames = Config.wMatchGames;
+    g_GlobalOption.m_dwMinGold = Config.dwMatchMinGold;
     // The own user id as web pages take it.
     wchar_t szUserID[16];
     _snwprintf(szUserID, 15, L"%ld", (long)m_dwUserID);

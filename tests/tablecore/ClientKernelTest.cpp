@@ -166,6 +166,44 @@ TEST(ClientKernelFactory, InterfacesAndVersions) {
     TakeLog();
 }
 
+// The configuration's process-wide values reach the framework's options,
+// which the user lists, the side panel and the match line read.
+TEST_F(ClientKernel, ConfigurationFillsProcessOptions) {
+    struct Case {
+        const wchar_t* pszName;
+        WORD wGenre;
+        BYTE cbHideByte;
+        DWORD dwFlags, dwMatchType, dwMinGold;
+        WORD wPlayers, wGames;
+    } Cases[] = {
+        {L"gold room", 2, 0, 0, 0, 0, 0, 0},
+        {L"match room, details hidden", 4, 1, 0x400, 3, 5000, 6, 2},
+        {L"any non-zero second option byte hides", 4, 0x80, 0, 1, 0, 0, 0},
+    };
+    const CGlobalOption Saved = g_GlobalOption;
+    for (const Case& c : Cases) {
+        kernelmsg::Body Data = kernelmsg::Config(kMe, 2, 1, 4, c.wGenre, c.dwFlags);
+        tagTableConfig* pConfig = reinterpret_cast<tagTableConfig*>(Data.data());
+        pConfig->cbOptionBlock[1] = c.cbHideByte;
+        pConfig->dwMatchType = c.dwMatchType;
+        pConfig->dwMatchMinGold = c.dwMinGold;
+        pConfig->wMatchPlayers = c.wPlayers;
+        pConfig->wMatchGames = c.wGames;
+        ASSERT_TRUE(Feed(IPC_MAIN_SETUP, IPC_SUB_TABLE_CONFIG, Data)) << c.pszName;
+        EXPECT_EQ(c.wGenre, g_GlobalOption.m_wGameGenre) << c.pszName;
+        EXPECT_EQ(c.cbHideByte != 0 ? 1 : 0, g_GlobalOption.m_cbHideUserInfo) << c.pszName;
+        EXPECT_EQ(10, g_GlobalOption.m_wKindID) << c.pszName;
+        EXPECT_EQ(c.dwFlags, g_GlobalOption.m_dwServerOption) << c.pszName;
+        EXPECT_EQ(kMe, g_GlobalOption.m_dwUserID) << c.pszName;
+        EXPECT_EQ(c.dwMatchType, g_GlobalOption.m_dwMatchType) << c.pszName;
+        EXPECT_EQ(c.dwMinGold, g_GlobalOption.m_dwMinGold) << c.pszName;
+        EXPECT_EQ(c.wPlayers, g_GlobalOption.m_wPlayersToStart) << c.pszName;
+        EXPECT_EQ(c.wGames, g_GlobalOption.m_wStageGames) << c.pszName;
+    }
+    g_GlobalOption = Saved;
+    TakeLog();
+}
+
 TEST_F(ClientKernel, SetUpOrderSeatsWatchersAndTitle) {
     EXPECT_TRUE(Feed(IPC_MAIN_SETUP, IPC_SUB_TABLE_CONFIG, kernelmsg::Config(kMe, 2, 1, 4)));
     EXPECT_TRUE(Feed(IPC_MAIN_PLAYER, IPC_SUB_PLAYER_ENTER, kernelmsg::Enter(kMe, 2, 1, USER_SEATED, 1, L"我")));
