@@ -188,6 +188,8 @@ protected:
     IDirectSoundEvent* m_pSink;
 };
 
+typedef MCIERROR(WINAPI* PFN_MCI_SEND_COMMAND)(MCIDEVICEID, UINT, DWORD_PTR, DWORD_PTR);
+
 // One MP3 played through MCI, once or looped; the end notice comes to this
 // window, which its owner creates before Play.
 class TABLECORE_CLASS CAudioPlayer : public CWnd {
@@ -204,6 +206,10 @@ public:
     UINT GetDeviceType() const { return m_wDeviceID; }
     LPCWSTR GetAudioName() const { return m_szAudioName; }
     void SetGameFrameDlg(CGameFrameDlg* pGameFrameDlg) { m_pGameFrameDlg = pGameFrameDlg; }
+
+    // The MCI command function of every player (tests; null: the system's
+    // mciSendCommandW).
+    static void SetMciFunction(PFN_MCI_SEND_COMMAND pfnSendCommand);
 
 protected:
     afx_msg LRESULT OnMciNotify(WPARAM wParam, LPARAM lParam);

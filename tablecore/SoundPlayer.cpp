@@ -4,6 +4,18 @@
 #include <digitalv.h>
 #include <string.h>
 
+namespace {
+
+PFN_MCI_SEND_COMMAND g_pfnSendCommand = nullptr;
+
+MCIERROR SendMci(MCIDEVICEID wDeviceID, UINT uMessage, DWORD_PTR dwFlags, DWORD_PTR dwParam) {
+    return (g_pfnSendCommand != nullptr ? g_pfnSendCommand : mciSendCommandW)(wDeviceID, uMessage, dwFlags, dwParam);
+}
+
+}  // namespace
+
+void CAudioPlayer::SetMciFunction(PFN_MCI_SEND_COMMAND pfnSendCommand) { g_pfnSendCommand = pfnSendCommand; }
+
 BEGIN_MESSAGE_MAP(CAudioPlayer, CWnd)
     ON_MESSAGE(MM_MCINOTIFY, OnMciNotify)
 END_MESSAGE_MAP()
@@ -22,14 +34,16 @@ bool CAudioPlayer::Play(LPCWSTR pszFileName, bool bLoop) {
     Open.dwCallback = reinterpret_cast<DWORD_PTR>(GetSafeHwnd());
     Open.lpstrDeviceType = L"MPEGAudio";
     Open.lpstrElementName = pszFileName;
-    if (mciSendCommandW(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&Open)) != 0) return false;
+    if (SendMci(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&Open)) != 0) return false;
     m_wDeviceID = Open.wDeviceID;
     MCI_PLAY_PARMS PlayParms = {};
     PlayParms.dwCallback = reinterpret_cast<DWORD_PTR>(GetSafeHwnd());
     DWORD dwFlags = MCI_NOTIFY | (bLoop ? MCI_DGV_PLAY_REPEAT : 0);
-    MCIERROR Error = mciSendCommandW(m_wDeviceID, MCI_PLAY, dwFlags, reinterpret_cast<DWORD_PTR>(&PlayParms));
+    MCIERROR Error = SendMci(m_wDeviceID, MCI_PLAY, dwFlags, reinterpret_cast<DWORD_PTR>(&PlayParms));
     wcsncpy(m_szAudioName, pszFileName, MAX_PATH - 1);
     m_szAudioName[MAX_PATH - 1] = 0;
+    // a device that does not play would keep its player busy for good
+    if (Error != 0) Close();
     return Error == 0;
 }
 
@@ -37,7 +51,7 @@ bool CAudioPlayer::RePlay() {
     if (m_wDeviceID == 0) return true;
     MCI_PLAY_PARMS PlayParms = {};
     PlayParms.dwCallback = reinterpret_cast<DWORD_PTR>(GetSafeHwnd());
-    mciSendCommandW(m_wDeviceID, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&PlayParms));
+    SendMci(m_wDeviceID, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&PlayParms));
     return true;
 }
 
@@ -48,7 +62,7 @@ bool CAudioPlayer::Resume() { return SendDeviceCommand(MCI_RESUME); }
 bool CAudioPlayer::Stop() { return SendDeviceCommand(MCI_STOP); }
 
 bool CAudioPlayer::SendDeviceCommand(UINT uMessage) {
-    if (m_wDeviceID != 0) mciSendCommandW(m_wDeviceID, uMessage, 0, 0);
+    if (m_wDeviceID != 0) SendMci(m_wDeviceID, uMessage, 0, 0);
     return true;
 }
 
@@ -65,7 +79,7 @@ LRESULT CAudioPlayer::OnMciNotify(WPARAM wParam, LPARAM lParam) {
     if (m_wDeviceID == 0 || (lParam != 0 && (MCIDEVICEID)lParam != m_wDeviceID)) return 0;
     MCI_STATUS_PARMS Status = {};
     Status.dwItem = MCI_STATUS_MODE;
-    if (mciSendCommandW(m_wDeviceID, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&Status)) == 0 &&
+    if (SendMci(m_wDeviceID, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&Status)) == 0 &&
         (Status.dwReturn == MCI_MODE_PLAY || Status.dwReturn == MCI_MODE_PAUSE)) {
         return 0;
     }
