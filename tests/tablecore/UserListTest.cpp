@@ -378,9 +378,18 @@ protected:
     }
     bool Update(tagUserData* p);
     void MakeList(WORD wGenre);
+    // More rows than fit: users 1 to n.
+    bool FillRows(DWORD n) {
+        for (DWORD i = 0; i < n; i++) {
+            m_Users.emplace_back(new User(i + 1, L"玩家"));
+            if (!m_pList->InsertUserItem(&m_Users.back()->d)) return false;
+        }
+        return true;
+    }
     OptionScope m_Options;
     ListParent m_Parent;
     std::unique_ptr<TList> m_pList;
+    std::vector<std::unique_ptr<User>> m_Users;
 };
 
 template <> void UserListWindow<CTransUserList>::MakeList(WORD wGenre) {
@@ -524,11 +533,8 @@ TYPED_TEST(UserListWindow, MatchRoomResortsAtMostEveryTenSeconds) {
 
 TYPED_TEST(UserListWindow, ScrollRangesAndSteps) {
     this->MakeList(1);
-    std::vector<std::unique_ptr<User>> Users;
-    for (DWORD i = 0; i < 40; i++) {
-        Users.emplace_back(new User(i + 1, L"玩家"));
-        ASSERT_TRUE(this->m_pList->InsertUserItem(&Users.back()->d));
-    }
+    ASSERT_TRUE(this->FillRows(40));
+    auto& Users = this->m_Users;
     CUserListCore& Core = this->m_pList->GetCore();
     CRect rcRow;
     ASSERT_TRUE(this->m_pList->GetItemRect(0, &rcRow, LVIR_BOUNDS));
@@ -597,11 +603,7 @@ TYPED_TEST(UserListWindow, ScrollRangesAndSteps) {
 // brings it back to the top afterwards.
 TYPED_TEST(UserListWindow, KeysScrollTheListAndItsBar) {
     this->MakeList(1);
-    std::vector<std::unique_ptr<User>> Users;
-    for (DWORD i = 0; i < 40; i++) {
-        Users.emplace_back(new User(i + 1, L"玩家"));
-        ASSERT_TRUE(this->m_pList->InsertUserItem(&Users.back()->d));
-    }
+    ASSERT_TRUE(this->FillRows(40));
     CUserListCore& Core = this->m_pList->GetCore();
     CScrollBarCore& VBar = this->m_pList->GetVertScrollBar();
     const int nRow = Core.GetRowHeight();
