@@ -213,11 +213,15 @@ public:
 
 protected:
     afx_msg LRESULT OnMciNotify(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     // The command to the open device, if any; true.
     bool SendDeviceCommand(UINT uMessage);
+    // The open device plays or is paused.
+    bool IsDeviceBusy();
     DECLARE_MESSAGE_MAP()
 
     MCIDEVICEID m_wDeviceID;
     CGameFrameDlg* m_pGameFrameDlg;
     WCHAR m_szAudioName[MAX_PATH];
+    BYTE m_cbEndChecks;   // looks left for a device that told its end while still playing
 };

@@ -8,6 +8,11 @@ namespace {
 
 PFN_MCI_SEND_COMMAND g_pfnSendCommand = nullptr;
 
+// A device may tell its end before it reads as stopped: looked at again.
+const UINT_PTR IDT_AUDIO_END = 1;
+const UINT AUDIO_END_PERIOD = 50;
+const BYTE AUDIO_END_CHECKS = 40;
+
 MCIERROR SendMci(MCIDEVICEID wDeviceID, UINT uMessage, DWORD_PTR dwFlags, DWORD_PTR dwParam) {
     return (g_pfnSendCommand != nullptr ? g_pfnSendCommand : mciSendCommandW)(wDeviceID, uMessage, dwFlags, dwParam);
 }
@@ -18,9 +23,10 @@ void CAudioPlayer::SetMciFunction(PFN_MCI_SEND_COMMAND pfnSendCommand) { g_pfnSe
 
 BEGIN_MESSAGE_MAP(CAudioPlayer, CWnd)
     ON_MESSAGE(MM_MCINOTIFY, OnMciNotify)
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CAudioPlayer::CAudioPlayer() : m_wDeviceID(0), m_pGameFrameDlg(nullptr), m_szAudioName() {}
+CAudioPlayer::CAudioPlayer() : m_wDeviceID(0), m_pGameFrameDlg(nullptr), m_szAudioName(), m_cbEndChecks(0) {}
 
 CAudioPlayer::~CAudioPlayer() {
     if (m_wDeviceID != 0) Close();
@@ -69,7 +75,16 @@ bool CAudioPlayer::SendDeviceCommand(UINT uMessage) {
 bool CAudioPlayer::Close() {
     SendDeviceCommand(MCI_CLOSE);
     m_wDeviceID = 0;
+    if (m_cbEndChecks != 0 && GetSafeHwnd() != nullptr) KillTimer(IDT_AUDIO_END);
+    m_cbEndChecks = 0;
     return true;
+}
+
+bool CAudioPlayer::IsDeviceBusy() {
+    MCI_STATUS_PARMS Status = {};
+    Status.dwItem = MCI_STATUS_MODE;
+    return SendMci(m_wDeviceID, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&Status)) == 0 &&
+           (Status.dwReturn == MCI_MODE_PLAY || Status.dwReturn == MCI_MODE_PAUSE);
 }
 
 LRESULT CAudioPlayer::OnMciNotify(WPARAM wParam, LPARAM lParam) {
@@ -77,12 +92,25 @@ LRESULT CAudioPlayer::OnMciNotify(WPARAM wParam, LPARAM lParam) {
     // plays (its device id may be the current one's again, and some drivers
     // send 0): only the track that ended closes its device.
     if (m_wDeviceID == 0 || (lParam != 0 && (MCIDEVICEID)lParam != m_wDeviceID)) return 0;
-    MCI_STATUS_PARMS Status = {};
-    Status.dwItem = MCI_STATUS_MODE;
-    if (SendMci(m_wDeviceID, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&Status)) == 0 &&
-        (Status.dwReturn == MCI_MODE_PLAY || Status.dwReturn == MCI_MODE_PAUSE)) {
-        return 0;
+    if (!IsDeviceBusy()) {
+        Close();
+    } else if (wParam == MCI_NOTIFY_SUCCESSFUL && GetSafeHwnd() != nullptr) {
+        // the end told before the device stopped, or an old track's
+        m_cbEndChecks = AUDIO_END_CHECKS;
+        SetTimer(IDT_AUDIO_END, AUDIO_END_PERIOD, nullptr);
     }
-    Close();
     return 0;
+}
+
+void CAudioPlayer::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != IDT_AUDIO_END || m_cbEndChecks == 0) return;
+    if (m_wDeviceID != 0 && !IsDeviceBusy()) {
+        Close();
+        return;
+    }
+    if (m_cbEndChecks > 0) m_cbEndChecks--;
+    if (m_wDeviceID == 0 || m_cbEndChecks == 0) {
+        KillTimer(IDT_AUDIO_END);
+        m_cbEndChecks = 0;
+    }
 }

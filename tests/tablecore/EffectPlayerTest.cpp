@@ -1,7 +1,8 @@
 // The frame dialog's MP3 effect players on a recording MCI: the eight players
 // made on first use as children 500 to 507 of the frame, each sound on the
 // first free one, a ninth with all eight busy, a finished player taken again,
-// the shared player, game sound off, and a player whose play command fails.
+// the shared player, game sound off, a player whose play command fails and
+// an end told before the device reads as stopped.
 #include "GameFrameDlg.h"
 #include "GlobalOption.h"
 #include "TableCoreExport.h"
@@ -200,6 +201,33 @@ TEST_F(EffectPlayers, AFailedPlayFreesItsDevice) {
     g_bFailPlay = false;
     EXPECT_TRUE(PlayEffect());
     EXPECT_EQ((std::vector<std::wstring>{L"open 500 C:\\snd\\tune.mp3", L"play 500 notify to 500"}), TakeLog());
+}
+
+// The driver tells a track's end while the device still reads as playing:
+// the player looks again until it reads as stopped, then frees its device;
+// a track that truly plays on outlives the looks.
+TEST_F(EffectPlayers, AnEndToldBeforeTheDeviceStopped) {
+    ASSERT_TRUE(PlayEffect());
+    ASSERT_TRUE(PlayEffect());
+    TakeLog();
+    CWnd* pFirst = m_Frame().GetDlgItem(500);
+    CWnd* pSecond = m_Frame().GetDlgItem(501);
+    pFirst->SendMessage(MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, 0);
+    for (int i = 0; i < 5; i++) pFirst->SendMessage(WM_TIMER, 1, 0);
+    EXPECT_EQ(std::vector<std::wstring>{}, TakeLog()) << "still playing: kept";
+    // the player's own timer sees it stopped
+    g_Devices[1].dwMode = MCI_MODE_STOP;
+    EXPECT_TRUE(PumpUntil([] { return g_Devices.count(1) == 0; }, 5000));
+    EXPECT_EQ(std::vector<std::wstring>{L"close 500"}, TakeLog());
+    EXPECT_EQ(500, m_Frame().GetaudioPlayer(nullptr)->GetDlgCtrlID());
+    // an old track's end while the new one plays on: the looks run out
+    pSecond->SendMessage(MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, 0);
+    for (int i = 0; i < 40; i++) pSecond->SendMessage(WM_TIMER, 1, 0);
+    g_Devices[2].dwMode = MCI_MODE_STOP;
+    pSecond->SendMessage(WM_TIMER, 1, 0);
+    Pump(100);
+    EXPECT_EQ(std::vector<std::wstring>{}, TakeLog());
+    EXPECT_EQ(1u, g_Devices.count(2));
 }
 
 TEST_F(EffectPlayers, BackgroundPlayerLoops) {
