@@ -108,8 +108,7 @@ void CAudioPlayer::OnTimer(UINT_PTR nIDEvent) {
         Close();
         return;
     }
-    if (m_cbEndChecks > 0) m_cbEndChecks--;
-    if (m_wDeviceID == 0 || m_cbEndChecks == 0) {
+    if (--m_cbEndChecks == 0 || m_wDeviceID == 0) {
         KillTimer(IDT_AUDIO_END);
         m_cbEndChecks = 0;
     }
