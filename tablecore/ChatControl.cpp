@@ -442,13 +442,15 @@ BOOL CChatControl::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (m_pExpression == nullptr) m_pExpression = new CExpression();
         if (m_pExpression->GetSafeHwnd() == nullptr) m_pExpression->CreateExpression(this);
         if (m_pExpression->GetSafeHwnd() == nullptr) return TRUE;
-        CRect rcButton, rcPicker;
+        // its template is smaller than its grid: sized to the grid
+        CRect rcButton;
         m_btExpression.GetWindowRect(&rcButton);
-        m_pExpression->GetWindowRect(&rcPicker);
-        int x = rcButton.right - rcPicker.Width(), y = rcButton.top - rcPicker.Height();
+        CSize Size;
+        m_pExpression->GetFixSize(Size);
+        int x = rcButton.right - Size.cx, y = rcButton.top - Size.cy;
         if (x < 0) x = 0;
         if (y < 0) y = 0;
-        m_pExpression->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        m_pExpression->SetWindowPos(nullptr, x, y, Size.cx, Size.cy, SWP_NOZORDER | SWP_SHOWWINDOW);
         m_pExpression->SetFocus();
         return TRUE;
     }

@@ -188,6 +188,8 @@ protected:
     IDirectSoundEvent* m_pSink;
 };
 
+typedef MCIERROR(WINAPI* PFN_MCI_SEND_COMMAND)(MCIDEVICEID, UINT, DWORD_PTR, DWORD_PTR);
+
 // One MP3 played through MCI, once or looped; the end notice comes to this
 // window, which its owner creates before Play.
 class TABLECORE_CLASS CAudioPlayer : public CWnd {
@@ -205,13 +207,21 @@ public:
     LPCWSTR GetAudioName() const { return m_szAudioName; }
     void SetGameFrameDlg(CGameFrameDlg* pGameFrameDlg) { m_pGameFrameDlg = pGameFrameDlg; }
 
+    // The MCI command function of every player (tests; null: the system's
+    // mciSendCommandW).
+    static void SetMciFunction(PFN_MCI_SEND_COMMAND pfnSendCommand);
+
 protected:
     afx_msg LRESULT OnMciNotify(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     // The command to the open device, if any; true.
     bool SendDeviceCommand(UINT uMessage);
+    // The open device plays or is paused.
+    bool IsDeviceBusy();
     DECLARE_MESSAGE_MAP()
 
     MCIDEVICEID m_wDeviceID;
     CGameFrameDlg* m_pGameFrameDlg;
     WCHAR m_szAudioName[MAX_PATH];
+    BYTE m_cbEndChecks;   // looks left for a device that told its end while still playing
 };

@@ -252,7 +252,9 @@ void CTransUserList::OnShowWindow(BOOL bShow, UINT nStatus) {
 LRESULT CTransUserList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT lResult = 0;
     if (RouteListMessage(*this, m_Core, message, wParam, lResult)) return lResult;
+    int nTop = message == WM_KEYDOWN ? GetTopIndex() : 0;
     lResult = CTransListCtrl::WindowProc(message, wParam, lParam);
+    if (message == WM_KEYDOWN) m_Core.FollowTopRow(nTop);
     if (message == WM_SIZE) PlaceBars();
     return lResult;
 }
@@ -342,7 +344,9 @@ void CUserListView::OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult) {
 LRESULT CUserListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT lResult = 0;
     if (RouteListMessage(*this, m_Core, message, wParam, lResult)) return lResult;
+    int nTop = message == WM_KEYDOWN ? GetTopIndex() : 0;
     lResult = CSkinListCtrl::WindowProc(message, wParam, lParam);
+    if (message == WM_KEYDOWN) m_Core.FollowTopRow(nTop);
     if (message == WM_SIZE || message == WM_WINDOWPOSCHANGED) PlaceBars();
     return lResult;
 }

@@ -452,6 +452,14 @@ void CUserListCore::ScrollTo(bool bVertical, int nPos) {
     if (nDelta != 0 && m_pList->GetSafeHwnd() != nullptr) m_pList->Invalidate(FALSE);
 }
 
+void CUserListCore::FollowTopRow(int nTopBefore) {
+    int nTop = m_pList->GetTopIndex();
+    if (nTop == nTopBefore) return;
+    int nPos = nTop * m_nRowHeight;
+    m_nVPos = nPos < m_nVRange ? nPos : m_nVRange;
+    if (m_pVBar != nullptr && m_pVBar->GetSafeHwnd() != nullptr) m_pVBar->SetScrollPos(m_nVPos, TRUE);
+}
+
 void CUserListCore::Scroll(bool bVertical, UINT nSBCode) {
     int nLine = bVertical ? m_nRowHeight : USER_LIST_HLINE;
     int nPage = bVertical ? ClientHeight() : ClientWidth();

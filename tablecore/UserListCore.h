@@ -104,6 +104,9 @@ public:
     void Scroll(bool bVertical, UINT nSBCode);
     void Wheel(short nDelta);
     void ScrollTo(bool bVertical, int nPos);
+    // The list moved its rows itself (a key kept its focused row in view):
+    // the position and the bar follow its top row.
+    void FollowTopRow(int nTopBefore);
     void ComputeHorzRange();
     void ComputeVertRange();
     int GetHorzPos() const { return m_nHPos; }

@@ -1,6 +1,7 @@
 // CAudioPlayer on the test desktop's MCI MP3 player: play to the end notice,
 // repeat, pause, resume and stop, and a new track that the old one's notice
-// must not close. The test waits on the notices, never on time.
+// must not close. The test waits on the notices, never on time (the device
+// may tell its end a moment before it reads as stopped).
 #include "Sound.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -13,21 +14,22 @@ const DWORD WAIT_MS = 20000;  // a bound for a hung device, never a pace
 
 std::wstring SoundPath(const wchar_t* name) { return zqtest::TestDir() + L"tablecore_sounds\\" + name; }
 
-// Records each notice as it reaches the player: its kind and whether the
-// device is still open after it.
+// Records each notice as it reaches the player, and "closed" when the
+// device closes on a notice or on the player's later look at a device that
+// told its end before it read as stopped.
 class RecordingPlayer : public CAudioPlayer {
 public:
     std::vector<std::string> Notices;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message != MM_MCINOTIFY) return CAudioPlayer::WindowProc(message, wParam, lParam);
-        std::string notice = wParam == MCI_NOTIFY_SUCCESSFUL   ? "successful"
-                             : wParam == MCI_NOTIFY_ABORTED    ? "aborted"
-                             : wParam == MCI_NOTIFY_SUPERSEDED ? "superseded"
-                                                               : "failure";
+        UINT uBefore = GetDeviceType();
+        if (message == MM_MCINOTIFY)
+            Notices.push_back(wParam == MCI_NOTIFY_SUCCESSFUL   ? "successful"
+                              : wParam == MCI_NOTIFY_ABORTED    ? "aborted"
+                              : wParam == MCI_NOTIFY_SUPERSEDED ? "superseded"
+                                                                : "failure");
         LRESULT result = CAudioPlayer::WindowProc(message, wParam, lParam);
-        notice += GetDeviceType() != 0 ? ", kept" : ", closed";
-        Notices.push_back(notice);
+        if (uBefore != 0 && GetDeviceType() == 0) Notices.push_back("closed");
         return result;
     }
     std::string Mode() {
@@ -72,7 +74,7 @@ TEST_F(AudioPlayerTest, PlaysToItsEndNotice) {
     EXPECT_NE(0u, m_Player.GetDeviceType());
     EXPECT_EQ(path, m_Player.GetAudioName());
     ASSERT_TRUE(m_Player.WaitClosed());
-    EXPECT_EQ((std::vector<std::string>{"successful, closed"}), m_Player.Notices);
+    EXPECT_EQ((std::vector<std::string>{"successful", "closed"}), m_Player.Notices);
     // the device is gone: nothing more plays
     EXPECT_TRUE(m_Player.RePlay());
     EXPECT_EQ(0u, m_Player.GetDeviceType());
@@ -102,7 +104,7 @@ TEST_F(AudioPlayerTest, RepeatPauseResumeStop) {
     EXPECT_TRUE(m_Player.WaitClosed());
     seen.push_back(m_Player.Mode());
     EXPECT_EQ((std::vector<std::string>{"playing", "paused", "playing", "none"}), seen);
-    EXPECT_EQ((std::vector<std::string>{"aborted, closed"}), m_Player.Notices);
+    EXPECT_EQ((std::vector<std::string>{"aborted", "closed"}), m_Player.Notices);
 }
 
 TEST_F(AudioPlayerTest, NewTrackOutlivesTheOldTracksNotice) {
@@ -111,7 +113,7 @@ TEST_F(AudioPlayerTest, NewTrackOutlivesTheOldTracksNotice) {
     EXPECT_EQ(SoundPath(L"chime.mp3"), m_Player.GetAudioName());
     ASSERT_TRUE(m_Player.WaitClosed());
     // the old track's notice leaves the new one playing; its own end closes it
-    EXPECT_EQ((std::vector<std::string>{"aborted, kept", "successful, closed"}), m_Player.Notices);
+    EXPECT_EQ((std::vector<std::string>{"aborted", "successful", "closed"}), m_Player.Notices);
 }
 
 TEST_F(AudioPlayerTest, ReplayPlaysOnFromWhereItIs) {
@@ -121,7 +123,9 @@ TEST_F(AudioPlayerTest, ReplayPlaysOnFromWhereItIs) {
     EXPECT_TRUE(m_Player.RePlay());
     EXPECT_EQ("playing", m_Player.Mode());
     ASSERT_TRUE(m_Player.WaitClosed());
-    EXPECT_EQ("successful, closed", m_Player.Notices.back());
+    ASSERT_GE(m_Player.Notices.size(), 2u);
+    EXPECT_EQ("successful", m_Player.Notices[m_Player.Notices.size() - 2]);
+    EXPECT_EQ("closed", m_Player.Notices.back());
 }
 
 TEST_F(AudioPlayerTest, NothingOpen) {

@@ -378,9 +378,18 @@ protected:
     }
     bool Update(tagUserData* p);
     void MakeList(WORD wGenre);
+    // More rows than fit: users 1 to n.
+    bool FillRows(DWORD n) {
+        for (DWORD i = 0; i < n; i++) {
+            m_Users.emplace_back(new User(i + 1, L"玩家"));
+            if (!m_pList->InsertUserItem(&m_Users.back()->d)) return false;
+        }
+        return true;
+    }
     OptionScope m_Options;
     ListParent m_Parent;
     std::unique_ptr<TList> m_pList;
+    std::vector<std::unique_ptr<User>> m_Users;
 };
 
 template <> void UserListWindow<CTransUserList>::MakeList(WORD wGenre) {
@@ -524,11 +533,8 @@ TYPED_TEST(UserListWindow, MatchRoomResortsAtMostEveryTenSeconds) {
 
 TYPED_TEST(UserListWindow, ScrollRangesAndSteps) {
     this->MakeList(1);
-    std::vector<std::unique_ptr<User>> Users;
-    for (DWORD i = 0; i < 40; i++) {
-        Users.emplace_back(new User(i + 1, L"玩家"));
-        ASSERT_TRUE(this->m_pList->InsertUserItem(&Users.back()->d));
-    }
+    ASSERT_TRUE(this->FillRows(40));
+    auto& Users = this->m_Users;
     CUserListCore& Core = this->m_pList->GetCore();
     CRect rcRow;
     ASSERT_TRUE(this->m_pList->GetItemRect(0, &rcRow, LVIR_BOUNDS));
@@ -590,6 +596,43 @@ TYPED_TEST(UserListWindow, ScrollRangesAndSteps) {
     for (auto& u : Users) this->m_pList->DeleteUserItem(&u->d);
     EXPECT_EQ(0, Core.GetVertRange());
     EXPECT_EQ(0, Core.GetVertPos());
+}
+
+// The list view's keys move its focused row and keep it in view; the list's
+// own position and its skin bar follow the rows it scrolled, so the bar
+// brings it back to the top afterwards.
+TYPED_TEST(UserListWindow, KeysScrollTheListAndItsBar) {
+    this->MakeList(1);
+    ASSERT_TRUE(this->FillRows(40));
+    CUserListCore& Core = this->m_pList->GetCore();
+    CScrollBarCore& VBar = this->m_pList->GetVertScrollBar();
+    const int nRow = Core.GetRowHeight();
+    const int P = this->m_pList->GetCountPerPage();   // whole rows under the header
+    ASSERT_GT(P, 2);
+    ASSERT_LT(P, 20);
+    struct Step {
+        UINT uKey;
+        int nFocus, nTop;
+    } const kSteps[] = {
+        {VK_DOWN, 0, 0},         {VK_DOWN, 1, 0},           {VK_NEXT, P - 1, 0},    {VK_NEXT, 2 * P - 2, P - 1},
+        {VK_END, 39, 40 - P},    {VK_PRIOR, 40 - P, 40 - P}, {VK_UP, 39 - P, 39 - P}, {VK_HOME, 0, 0},
+        {VK_END, 39, 40 - P},    {VK_LEFT, 39, 40 - P},
+    };
+    for (const Step& s : kSteps) {
+        SCOPED_TRACE(testing::Message() << "key " << s.uKey << " to row " << s.nFocus);
+        this->m_pList->SendMessage(WM_KEYDOWN, s.uKey, 0);
+        EXPECT_EQ(s.nFocus, this->m_pList->GetNextItem(-1, LVNI_FOCUSED));
+        EXPECT_EQ(s.nTop, this->m_pList->GetTopIndex());
+        EXPECT_EQ(s.nTop * nRow, Core.GetVertPos());
+        EXPECT_EQ(s.nTop * nRow, VBar.GetScrollPos());
+    }
+    // the bar's commands go on from where the keys left the list
+    this->m_pList->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), (LPARAM)VBar.GetSafeHwnd());
+    EXPECT_EQ(39 - P, this->m_pList->GetTopIndex());
+    this->m_pList->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), (LPARAM)VBar.GetSafeHwnd());
+    EXPECT_EQ(0, this->m_pList->GetTopIndex());
+    EXPECT_EQ(0, Core.GetVertPos());
+    EXPECT_EQ(0, VBar.GetScrollPos());
 }
 
 TEST(TransUserListBars, MadeWithTheirPicturesShownAndHiddenWithTheList) {

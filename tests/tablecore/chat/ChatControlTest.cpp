@@ -7,6 +7,7 @@
 #include "GlobalOption.h"
 #include "RoomCommand.h"
 #include "UserListKernel.h"
+#include "ExpressionPicker.h"
 #include "components/avatarview/IAvatarView.h"
 #include "components/courier/Expression.h"
 #include "components/courier/HintMsgBox.h"
@@ -547,6 +548,44 @@ TEST_F(ChatControl, FadesInAndOut) {
     g_bInside = false;
     Tick(IDT_CHAT_HOVER);
     EXPECT_EQ(255, m_pControl->GetAlpha()) << "no fade once it is off";
+}
+
+// The expression button opens the picker at its full grid size with its
+// lower right corner at the button's upper right corner, kept from running
+// off the screen's left and top edges.
+TEST_F(ChatControl, ExpressionPickerAboveTheButtonOnTheScreen) {
+    CSize Grid;
+    CExpression().GetFixSize(Grid);
+    EXPECT_EQ(CSize(300, 300), Grid);
+    struct Case {
+        POINT ptView;    // the view on the screen
+        POINT ptPanel;   // the panel in the view
+        bool bLeftEdge, bTopEdge;
+    } const Cases[] = {
+        {{400, 300}, {150, 200}, false, false},
+        {{20, 20}, {5, 475}, true, false},
+        {{500, 0}, {5, 5}, false, true},
+        {{0, 0}, {5, 5}, true, true},
+    };
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(testing::Message() << c.ptView.x << "," << c.ptView.y << " " << c.ptPanel.x << "," << c.ptPanel.y);
+        m_View.SetWindowPos(nullptr, c.ptView.x, c.ptView.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        m_pChat->SetControlPos(c.ptPanel.x, c.ptPanel.y);
+        // read at once: the desktop's window manager may take the focus,
+        // and the picker closes when it loses it
+        m_pControl->SendMessageW(WM_COMMAND, MAKEWPARAM(IDC_CHAT_EXPRESSION, BN_CLICKED), 0);
+        HWND hPicker = FindExpressionPicker(m_View.GetSafeHwnd());
+        ASSERT_NE(nullptr, hPicker);
+        EXPECT_TRUE(::IsWindowVisible(hPicker));
+        CRect rcButton, rcPicker;
+        ::GetWindowRect(m_pControl->GetItem(IDC_CHAT_EXPRESSION)->GetSafeHwnd(), &rcButton);
+        ::GetWindowRect(hPicker, &rcPicker);
+        EXPECT_EQ(Grid, rcPicker.Size());
+        EXPECT_EQ(c.bLeftEdge, rcButton.right < Grid.cx);
+        EXPECT_EQ(c.bTopEdge, rcButton.top < Grid.cy);
+        EXPECT_EQ(c.bLeftEdge ? 0 : rcButton.right, c.bLeftEdge ? rcPicker.left : rcPicker.right);
+        EXPECT_EQ(c.bTopEdge ? 0 : rcButton.top, c.bTopEdge ? rcPicker.top : rcPicker.bottom);
+    }
 }
 
 // A screenshot of the panel with a few lines and players.
