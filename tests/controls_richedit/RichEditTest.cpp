@@ -829,6 +829,21 @@ TEST(RichEdit, ScrollingInStepWithTheBar) {
 
 // Measuring the range draws nothing on the way: what the edit shows after
 // lines arrive while the user reads further up is what a full repaint shows.
+// A line into the visible part of a shown edit is drawn by the next paint,
+// without anybody redrawing the edit.
+TEST(RichEdit, ArrivingLineIsDrawn) {
+    for (Kind kind : kKinds) {
+        SCOPED_TRACE(KindName(kind));
+        EditFixture f(kind, 240, 100, true);
+        CRichEditCore& e = f.e();
+        zqtest::PumpUntil([] { return false; }, 100);
+        e.InsertString(L"新来的一行\r", GREEN, false, 0, nullptr);
+        zqtest::PumpUntil([] { return false; }, 100);
+        zqtest::Capture shown(e.m_hWnd);
+        EXPECT_GT(zqtest::CountColour(shown, GREEN), 0);
+    }
+}
+
 TEST(RichEdit, ArrivingLinesLeaveNoStalePixels) {
     for (Kind kind : kKinds) {
         SCOPED_TRACE(KindName(kind));
