@@ -124,6 +124,17 @@ int CountWhite(const zqtest::Capture& Pixels, const RECT& rc) {
     return n;
 }
 
+// Pixels whose channels are all below 0x60 (text on a light ground).
+int CountDark(const zqtest::Capture& Pixels) {
+    int n = 0;
+    for (int y = 0; y < Pixels.Height(); y++)
+        for (int x = 0; x < Pixels.Width(); x++) {
+            COLORREF cr = Pixels.At(x, y);
+            if (GetRValue(cr) < 0x60 && GetGValue(cr) < 0x60 && GetBValue(cr) < 0x60) n++;
+        }
+    return n;
+}
+
 RECT Around(POINT pt, int r) { return RECT{pt.x - r, pt.y - r, pt.x + r, pt.y + r}; }
 
 // The game's view layout as it logged it: per view chair its face, ready
@@ -154,7 +165,7 @@ protected:
         std::wstring Bin = zqtest::BinDir();
         for (const wchar_t* pszFile : {L"FrameTestGame.exe", L"TableCore.dll", L"Courier.dll", L"AvatarView.dll"})
             ASSERT_TRUE(CopyFileW((Bin + pszFile).c_str(), (m_Folder + pszFile).c_str(), FALSE)) << Utf8(pszFile);
-        for (const wchar_t* pszSub : {L"DefaultAd\\", L"Face\\"}) {
+        for (const wchar_t* pszSub : {L"DefaultAd\\", L"Face\\", L"ChatTips\\"}) {
             CreateDirectoryW((m_Folder + pszSub).c_str(), nullptr);
             zqtest::CopyFiles(Bin + pszSub, m_Folder + pszSub, L"*");
         }
@@ -409,6 +420,11 @@ TEST_F(FrameGame, GoldRoomFrameViewPanelChatAndForcedQuit) {
         return wcsstr(szOutput, Text.c_str()) != nullptr;
     }, 5000);
     EXPECT_TRUE(bShown) << "the chat line in the chat output";
+    bool bDrawn = zqtest::PumpUntil([&] {
+        ScreenGrab Grab(ScreenRect(hOutput));
+        return CountDark(Grab.Pixels()) > 40;
+    }, 5000);
+    EXPECT_TRUE(bDrawn) << "the chat line drawn on the screen";
     wchar_t szInput[64] = L"?";
     SendMessageTimeoutW(hInput, WM_GETTEXT, 64, (LPARAM)szInput, SMTO_NORMAL, 5000, &dwResult);
     EXPECT_STREQ(L"", szInput) << "the input is cleared";
@@ -417,7 +433,7 @@ TEST_F(FrameGame, GoldRoomFrameViewPanelChatAndForcedQuit) {
     zqtest::Pump(300);
     {
         ScreenGrab Shot(ScreenRect(hFrame));
-        EXPECT_FALSE(zqtest::SaveBitmapShot(Shot.Bitmap(), L"gameframe_seated.png").empty());
+        EXPECT_FALSE(zqtest::SaveBitmapShot(Shot.Bitmap(), L"gameframe_seated").empty());
     }
 
     // The scroll message: a frame system message with flag 0x0100 from the
