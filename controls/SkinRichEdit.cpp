@@ -701,6 +701,7 @@ void CRichEditCore::OnDestroy() {
 
 BEGIN_MESSAGE_MAP(CSkinRichEdit, CRichEditCore)
     ON_WM_SIZE()
+    ON_WM_MOVE()
 END_MESSAGE_MAP()
 
 CSkinRichEdit::CSkinRichEdit() { m_pScrollBar = &m_ScrollBar; }
@@ -727,6 +728,11 @@ void CSkinRichEdit::OnSetUp() {
 
 void CSkinRichEdit::OnSize(UINT nType, int cx, int cy) {
     CRichEditCore::OnSize(nType, cx, cy);
+    PlaceScrollBar();
+}
+
+void CSkinRichEdit::OnMove(int x, int y) {
+    CRichEditCore::OnMove(x, y);
     PlaceScrollBar();
 }
 
