@@ -46,12 +46,7 @@ public:
     void CloseRoom(bool) override {}
 };
 
-std::string Utf8(const std::wstring& Text) {
-    int nBytes = WideCharToMultiByte(CP_UTF8, 0, Text.c_str(), (int)Text.size(), nullptr, 0, nullptr, nullptr);
-    std::string Out(nBytes, 0);
-    WideCharToMultiByte(CP_UTF8, 0, Text.c_str(), (int)Text.size(), &Out[0], nBytes, nullptr, nullptr);
-    return Out;
-}
+using roompage::Utf8;
 
 std::string Hex(const void* pData, size_t nSize) {
     static const char kDigits[] = "0123456789abcdef";
@@ -227,16 +222,7 @@ protected:
     }
 
     // A left click in the middle of a chair of the grid.
-    void ClickChair(WORD wTable, WORD wChair) {
-        CTableFrame& Frame = m_pRoom->GetTableFrame();
-        Frame.EnsureVisibleTable(wTable);
-        RECT rcCell = GetTableCellRect(Frame.GetGrid(), wTable);
-        WORD n = GetChairsToDraw(0, Frame.GetChairCount());
-        const RECT& rc = Frame.GetTableResource()->m_rcChair[n - 1][wChair];
-        LPARAM lPoint = MAKELPARAM(rcCell.left + (rc.left + rc.right) / 2, rcCell.top + (rc.top + rc.bottom) / 2);
-        Frame.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
-        Frame.SendMessage(WM_LBUTTONUP, 0, lPoint);
-    }
+    void ClickChair(WORD wTable, WORD wChair) { roompage::ClickChair(m_pRoom->GetTableFrame(), wTable, wChair); }
 
     // Sits down, waits for the game to be linked and its clock set; the frame.
     HWND SitAndStartGame(WORD wTable, WORD wChair) {
@@ -367,6 +353,10 @@ TEST_F(FrameGame, GoldRoomFrameViewPanelChatAndForcedQuit) {
     ASSERT_NE(nullptr, hPanel);
     EXPECT_TRUE(IsWindowVisible(hPanel));
     EXPECT_EQ(RectText({784, nTitle, 1025 - 1, 739}), RectText(ChildRect(hFrame, hPanel)));
+    {
+        ScreenGrab Grab(ScreenRect(hPanel));
+        EXPECT_GT(CountWhite(Grab.Pixels(), RECT{135, 4, 231, 23}), 20) << "the card's name in white";
+    }
 
     // The user list's columns of a gold room, and the first user on the card.
     EXPECT_EQ(Utf8(L"columns 用户名/110 金币/60 等级积分/60 魅力/60 经验值/50 总局/60 胜局/60 输局/60 和局/60 "
