@@ -506,3 +506,29 @@ TEST_F(FrameGame, ScoreRoomColumnsReadyMarkAndQuitWithoutQuestion) {
 }
 
 }  // namespace
+
+namespace {
+
+// While playing (the close button asks, and no keeps the game), the room
+// closes: its quit ends the link, so the game closes by itself without the
+// forced-quit question.
+TEST_F(FrameGame, RoomClosedWhilePlayingQuitsWithoutQuestion) {
+    OpenRoom(2, L"n");
+    ASSERT_FALSE(HasFatalFailure());
+    HWND hFrame = SitAndStartGame(1, 3);
+    ASSERT_NE(nullptr, hFrame);
+    ClickButton(GetDlgItem(hFrame, 100));
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return GameLogHas(AskLine(kForcedQuit, "no")); }, 10000)) << GameLogText();
+    HANDLE hProcess = GameProcess();
+    ASSERT_NE(nullptr, hProcess);
+    m_pRoom->CloseRoomViewItem();
+    bool bEnded = zqtest::PumpUntil([&] { return WaitForSingleObject(hProcess, 0) == WAIT_OBJECT_0; }, 5000);
+    CloseHandle(hProcess);
+    ASSERT_TRUE(bEnded);
+    EXPECT_EQ(2u, GameLogLines("ask ").size()) << "the shop's notice and the one question: " << GameLogText();
+    TextLines Log = GameLog();
+    ASSERT_GE(Log.size(), 2u);
+    EXPECT_EQ((TextLines{"frame destroyed", "exit"}), TextLines(Log.end() - 2, Log.end())) << "it quit, it was not ended";
+}
+
+}  // namespace
