@@ -169,6 +169,12 @@ protected:
         ASSERT_TRUE(zqtest::CopyFiles(Bin + L"TileClient\\", Kind, L"*"));
         m_LogPath = m_Folder + L"game.log";
         SetEnvironmentVariableW(L"ZQ_TEST_GAME_LOG", m_LogPath.c_str());
+        // The game starts in the lobby's folder, as it does beside CardHall
+        // (its chat finds the pictures of "ChatTips" there).
+        wchar_t szFolder[MAX_PATH] = L"";
+        GetCurrentDirectoryW(MAX_PATH, szFolder);
+        m_OldFolder = szFolder;
+        SetCurrentDirectoryW(m_Folder.c_str());
     }
 
     // The room of that server type in service, the kind's program our game.
@@ -210,6 +216,7 @@ protected:
             pKind->m_GameKind.dwClientVersion = m_dwOldVersion;
         }
         g_GlobalUnits.SetProgramFolder(zqtest::BinDir().c_str());
+        if (!m_OldFolder.empty()) SetCurrentDirectoryW(m_OldFolder.c_str());
         SetEnvironmentVariableW(L"ZQ_TEST_GAME_LOG", nullptr);
         SetEnvironmentVariableW(L"ZQ_FRAME_GAME_ANSWERS", nullptr);
         zqtest::TakeLog();
@@ -296,7 +303,7 @@ protected:
     CWnd m_Frame;
     std::unique_ptr<CFrameRoom> m_pRoom;
     zqtest::CScriptedServer m_Server;
-    std::wstring m_Folder, m_LogPath, m_OldProcess;
+    std::wstring m_Folder, m_LogPath, m_OldProcess, m_OldFolder;
     DWORD m_dwOldVersion = 0;
     DWORD m_dwProcessID = 0;
 };
