@@ -152,7 +152,7 @@ protected:
     }
     bool OnFrameMessage(WORD wSubCmdID, const void* pData, WORD wDataSize) override {
         WriteLine(L"OnFrameMessage %u %u", (UINT)wSubCmdID, (UINT)wDataSize);
-        if (wSubCmdID == ROOM_FRAME_USER_CHAT && wDataSize > 80 && wDataSize <= sizeof(tagFrameUserChat)) {
+        if (wSubCmdID == ROOM_FRAME_USER_CHAT && wDataSize >= 82 && wDataSize <= sizeof(tagFrameUserChat)) {
             tagFrameUserChat Chat = {};
             memcpy(&Chat, pData, wDataSize);
             Chat.szChatMessage[(wDataSize - 80) / 2 - 1] = 0;
