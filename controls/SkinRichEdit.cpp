@@ -469,8 +469,15 @@ void CRichEditCore::RectifyPos(int nXPos, int nYPos, int nWidth, int nHeight, in
 int CRichEditCore::MeasureScrollMaximum() {
     // Without scroll bars of its own the control keeps no scroll range: its
     // own bottom, asked for and undone, is the maximum.
-    // Nothing is drawn on the way (a hidden edit stays hidden).
+    // Nothing is drawn on the way (a hidden edit stays hidden); what was
+    // waiting to be drawn (a line just inserted) stays invalid, as turning
+    // the redraw off validates the window.
     bool bRedraw = (GetStyle() & WS_VISIBLE) != 0;
+    HRGN hPending = bRedraw ? ::CreateRectRgn(0, 0, 0, 0) : nullptr;
+    if (hPending != nullptr && ::GetUpdateRgn(m_hWnd, hPending, FALSE) <= NULLREGION) {
+        ::DeleteObject(hPending);
+        hPending = nullptr;
+    }
     if (bRedraw) SendMessage(WM_SETREDRAW, FALSE, 0);
     POINT ptOld = {0, 0};
     SendMessage(EM_GETSCROLLPOS, 0, (LPARAM)&ptOld);
@@ -479,6 +486,10 @@ int CRichEditCore::MeasureScrollMaximum() {
     SendMessage(EM_GETSCROLLPOS, 0, (LPARAM)&ptEnd);
     if (ptEnd.y != ptOld.y) SendMessage(EM_SETSCROLLPOS, 0, (LPARAM)&ptOld);
     if (bRedraw) SendMessage(WM_SETREDRAW, TRUE, 0);
+    if (hPending != nullptr) {
+        ::InvalidateRgn(m_hWnd, hPending, TRUE);
+        ::DeleteObject(hPending);
+    }
     return std::max((int)ptEnd.y, 0);
 }
 
@@ -690,6 +701,7 @@ void CRichEditCore::OnDestroy() {
 
 BEGIN_MESSAGE_MAP(CSkinRichEdit, CRichEditCore)
     ON_WM_SIZE()
+    ON_WM_MOVE()
 END_MESSAGE_MAP()
 
 CSkinRichEdit::CSkinRichEdit() { m_pScrollBar = &m_ScrollBar; }
@@ -716,6 +728,11 @@ void CSkinRichEdit::OnSetUp() {
 
 void CSkinRichEdit::OnSize(UINT nType, int cx, int cy) {
     CRichEditCore::OnSize(nType, cx, cy);
+    PlaceScrollBar();
+}
+
+void CSkinRichEdit::OnMove(int x, int y) {
+    CRichEditCore::OnMove(x, y);
     PlaceScrollBar();
 }
 

@@ -157,6 +157,8 @@ protected:
     void PlaceScrollBar();
 
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    // The bar follows the edit when it moves without changing its size.
+    afx_msg void OnMove(int x, int y);
 
     CSkinScrollBar m_ScrollBar;
 

@@ -336,7 +336,8 @@ void CGameFrameControl::RectifyControl(int nWidth, int nHeight) {
         nShopHeight = m_pShopManager->GetShopHeight();
         m_pShopManager->MoveShopWindow(5, b, nWidth - 12, nShopHeight);
     }
-    m_ChatMessage.MoveWindow(7, b + nShopHeight + 7, 227, 211);
+    // The chat output and its bar beside it share the 227 pixels.
+    m_ChatMessage.RectifyPos(7, b + nShopHeight + 7, 227, 211, 0);
 
     bool bChat = !IsMatchRoom() || IsMeMaster();
     CWnd* Buttons[] = {&m_btExpression, &m_btColorSet, &m_btCleanScreen, &m_btBugle, &m_btSendChat};

@@ -829,6 +829,34 @@ TEST(RichEdit, ScrollingInStepWithTheBar) {
 
 // Measuring the range draws nothing on the way: what the edit shows after
 // lines arrive while the user reads further up is what a full repaint shows.
+// The skin edit's bar stays at its right edge when the edit only moves.
+TEST(RichEdit, SkinBarFollowsAMove) {
+    EditFixture f(Skin, 240, 100, true);
+    CSkinRichEdit& e = static_cast<CSkinRichEdit&>(f.e());
+    e.MoveWindow(30, 50, 240, 100);
+    CRect rcEdit, rcBar;
+    e.GetWindowRect(&rcEdit);
+    e.GetSkinScrollBar().GetWindowRect(&rcBar);
+    EXPECT_EQ(rcEdit.right, rcBar.left);
+    EXPECT_EQ(rcEdit.top, rcBar.top);
+    EXPECT_EQ(rcEdit.bottom, rcBar.bottom);
+}
+
+// A line into the visible part of a shown edit is drawn by the next paint,
+// without anybody redrawing the edit.
+TEST(RichEdit, ArrivingLineIsDrawn) {
+    for (Kind kind : kKinds) {
+        SCOPED_TRACE(KindName(kind));
+        EditFixture f(kind, 240, 100, true);
+        CRichEditCore& e = f.e();
+        zqtest::PumpUntil([] { return false; }, 100);
+        e.InsertString(L"新来的一行\r", GREEN, false, 0, nullptr);
+        zqtest::PumpUntil([] { return false; }, 100);
+        zqtest::Capture shown(e.m_hWnd);
+        EXPECT_GT(zqtest::CountColour(shown, GREEN), 0);
+    }
+}
+
 TEST(RichEdit, ArrivingLinesLeaveNoStalePixels) {
     for (Kind kind : kKinds) {
         SCOPED_TRACE(KindName(kind));

@@ -13,6 +13,7 @@
 #include "hall/plaza/PlazaViewItem.h"
 #include "hall/room/RoomViewItem.h"
 #include "hall/room/SingleTableView.h"
+#include "RoomPageFixture.h"
 #include "servers/LocalRoom.h"
 #include "servers/ScriptedServer.h"
 #include "support/TestSupport.h"
@@ -51,12 +52,7 @@ TextLines SplitLines(const std::string& Text) {
     return Lines;
 }
 
-std::string Utf8(const std::wstring& Text) {
-    int nBytes = WideCharToMultiByte(CP_UTF8, 0, Text.c_str(), (int)Text.size(), nullptr, 0, nullptr, nullptr);
-    std::string Out(nBytes, 0);
-    WideCharToMultiByte(CP_UTF8, 0, Text.c_str(), (int)Text.size(), &Out[0], nBytes, nullptr, nullptr);
-    return Out;
-}
+using roompage::Utf8;
 
 class RoomGameLink : public ::testing::Test {
 protected:
@@ -168,16 +164,7 @@ protected:
     }
 
     // A left click in the middle of a chair of the grid.
-    void ClickChair(WORD wTable, WORD wChair) {
-        CTableFrame& Frame = m_pRoom->GetTableFrame();
-        Frame.EnsureVisibleTable(wTable);
-        RECT rcCell = GetTableCellRect(Frame.GetGrid(), wTable);
-        WORD n = GetChairsToDraw(0, Frame.GetChairCount());
-        const RECT& rc = Frame.GetTableResource()->m_rcChair[n - 1][wChair];
-        LPARAM lPoint = MAKELPARAM(rcCell.left + (rc.left + rc.right) / 2, rcCell.top + (rc.top + rc.bottom) / 2);
-        Frame.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
-        Frame.SendMessage(WM_LBUTTONUP, 0, lPoint);
-    }
+    void ClickChair(WORD wTable, WORD wChair) { roompage::ClickChair(m_pRoom->GetTableFrame(), wTable, wChair); }
     TextLines GameLog() { return SplitLines(zqtest::ReadFileBytes(m_LogPath)); }
     bool GameLogHas(const std::string& Line) {
         for (const std::string& s : GameLog())

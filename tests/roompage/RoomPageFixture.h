@@ -4,12 +4,14 @@
 #pragma once
 #include <commctrl.h>
 #include <memory>
+#include <string>
 #include <wchar.h>
 
 #include "hall/frame/GlobalUnits.h"
 #include "hall/plaza/PlazaViewItem.h"
 #include "hall/plaza/ServerItemView.h"
 #include "hall/room/RoomProtocol.h"
+#include "hall/room/TableFrame.h"
 #include "hall/room/UserManager.h"
 #include "servers/LocalRoom.h"
 #include "support/TestSupport.h"
@@ -69,6 +71,25 @@ template <class TRoom> void EndRoomTest(std::unique_ptr<TRoom>& pRoom, CWnd& Fra
     if (Frame.GetSafeHwnd() != nullptr) Frame.DestroyWindow();
     zqtest::DrainMessages();
     CUserManager::DestroyFreeItems();
+}
+
+// A left click in the middle of a chair of the table grid.
+inline void ClickChair(CTableFrame& Frame, WORD wTable, WORD wChair) {
+    Frame.EnsureVisibleTable(wTable);
+    RECT rcCell = GetTableCellRect(Frame.GetGrid(), wTable);
+    WORD n = GetChairsToDraw(0, Frame.GetChairCount());
+    const RECT& rc = Frame.GetTableResource()->m_rcChair[n - 1][wChair];
+    LPARAM lPoint = MAKELPARAM(rcCell.left + (rc.left + rc.right) / 2, rcCell.top + (rc.top + rc.bottom) / 2);
+    Frame.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+    Frame.SendMessage(WM_LBUTTONUP, 0, lPoint);
+}
+
+// A wide text as UTF-8, as the game's and the server's logs write it.
+inline std::string Utf8(const std::wstring& Text) {
+    int nBytes = WideCharToMultiByte(CP_UTF8, 0, Text.c_str(), (int)Text.size(), nullptr, 0, nullptr, nullptr);
+    std::string Out(nBytes, 0);
+    if (nBytes > 0) WideCharToMultiByte(CP_UTF8, 0, Text.c_str(), (int)Text.size(), &Out[0], nBytes, nullptr, nullptr);
+    return Out;
 }
 
 }  // namespace roompage

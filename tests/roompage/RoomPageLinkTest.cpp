@@ -568,16 +568,7 @@ protected:
         g_GlobalUnits.SetProgramFolder(zqtest::BinDir().c_str());
     }
     // A left click in the middle of a chair of the grid.
-    void ClickChair(WORD wTable, WORD wChair) {
-        CTableFrame& Frame = m_pRoom->GetTableFrame();
-        Frame.EnsureVisibleTable(wTable);
-        RECT rcCell = GetTableCellRect(Frame.GetGrid(), wTable);
-        WORD n = GetChairsToDraw(0, Frame.GetChairCount());
-        const RECT& rc = Frame.GetTableResource()->m_rcChair[n - 1][wChair];
-        LPARAM lPoint = MAKELPARAM(rcCell.left + (rc.left + rc.right) / 2, rcCell.top + (rc.top + rc.bottom) / 2);
-        Frame.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
-        Frame.SendMessage(WM_LBUTTONUP, 0, lPoint);
-    }
+    void ClickChair(WORD wTable, WORD wChair) { roompage::ClickChair(m_pRoom->GetTableFrame(), wTable, wChair); }
     std::vector<std::string> SeatLines() {
         std::vector<std::string> v;
         for (const std::string& Line : m_Server.LogLines())

@@ -22,8 +22,11 @@ the table states (4/100) and ROOM_LOGON_FINISH (1/102). It then keeps the
 tables and seats: sit (2/1), look on (2/2) and stand up (2/3) are answered
 with the user's new status (2/7) to every user of the room, or a refusal
 (2/15); a table whose chairs are all taken starts playing (4/101). A game
-message (main 100) goes back unchanged to its sender, the game's answer;
-frame messages (main 101) are only logged. Chat
+message (main 100) goes back unchanged to its sender, the game's answer,
+except 100/240 {WORD sub, body}, which is answered with the frame message
+101/sub of that body (a test's way to have the server send one); the
+game's table chat 101/107 goes back unchanged to its sender; other frame
+messages (main 101) are only logged. Chat
 lines (2/16) go to everybody, whispers to sender and target only; short
 messages (2/17) get the server's time stamp and go back to the sender and
 on to the target when he is connected. The bank
@@ -55,6 +58,8 @@ Scenario (JSON; every field optional):
     "users": n                    users besides the connected ones per room
                                   (default 20 at 4 chairs, 30 at 100 chairs)
     "tables": n, "chairs": n      override the room's table and chair count
+    "server_type": n              the server type (game genre) of a room that
+                                  is not a match room (default 2, gold)
     "big": true                   5,000 users and 1,000 tables of 4 chairs in
                                   every room, for the bench
     "match": {...}                every room is a match room (server type 4):
@@ -136,6 +141,8 @@ Log: zqserver's lines ("sent" lines of the user list are summed up as "conn
     conn <n> manage update what=<1|2|3> data=<hex>
     conn <n> rule|leftgame|banknotice|task|game|ignored main=<m> sub=<s> size=<n>
     conn <n> game main=100 sub=<s> size=<n> data=<hex>
+    conn <n> frame trigger sub=<s> size=<n>
+    conn <n> frame chat size=<n> data=<hex>
     conn <n> error bad request main=<m> sub=<s> size=<n>
 and "done errors=<n>" last. A kicked user without a connection of his own
 leaves the room; an invited user who is connected gets ROOM_USER_INVITE
@@ -168,6 +175,8 @@ SERVER_TYPE_MATCH = 4
 
 MAIN_LOGON, MAIN_USER, MAIN_CONFIG, MAIN_STATUS = 1, 2, 3, 4
 MAIN_GAME, MAIN_FRAME = 100, 101
+GAME_FRAME_TRIGGER = 240      # a game message asking for a frame message
+FRAME_USER_CHAT = 107
 MAIN_MANAGE, MAIN_MATCH, MAIN_TASK, MAIN_SYSTEM, MAIN_SERVICE = 5, 6, 7, 10, 12
 MATCH_CONTINUE, MATCH_SIGNUP, MATCH_QUIT, MATCH_GROUP, MATCH_QUEUE = 1, 2, 4, 5, 6
 MATCH_REQUEUE, MATCH_CONFIG, MATCH_LEFT = 8, 9, 11
@@ -423,6 +432,7 @@ class Room:
         self.states = [0] * max(0, min(self.tables, DATA_MAX - 2))
         self.passwords = {}
         self.manager = scenario.get("manager") or {}
+        self.server_type = int(scenario.get("server_type", SERVER_TYPE_GOLD))
         default_users = 20 if self.chairs <= 9 else 30
         count = BIG_USERS - 1 if big else int(scenario.get("users", default_users))
         self._add_bots(max(0, min(count, 20000)), big)
@@ -553,7 +563,7 @@ def logon(link, room, mode, me):
     if mode == "close_success":
         return False
     chairs = {"chairs_0": 0, "chairs_101": 101}.get(mode, room.chairs)
-    config = config_record(room.tables, chairs, SERVER_TYPE_GOLD if room.match is None else SERVER_TYPE_MATCH)
+    config = config_record(room.tables, chairs, room.server_type if room.match is None else SERVER_TYPE_MATCH)
     link.send(MAIN_CONFIG, CONFIG_SERVER, config[:15] if mode == "bad_config" else config)
     columns = column_record()
     if mode == "bad_columns":
@@ -901,9 +911,22 @@ def dispatch(link, room, me, packet):
         what = "banknotice"
     elif main == MAIN_TASK and sub == 1:
         what = "task" if len(data) == 4 else None
+    elif main == MAIN_GAME and sub == GAME_FRAME_TRIGGER:
+        # the sender asks for a frame message: WORD sub, then its body
+        if len(data) < 2:
+            return False
+        frame_sub = struct.unpack_from("<H", data)[0]
+        link.log.write("conn %d frame trigger sub=%d size=%d" % (link.number, frame_sub, len(data) - 2))
+        link.send(MAIN_FRAME, frame_sub, data[2:])
+        return True
     elif main == MAIN_GAME:
         # a game message goes back to its sender as the game's answer
         link.log.write("conn %d game main=%d sub=%d size=%d data=%s" % (link.number, main, sub, len(data), data.hex()))
+        link.send(main, sub, data)
+        return True
+    elif main == MAIN_FRAME and sub == FRAME_USER_CHAT:
+        # a table chat goes back to its sender as it came
+        link.log.write("conn %d frame chat size=%d data=%s" % (link.number, len(data), data.hex()))
         link.send(main, sub, data)
         return True
     elif main == MAIN_FRAME:

@@ -321,6 +321,33 @@ class RoomTest(unittest.TestCase):
                           "conn 1 game main=100 sub=2 size=0 data=", "conn 1 game main=101 sub=101 size=1"],
                          [line for line in self.server.lines("game")])
 
+    def test_a_frame_message_asked_for_and_a_table_chat_come_back_to_their_sender(self):
+        notice = gs.system_record(0x0100, "欢迎光临")
+        self.a.send(100, gs.GAME_FRAME_TRIGGER, struct.pack("<H", 108) + notice)
+        text = "你好".encode("utf-16-le") + b"\0\0"
+        chat = struct.pack("<H2xII64xI", len(text), 0xFF, 10001, 0) + text
+        self.a.send(101, 107, chat)
+        self.a.send(100, gs.GAME_FRAME_TRIGGER, b"\x6c")
+        packets = self.a.rest(300)
+        self.assertEqual([(101, 108, notice), (101, 107, chat)], [(p.main, p.sub, p.data) for p in packets])
+        self.assertEqual([], self.b.rest(300))
+        self.assertEqual(["conn 1 frame trigger sub=108 size=%d" % len(notice),
+                          "conn 1 frame chat size=%d data=%s" % (len(chat), chat.hex())], self.server.lines("frame"))
+        self.assertEqual(["conn 1 error bad request main=100 sub=240 size=1"], self.server.errors())
+
+
+class ServerTypeTest(unittest.TestCase):
+    def test_the_configuration_names_the_server_type(self):
+        server = Server({"kinds": [10], "users": 2, "server_type": 1})
+        client = Client(server.ports[0])
+        try:
+            packets = client.enter(PLAYER1)
+            self.assertEqual((3, 100), (packets[1].main, packets[1].sub))
+            self.assertEqual(1, struct.unpack_from("<H", packets[1].data, 2)[0])
+        finally:
+            client.close()
+            server.close()
+
 
 class ManageTest(unittest.TestCase):
     """A manager's requests and the invitation, read by their layouts."""

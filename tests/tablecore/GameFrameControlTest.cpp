@@ -268,10 +268,15 @@ TEST_F(GameFrameControlTest, ConstructionAndInitialisationCallTheFrameAndTheShop
     // The shop area between the user list and the chat output, as wide as the panel less 12.
     int b = (3 * PANEL_CY - 435) / 7 + 121;
     EXPECT_EQ(CRect(5, b, PANEL_CX - 7, b + 40), m_Shop.m_rcShop);
-    CRect rcChat;
+    // The chat output and its bar right beside it, 227 pixels together.
+    CRect rcChat, rcBar;
     m_pPanel->GetChatOutput().GetWindowRect(&rcChat);
     m_pPanel->ScreenToClient(&rcChat);
-    EXPECT_EQ(CRect(7, b + 47, 234, b + 47 + 211), rcChat);
+    m_pPanel->GetChatOutput().GetSkinScrollBar().GetWindowRect(&rcBar);
+    m_pPanel->ScreenToClient(&rcBar);
+    ASSERT_GT(rcBar.Width(), 0);
+    EXPECT_EQ(CRect(7, b + 47, 234 - rcBar.Width(), b + 47 + 211), rcChat);
+    EXPECT_EQ(CRect(234 - rcBar.Width(), b + 47, 234, b + 47 + 211), rcBar);
 }
 
 TEST_F(GameFrameControlTest, WithoutTheShopABoxSaysSoAndShopCallsAreSkipped) {
