@@ -365,9 +365,33 @@ void CRichEditCore::InsertImage(const CString& strFileName) {
     if (SUCCEEDED(hrInit)) ::CoUninitialize();
     CImage image;
     if (FAILED(image.Load(strFileName)) || image.IsNull()) return;
+    KeyToBackground(image, GetBackColor());
     CBitmap bitmap;
     bitmap.Attach(image.Detach());
     InsertImage(&bitmap);
+}
+
+// The chat pictures are keyed by their top-left pixel (as the expression
+// picker takes them); as a still picture the key becomes the background.
+void CRichEditCore::KeyToBackground(CImage& image, COLORREF crBack) {
+    if (image.IsNull() || image.GetBPP() != 24) return;
+    const BYTE* pKey = static_cast<const BYTE*>(image.GetPixelAddress(0, 0));
+    const BYTE cbKey[3] = {pKey[0], pKey[1], pKey[2]};
+    const BYTE cbBack[3] = {GetBValue(crBack), GetGValue(crBack), GetRValue(crBack)};
+    for (int y = 0; y < image.GetHeight(); y++)
+        for (int x = 0; x < image.GetWidth(); x++) {
+            BYTE* pPixel = static_cast<BYTE*>(image.GetPixelAddress(x, y));
+            if (memcmp(pPixel, cbKey, 3) == 0) memcpy(pPixel, cbBack, 3);
+        }
+}
+
+// The control keeps its background colour to itself: asked by setting it
+// back unchanged.
+COLORREF CRichEditCore::GetBackColor() {
+    if (m_hWnd == nullptr) return ::GetSysColor(COLOR_WINDOW);
+    COLORREF crBack = (COLORREF)SendMessage(EM_SETBKGNDCOLOR, FALSE, ::GetSysColor(COLOR_WINDOW));
+    SendMessage(EM_SETBKGNDCOLOR, FALSE, crBack);
+    return crBack;
 }
 
 void CRichEditCore::SetScrollBarBackColor(COLORREF crBackColor) {

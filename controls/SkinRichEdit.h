@@ -7,6 +7,7 @@
 // in step with the text.
 #pragma once
 #include "framework/FwCtrl.h"
+#include "framework/FwImage.h"
 #include "framework/FwRichOle.h"
 #include "controls/ControlsExport.h"
 #include "controls/IEditControl.h"
@@ -63,6 +64,11 @@ public:
     void SetAutoScroll(bool bAutoScroll) override { m_bAutoScroll = bAutoScroll; }
     bool InsertImage(CBitmap* pBitmap) override;
     void InsertImage(const CString& strFileName) override;
+    // The colour key of a still chat picture (its top-left pixel) painted in
+    // the given background; 24-bit pictures only.
+    static void KeyToBackground(CImage& image, COLORREF crBack);
+    // The control's background colour.
+    COLORREF GetBackColor();
     bool InsertString(const wchar_t* pszString, CHARFORMAT2W& CharFormat) override;
     bool InsertString(const wchar_t* pszString, COLORREF crTextColor, bool bLink, WORD wReserved,
                       const wchar_t* pszReserved) override;

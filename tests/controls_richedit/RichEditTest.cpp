@@ -447,6 +447,28 @@ TEST(RichEdit, PicturesInserted) {
     }
 }
 
+// The chat line heads as the lobby ships them are keyed by their top-left
+// pixel: as still pictures the key shows the edit's background, not green.
+TEST(RichEdit, StillPictureKeyTakesTheBackground) {
+    const COLORREF kBack = RGB(232, 238, 244);
+    const COLORREF kKey = RGB(0, 255, 1);
+    EditFixture f(Skin, 240, 100, true);
+    CRichEditCore& e = f.e();
+    e.SetBackgroundColor(FALSE, kBack);
+    EXPECT_EQ(kBack, e.GetBackColor());
+    EXPECT_EQ(kBack, e.GetBackColor()) << "asking leaves it unchanged";
+    const std::wstring Head = zqtest::BinDir() + L"ChatTips\\MEMBER_HEAD.gif";
+    CImage Art;
+    ASSERT_TRUE(SUCCEEDED(Art.Load(Head.c_str())));
+    ASSERT_EQ(kKey, Art.GetPixel(0, 0));
+    e.InsertImage(CString(Head.c_str()));
+    EXPECT_EQ(1, ObjectCount(e));
+    zqtest::PumpUntil([] { return false; }, 100);
+    zqtest::Capture shown(e.m_hWnd);
+    EXPECT_EQ(0, zqtest::CountColour(shown, kKey));
+    EXPECT_GT(zqtest::CountColour(shown, Art.GetPixel(8, 4)), 0) << "the picture itself";
+}
+
 // ---- the context menu and its commands ----
 
 struct MenuAnswer {
