@@ -14,7 +14,10 @@ const COLORREF kCountText = RGB(255, 236, 120);
 const COLORREF kCountFrame = RGB(110, 60, 10);
 }  // namespace
 
-CListenTip::CListenTip() : m_cbVisible(0), m_ListenChoice(), m_nXPos(0), m_nYPos(0), m_nViewWidth(0) {}
+CListenTip::CListenTip() : m_cbVisible(0), m_ListenChoice(), m_nXPos(0), m_nYPos(0), m_nViewWidth(0) {
+    m_FaceFont.CreateFont(-13, 0, 0, 0, FW_BOLD, 0, 0, 0, GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                          DEFAULT_QUALITY, DEFAULT_PITCH, L"宋体");
+}
 
 bool CListenTip::LoadImages(HINSTANCE hInstance) {
     bool bLoaded = true;
@@ -101,7 +104,9 @@ void CListenTip::Draw(CDC* pDC) {
         rcFace.OffsetRect(nXPos, rcTip.top);
         const CString strName = TileName(m_ListenChoice.cbWaitTiles[i]);
         const COLORREF crOld = pDC->SetTextColor(kFaceText);
+        CFont* pOldFont = pDC->SelectObject(&m_FaceFont);
         pDC->DrawText(strName, &rcFace, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        pDC->SelectObject(pOldFont);
         pDC->SetTextColor(crOld);
         CRect rcCount(kCountRect);
         rcCount.OffsetRect(nXPos, rcTip.top);

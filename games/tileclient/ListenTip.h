@@ -61,4 +61,5 @@ protected:
     CPngImage m_ImageLeft;
     CPngImage m_ImageMid;
     CPngImage m_ImageRight;
+    CFont m_FaceFont;  // the tiles' names
 };

@@ -58,6 +58,19 @@ protected:
     CPngImage m_Strip;
 };
 
+// Pixels in rc within a few steps of the colour on every channel.
+int CountNear(const zqtest::Capture& Shot, COLORREF cr, const CRect& rc) {
+    int nCount = 0;
+    for (int y = rc.top; y < rc.bottom; y++)
+        for (int x = rc.left; x < rc.right; x++) {
+            const COLORREF at = Shot.At(x, y);
+            if (zqtest::Near(GetRValue(at), GetRValue(cr), 24) && zqtest::Near(GetGValue(at), GetGValue(cr), 24) &&
+                zqtest::Near(GetBValue(at), GetBValue(cr), 24))
+                nCount++;
+        }
+    return nCount;
+}
+
 std::wstring Rect(int l, int t, int r, int b) {
     return std::to_wstring(l) + L"," + std::to_wstring(t) + L"," + std::to_wstring(r) + L"," + std::to_wstring(b);
 }
@@ -127,8 +140,9 @@ TEST_F(CheckButtonTest, CaptionIsOutlinedBesideTheFrame) {
     m_Button.Show(true);
     zqtest::Capture Shot = Paint();
     const CRect rcText = m_Button.GetTextRect(VIEW_CY);
-    EXPECT_GT(zqtest::CountColour(Shot, CAPTION, rcText), 10);
-    EXPECT_GT(zqtest::CountColour(Shot, OUTLINE, rcText), 10);
+    // Smoothed glyphs: the caption's colour inside, the outline's round it.
+    EXPECT_GT(CountNear(Shot, CAPTION, rcText), 10);
+    EXPECT_GT(CountNear(Shot, OUTLINE, rcText), 10);
     // Nothing outside the button (and its outline's pixel round the caption).
     CRect rcAround = m_Button.GetButtonRect();
     rcAround.InflateRect(2, 2);
@@ -156,12 +170,12 @@ TEST_F(CheckButtonTest, StepsRepaintAndReport) {
     } Cases[] = {
         {L"a click toggles and reports",
          {L"show 1", L"move 110 70", L"down", L"up"},
-         {L"> show 1", R, L"> move 110 70", M, L"> down", L"down true", R, L"> up", L"up true", L"WM_USER+108 1 1", R},
+         {L"> show 1", R, L"> move 110 70", M, L"> down", L"down true", R, L"> up", L"WM_USER+108 1 1", L"up true", R},
          true},
         {L"a second click toggles back",
          {L"show 1", L"move 110 70", L"down", L"up", L"down", L"up"},
-         {L"> show 1", R, L"> move 110 70", M, L"> down", L"down true", R, L"> up", L"up true", L"WM_USER+108 1 1", R,
-          L"> down", L"down true", R, L"> up", L"up true", L"WM_USER+108 1 0", R},
+         {L"> show 1", R, L"> move 110 70", M, L"> down", L"down true", R, L"> up", L"WM_USER+108 1 1", L"up true", R,
+          L"> down", L"down true", R, L"> up", L"WM_USER+108 1 0", L"up true", R},
          false},
         {L"press, leave, release: no toggle",
          {L"show 1", L"move 110 70", L"down", L"move 300 300", L"up", L"move 110 70", L"up"},

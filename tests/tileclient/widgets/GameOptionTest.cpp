@@ -65,8 +65,12 @@ TEST_F(GameOptionTest, TemplateControls) {
         ASSERT_NE(nullptr, pItem) << c.uID;
         pItem->GetWindowText(szText, 64);
         EXPECT_STREQ(c.pszText, szText) << c.uID;
-        CRect rcWant(c.rcUnits);
-        Dlg.MapDialogRect(&rcWant);
+        // The dialog manager maps the place and the size each on its own.
+        CRect rcPlace(c.rcUnits.left, c.rcUnits.top, c.rcUnits.left, c.rcUnits.top);
+        CRect rcSize(0, 0, c.rcUnits.right - c.rcUnits.left, c.rcUnits.bottom - c.rcUnits.top);
+        Dlg.MapDialogRect(&rcPlace);
+        Dlg.MapDialogRect(&rcSize);
+        const CRect rcWant(rcPlace.TopLeft(), rcSize.Size());
         CRect rcItem;
         pItem->GetWindowRect(&rcItem);
         Dlg.ScreenToClient(&rcItem);
