@@ -1,5 +1,6 @@
 #include "JettonArea.h"
 #include "framework/framework.h"
+#include "controls/ButtonAide.h"
 
 BEGIN_MESSAGE_MAP(CJettonArea, CGlassDialog)
     ON_WM_MOUSEMOVE()
@@ -47,12 +48,7 @@ void CJettonArea::OnMouseMove(UINT nFlags, CPoint point) {
     if (!m_cbHover) {
         m_cbHover = 1;
         Invalidate(FALSE);
-        TRACKMOUSEEVENT tme = {};
-        tme.cbSize = sizeof(tme);
-        tme.dwFlags = TME_LEAVE;
-        tme.hwndTrack = m_hWnd;
-        tme.dwHoverTime = HOVER_DEFAULT;
-        ::TrackMouseEvent(&tme);
+        TrackLeave(m_hWnd);
         if (m_pView != nullptr) m_pView->RefreshGameView();
     }
     CGlassDialog::OnMouseMove(nFlags, point);

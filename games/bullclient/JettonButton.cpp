@@ -1,4 +1,5 @@
 #include "JettonButton.h"
+#include "controls/ButtonAide.h"
 #include "controls/PaintHooker.h"
 
 BEGIN_MESSAGE_MAP(CJettonButton, CButton)
@@ -16,8 +17,7 @@ CJettonButton::CJettonButton() : m_cbKeepSize(1), m_cbHover(0) {}
 CJettonButton::~CJettonButton() {}
 
 void CJettonButton::SetupControl() {
-    const DWORD dwStyle = (DWORD)::GetWindowLongW(m_hWnd, GWL_STYLE);
-    ::SendMessageW(m_hWnd, BM_SETSTYLE, (dwStyle & 0xF0) | BS_OWNERDRAW, TRUE);
+    MakeOwnerDrawn(m_hWnd);
     CPaintHooker::Hook(m_hWnd);
 }
 
@@ -60,13 +60,7 @@ void CJettonButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     ::GetClientRect(m_hWnd, &rcClient);
     const UINT uState = lpDrawItemStruct->itemState;
     if (m_ImageButton.IsNull()) {
-        ::FillRect(hDC, &rcClient, ::GetSysColorBrush(COLOR_BTNFACE));
-        const COLORREF crLight = ::GetSysColor(COLOR_BTNHIGHLIGHT), crDark = ::GetSysColor(COLOR_WINDOWFRAME);
-        CDC* pDC = CDC::FromHandle(hDC);
-        if (uState & ODS_SELECTED)
-            pDC->Draw3dRect(&rcClient, crDark, crLight);
-        else
-            pDC->Draw3dRect(&rcClient, crLight, crDark);
+        DrawSystemFace(hDC, rcClient, (uState & ODS_SELECTED) != 0);
         return;
     }
     const int w = m_ImageButton.GetWidth() / JETTON_FRAME_COUNT;
@@ -82,12 +76,7 @@ void CJettonButton::RepaintNow() {
 void CJettonButton::OnMouseMove(UINT nFlags, CPoint point) {
     if (!m_cbHover && IsWindowEnabled()) {
         m_cbHover = 1;
-        TRACKMOUSEEVENT tme = {};
-        tme.cbSize = sizeof(tme);
-        tme.dwFlags = TME_LEAVE;
-        tme.hwndTrack = m_hWnd;
-        tme.dwHoverTime = HOVER_DEFAULT;
-        ::TrackMouseEvent(&tme);
+        TrackLeave(m_hWnd);
         RepaintNow();
     }
     CButton::OnMouseMove(nFlags, point);
