@@ -2,15 +2,7 @@
 #include "games/baccarat/CardControl.h"
 #include "components/courier/Courier.h"
 #include "framework/framework.h"
-
-namespace {
-
-const int kSheetColumns = 13;
-const int kSheetRows = 5;
-const BYTE kJokerSmall = 0x4E;
-const BYTE kJokerBig = 0x4F;
-
-}  // namespace
+#include "games/cards/CardSheet.h"
 
 CPngImage CCardControl::s_ImageCard;
 CPngImage CCardControl::s_ImageSelect;
@@ -25,8 +17,8 @@ CCardControl::CCardControl()
     HINSTANCE hInstance = AfxGetInstanceHandle();
     if (s_ImageCard.IsNull()) s_ImageCard.LoadImageW(hInstance, L"CARD");
     if (s_ImageSelect.IsNull()) s_ImageSelect.LoadImageW(hInstance, L"CARD_SELECT");
-    m_nCardWidth = s_ImageCard.GetWidth() / kSheetColumns;
-    m_nCardHeight = s_ImageCard.GetHeight() / kSheetRows;
+    m_nCardWidth = s_ImageCard.GetWidth() / CARD_SHEET_COLUMNS;
+    m_nCardHeight = s_ImageCard.GetHeight() / CARD_SHEET_ROWS;
 }
 
 CCardControl::~CCardControl() {
@@ -84,21 +76,6 @@ CPoint CCardControl::GetOriginPoint() const {
     return Origin;
 }
 
-void CCardControl::GetCardCell(BYTE cbCard, int& nColumn, int& nRow) {
-    // The back, also for a byte that names no card of the sheet.
-    nColumn = 2;
-    nRow = 4;
-    if (cbCard == kJokerSmall || cbCard == kJokerBig) {
-        nColumn = cbCard - kJokerSmall;
-        return;
-    }
-    int nSuit = cbCard >> 4;
-    int nValue = cbCard & 0x0F;
-    if (cbCard == 0 || nSuit > 3 || nValue < 1 || nValue > 13) return;
-    nColumn = nValue - 1;
-    nRow = nSuit;
-}
-
 void CCardControl::DrawCardControl(CDC* pDC) {
     if (!m_cbShow || pDC == nullptr || s_ImageCard.IsNull()) return;
     CPoint Origin = GetOriginPoint();
@@ -109,7 +86,7 @@ void CCardControl::DrawCardControl(CDC* pDC) {
         const tagCardItem& Item = m_CardItems[i];
         if (Item.cbCardData == 0xFF) continue;
         int nColumn = 2, nRow = 4;
-        if (m_cbDisplay) GetCardCell(Item.cbCardData, nColumn, nRow);
+        if (m_cbDisplay) GetCardSheetCell(Item.cbCardData, nColumn, nRow);
         int x, y;
         if (m_cbHorizontal) {
             x = Origin.x + m_nXSpace * i;

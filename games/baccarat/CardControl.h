@@ -51,9 +51,6 @@ public:
 
     void DrawCardControl(CDC* pDC);
 
-    // The sheet's cell (column, row) that draws a card byte face up.
-    static void GetCardCell(BYTE cbCard, int& nColumn, int& nRow);
-
 protected:
     BYTE m_cbHorizontal;
     BYTE m_cbDisplay;

@@ -2,15 +2,11 @@
 #include "games/bullclient/CardControl.h"
 #include "components/courier/Courier.h"
 #include "framework/framework.h"
+#include "games/cards/CardSheet.h"
 
 #define CARD_SOURCE L"CardControl"
 
 namespace {
-
-const int kSheetColumns = 13;
-const int kSheetRows = 5;
-const BYTE kOldJokerSmall = 0x4E;
-const BYTE kOldJokerBig = 0x4F;
 
 int Clamp(int n, int lo, int hi) { return n < lo ? lo : (n > hi ? hi : n); }
 
@@ -26,8 +22,8 @@ CCardControlEx::CCardControlEx()
       m_nHeight(0), m_nCellWidth(0), m_nCellHeight(0), m_nCardWidth(0), m_nCardHeight(0) {
     ++s_nInstances;
     if (s_ImageCard.IsNull()) s_ImageCard.LoadImageW(AfxGetInstanceHandle(), L"CARD");
-    m_nCellWidth = s_ImageCard.GetWidth() / kSheetColumns;
-    m_nCellHeight = s_ImageCard.GetHeight() / kSheetRows;
+    m_nCellWidth = s_ImageCard.GetWidth() / CARD_SHEET_COLUMNS;
+    m_nCellHeight = s_ImageCard.GetHeight() / CARD_SHEET_ROWS;
     m_nCardWidth = m_nCellWidth;
     m_nCardHeight = m_nCellHeight;
     RectifyControl(false);
@@ -141,24 +137,9 @@ void CCardControlEx::Refresh() {
     m_Refresh(&rc);
 }
 
-void CCardControlEx::GetCardCell(BYTE cbCard, int& nColumn, int& nRow) {
-    // The back, also for a byte that names no cell of the sheet.
-    nColumn = 2;
-    nRow = 4;
-    if (cbCard == kOldJokerSmall || cbCard == kOldJokerBig) {
-        nColumn = cbCard - kOldJokerSmall;
-        return;
-    }
-    int nSuit = cbCard >> 4;
-    int nRank = cbCard & 0x0F;
-    if (nRank < 1 || nRank > 13 || nSuit > 4 || (nSuit == 4 && nRank > 3)) return;
-    nColumn = nRank - 1;
-    nRow = nSuit;
-}
-
 void CCardControlEx::DrawCard(CDC* pDC, BYTE cbCard, int nX, int nY) {
     int nColumn, nRow;
-    GetCardCell(cbCard, nColumn, nRow);
+    GetCardSheetCell(cbCard, nColumn, nRow);
     s_ImageCard.DrawImage(pDC, nX, nY, m_nCardWidth, m_nCardHeight, nColumn * m_nCellWidth, nRow * m_nCellHeight,
                           m_nCellWidth, m_nCellHeight);
 }

@@ -73,9 +73,6 @@ public:
     // The main row's card at a point, or -1.
     int SwitchCardPoint(int nX, int nY) const;
 
-    // The sheet's cell (column, row) that draws a card byte.
-    static void GetCardCell(BYTE cbCard, int& nColumn, int& nRow);
-
 protected:
     void RectifyControl(bool bRefresh);
     void DrawRow(CDC* pDC, const CArrayTemplate<tagCardItem, const tagCardItem&>& Items, int nX, int nY,

@@ -133,10 +133,12 @@ TEST_F(BaccaratCards, RowsDrawFacesBacksAndRaisedCardsAtTheirPlaces) {
     Expect(Row, {}, "hidden");
     Row.ShowCardControl(true);
 
-    // A back, the two jokers, a skipped slot and bytes that name no card.
-    const BYTE odd[6] = {0x00, 0x4E, 0x4F, 0xFF, 0x0E, 0x41};
-    Row.SetCardData(odd, 6);
-    Expect(Row, {{20, 70, 2, 4}, {37, 70, 0, 4}, {54, 70, 1, 4}, {88, 70, 2, 4}, {105, 70, 2, 4}},
+    // A back, the jokers (both codes), a skipped slot and bytes that name
+    // no card (the back).
+    const BYTE odd[9] = {0x00, 0x4E, 0x4F, 0xFF, 0x41, 0x42, 0x43, 0x0E, 0x50};
+    Row.SetCardData(odd, 9);
+    Expect(Row, {{20, 70, 2, 4}, {37, 70, 0, 4}, {54, 70, 1, 4}, {88, 70, 0, 4}, {105, 70, 1, 4}, {122, 70, 2, 4},
+                 {139, 70, 2, 4}, {156, 70, 2, 4}},
            "backs, jokers and a gap");
 
     // A raised card stands 20 higher; a new hand lowers every card.
