@@ -1,3 +1,4 @@
+// A betting area's chip pile: its records, places, cover and drawing.
 #include "games/bullclient/JettonControl.h"
 #include "games/bullclient/BullHelpers.h"
 #include <stdlib.h>
