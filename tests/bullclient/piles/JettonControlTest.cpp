@@ -131,8 +131,10 @@ TEST_F(BullPiles, RefusedBetRebuildsOnOwnPoints) {
     for (const tagJettonInfo& Info : Chips) {
         EXPECT_EQ(3, Info.wJettonIndex);
         EXPECT_GE(FixtureIndex(2, Info), 0) << Info.nXPos << "," << Info.nYPos;
-        EXPECT_EQ(kFace[3], Dc.At(Info.nXPos, Info.nYPos));
+        // Points may lie close: a later chip can cover an earlier one's centre.
+        EXPECT_NE(kFelt, Dc.At(Info.nXPos, Info.nYPos));
     }
+    EXPECT_EQ(kFace[3], Dc.At(Chips.back().nXPos, Chips.back().nYPos));
     EXPECT_EQ(kFelt, Dc.At(700, 700));
 }
 
