@@ -4,6 +4,7 @@
 // controls, the status title of timer 1, and a screenshot.
 #include "DialogTestUtil.h"
 #include <functional>
+#include <memory>
 
 using namespace bulldialogs;
 
@@ -14,19 +15,20 @@ const UINT kAreas[] = {IDC_CTRL_AREA1, IDC_CTRL_AREA2, IDC_CTRL_AREA3, IDC_CTRL_
 class AdminControlTest : public DialogTest {
 public:  // the cases' set-up steps use them
     void Open() {
-        ASSERT_TRUE(m_Dlg.Create(IDD_ADMIN_CONTROL, nullptr));
-        m_Dlg.ShowWindow(SW_SHOWNA);
-        m_Dlg.UpdateWindow();
+        m_pDlg.reset(new CAdminControlDlg);
+        ASSERT_TRUE(m_pDlg->Create(IDD_ADMIN_CONTROL, nullptr));
+        m_pDlg->ShowWindow(SW_SHOWNA);
+        m_pDlg->UpdateWindow();
         zqtest::DrainMessages();
     }
     void TearDown() override {
-        if (m_Dlg.GetSafeHwnd() != nullptr) m_Dlg.DestroyWindow();
+        m_pDlg.reset();
         DialogTest::TearDown();
     }
-    void Rounds(int nIndex) { m_Dlg.SendDlgItemMessage(IDC_CTRL_ROUNDS, CB_SETCURSEL, (WPARAM)nIndex); }
-    int RoundsShown() { return (int)m_Dlg.SendDlgItemMessage(IDC_CTRL_ROUNDS, CB_GETCURSEL); }
-    bool Ticked(UINT uID) { return m_Dlg.IsDlgButtonChecked(uID) == BST_CHECKED; }
-    bool Enabled(UINT uID) { return m_Dlg.GetDlgItem(uID)->IsWindowEnabled() != FALSE; }
+    void Rounds(int nIndex) { m_pDlg->SendDlgItemMessage(IDC_CTRL_ROUNDS, CB_SETCURSEL, (WPARAM)nIndex); }
+    int RoundsShown() { return (int)m_pDlg->SendDlgItemMessage(IDC_CTRL_ROUNDS, CB_GETCURSEL); }
+    bool Ticked(UINT uID) { return m_pDlg->IsDlgButtonChecked(uID) == BST_CHECKED; }
+    bool Enabled(UINT uID) { return m_pDlg->GetDlgItem(uID)->IsWindowEnabled() != FALSE; }
     // The ticks of 3007, 3008, 3006, 3005 and the four areas, as "10 01 1001".
     std::wstring Ticks() {
         std::wstring s;
@@ -47,24 +49,25 @@ public:  // the cases' set-up steps use them
     }
     std::wstring Setting() {
         wchar_t sz[64];
-        swprintf(sz, 64, L"mode %d rounds %d areas %d%d%d%d", m_Dlg.m_cbMode, m_Dlg.m_cbRounds, m_Dlg.m_cbWinArea[0],
-                 m_Dlg.m_cbWinArea[1], m_Dlg.m_cbWinArea[2], m_Dlg.m_cbWinArea[3]);
+        swprintf(sz, 64, L"mode %d rounds %d areas %d%d%d%d", m_pDlg->m_cbMode, m_pDlg->m_cbRounds, m_pDlg->m_cbWinArea[0],
+                 m_pDlg->m_cbWinArea[1], m_pDlg->m_cbWinArea[2], m_pDlg->m_cbWinArea[3]);
         return sz;
     }
     bool Reply(BYTE cbCode, BYTE cbResult, BYTE cbRounds = 0, BYTE cbMode = 0, std::vector<BYTE> Areas = {0, 0, 0, 0}) {
         tagControlReply r = {};
         r.cbReplyCode = cbCode, r.cbResult = cbResult, r.cbRounds = cbRounds, r.cbMode = cbMode;
         for (int i = 0; i < AREA_COUNT; i++) r.cbWinArea[i] = Areas[i];
-        return m_Dlg.OnControlReply(&r);
+        return m_pDlg->OnControlReply(&r);
     }
     // True when timer 1 was running (and stops it).
-    bool TakeTimer() { return ::KillTimer(m_Dlg.GetSafeHwnd(), CAdminControlDlg::IDT_SHOW_SETTING) != FALSE; }
+    bool TakeTimer() { return ::KillTimer(m_pDlg->GetSafeHwnd(), CAdminControlDlg::IDT_SHOW_SETTING) != FALSE; }
     void FireTimer() {
-        m_Dlg.SendMessage(WM_TIMER, CAdminControlDlg::IDT_SHOW_SETTING, 0);
+        m_pDlg->SendMessage(WM_TIMER, CAdminControlDlg::IDT_SHOW_SETTING, 0);
         zqtest::DrainMessages();
     }
 
-    CAdminControlDlg m_Dlg;
+    // A new dialog for each Open, so no case inherits another's setting.
+    std::unique_ptr<CAdminControlDlg> m_pDlg;
 };
 
 // The log line of a request: code, rounds, mode, four flags, fourteen zeros.
@@ -80,7 +83,7 @@ const wchar_t* const kBox = L"box 请选择受控次数以及受控方式! type 
 
 TEST_F(AdminControlTest, TemplateControlsAndStart) {
     Open();
-    EXPECT_EQ(L"设置对话框", Title(m_Dlg));
+    EXPECT_EQ(L"设置对话框", Title(*m_pDlg));
     struct Control {
         UINT uID;
         const wchar_t* pszText;
@@ -105,20 +108,20 @@ TEST_F(AdminControlTest, TemplateControlsAndStart) {
         {IDC_CTRL_CLOSE, L"取消", 168, 148, 46, 14},
     };
     for (const Control& c : Controls) {
-        EXPECT_EQ(c.pszText, ItemText(m_Dlg, c.uID)) << c.uID;
-        ExpectPlace(m_Dlg, c.uID, c.x, c.y, c.cx, c.cy);
+        EXPECT_EQ(c.pszText, ItemText(*m_pDlg, c.uID)) << c.uID;
+        ExpectPlace(*m_pDlg, c.uID, c.x, c.y, c.cx, c.cy);
     }
     // The drop-down list: its place (its height is the closed box's), "1" to "5", nothing chosen.
-    ExpectPlace(m_Dlg, IDC_CTRL_ROUNDS, 74, 70, 50, 0, false);
-    ASSERT_EQ(5, (int)m_Dlg.SendDlgItemMessage(IDC_CTRL_ROUNDS, CB_GETCOUNT));
+    ExpectPlace(*m_pDlg, IDC_CTRL_ROUNDS, 74, 70, 50, 0, false);
+    ASSERT_EQ(5, (int)m_pDlg->SendDlgItemMessage(IDC_CTRL_ROUNDS, CB_GETCOUNT));
     for (int i = 0; i < 5; i++) {
         wchar_t sz[8] = {};
-        m_Dlg.SendDlgItemMessage(IDC_CTRL_ROUNDS, CB_GETLBTEXT, i, (LPARAM)sz);
+        m_pDlg->SendDlgItemMessage(IDC_CTRL_ROUNDS, CB_GETLBTEXT, i, (LPARAM)sz);
         EXPECT_EQ(std::to_wstring(i + 1), sz);
     }
     EXPECT_EQ(-1, RoundsShown());
-    EXPECT_EQ((DWORD)BS_AUTORADIOBUTTON, m_Dlg.GetDlgItem(IDC_CTRL_BY_BANKER)->GetStyle() & BS_TYPEMASK);
-    EXPECT_EQ((DWORD)BS_AUTOCHECKBOX, m_Dlg.GetDlgItem(IDC_CTRL_AREA1)->GetStyle() & BS_TYPEMASK);
+    EXPECT_EQ((DWORD)BS_AUTORADIOBUTTON, m_pDlg->GetDlgItem(IDC_CTRL_BY_BANKER)->GetStyle() & BS_TYPEMASK);
+    EXPECT_EQ((DWORD)BS_AUTOCHECKBOX, m_pDlg->GetDlgItem(IDC_CTRL_AREA1)->GetStyle() & BS_TYPEMASK);
     // Area control ticked at the start, so the areas take input and the banker's choices do not.
     EXPECT_EQ(L"01 00 0000", Ticks());
     EXPECT_EQ(L"00 1111", Enables());
@@ -127,16 +130,16 @@ TEST_F(AdminControlTest, TemplateControlsAndStart) {
 
 TEST_F(AdminControlTest, EnablingFollowsTheControlKind) {
     Open();
-    Click(m_Dlg, IDC_CTRL_BY_BANKER);
+    Click(*m_pDlg, IDC_CTRL_BY_BANKER);
     EXPECT_EQ(L"10 00 0000", Ticks());
     EXPECT_EQ(L"11 0000", Enables());
-    Click(m_Dlg, IDC_CTRL_BY_AREA);
+    Click(*m_pDlg, IDC_CTRL_BY_AREA);
     EXPECT_EQ(L"01 00 0000", Ticks());
     EXPECT_EQ(L"00 1111", Enables());
     // Neither ticked: nothing changes.
-    m_Dlg.CheckDlgButton(IDC_CTRL_BY_AREA, BST_UNCHECKED);
-    m_Dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CTRL_BY_BANKER, BN_CLICKED),
-                      (LPARAM)m_Dlg.GetDlgItem(IDC_CTRL_BY_BANKER)->GetSafeHwnd());
+    m_pDlg->CheckDlgButton(IDC_CTRL_BY_AREA, BST_UNCHECKED);
+    m_pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CTRL_BY_BANKER, BN_CLICKED),
+                      (LPARAM)m_pDlg->GetDlgItem(IDC_CTRL_BY_BANKER)->GetSafeHwnd());
     EXPECT_EQ(L"00 1111", Enables());
     EXPECT_TRUE(zqtest::TakeLog().empty());
 }
@@ -171,13 +174,13 @@ TEST_F(AdminControlTest, RequestsSent) {
     };
     for (const Case& c : Cases) {
         Open();
-        for (UINT uID : c.Clicks) Click(m_Dlg, uID);
+        for (UINT uID : c.Clicks) Click(*m_pDlg, uID);
         Rounds(c.nRounds);
         zqtest::TakeLog();
-        Click(m_Dlg, c.uButton);
+        Click(*m_pDlg, c.uButton);
         EXPECT_EQ(c.Log, zqtest::TakeLog()) << c.pszName;
         EXPECT_EQ(c.pszSetting, Setting()) << c.pszName;
-        m_Dlg.DestroyWindow();
+        m_pDlg->DestroyWindow();
     }
 }
 
@@ -194,32 +197,32 @@ TEST_F(AdminControlTest, RepliesAndStatusTitle) {
         const wchar_t* pszSetting;
     } Cases[] = {
         {L"accepted with no area: the banker takes all",
-         [](AdminControlTest* t) { t->Rounds(1), Click(t->m_Dlg, IDC_CTRL_EXECUTE); }, {1, 2},
+         [](AdminControlTest* t) { t->Rounds(1), Click(*t->m_pDlg, IDC_CTRL_EXECUTE); }, {1, 2},
          L"输赢控制命令已经接受！", true, L"胜利区域:庄家通杀,执行次数:2", L"01 00 0000", 1, L"mode 3 rounds 2 areas 0000"},
         {L"accepted with 天 and 黄",
          [](AdminControlTest* t) {
-             Click(t->m_Dlg, IDC_CTRL_AREA1), Click(t->m_Dlg, IDC_CTRL_AREA4), t->Rounds(3);
-             Click(t->m_Dlg, IDC_CTRL_EXECUTE);
+             Click(*t->m_pDlg, IDC_CTRL_AREA1), Click(*t->m_pDlg, IDC_CTRL_AREA4), t->Rounds(3);
+             Click(*t->m_pDlg, IDC_CTRL_EXECUTE);
          },
          {1, 2}, L"输赢控制命令已经接受！", true, L"胜利区域:天 黄 ,执行次数:4", L"01 00 1001", 3,
          L"mode 3 rounds 4 areas 1001"},
         {L"accepted: the banker wins",
          [](AdminControlTest* t) {
-             Click(t->m_Dlg, IDC_CTRL_BY_BANKER), Click(t->m_Dlg, IDC_CTRL_BANKER_WIN), t->Rounds(2);
-             Click(t->m_Dlg, IDC_CTRL_EXECUTE);
+             Click(*t->m_pDlg, IDC_CTRL_BY_BANKER), Click(*t->m_pDlg, IDC_CTRL_BANKER_WIN), t->Rounds(2);
+             Click(*t->m_pDlg, IDC_CTRL_EXECUTE);
          },
          {1, 2}, L"输赢控制命令已经接受！", true, L"庄家受控,受控方式:赢,执行次数:3", L"10 01 0000", 2,
          L"mode 2 rounds 3 areas 0000"},
         {L"accepted: the banker loses",
          [](AdminControlTest* t) {
-             Click(t->m_Dlg, IDC_CTRL_BY_BANKER), Click(t->m_Dlg, IDC_CTRL_BANKER_LOSE), t->Rounds(0);
-             Click(t->m_Dlg, IDC_CTRL_EXECUTE);
+             Click(*t->m_pDlg, IDC_CTRL_BY_BANKER), Click(*t->m_pDlg, IDC_CTRL_BANKER_LOSE), t->Rounds(0);
+             Click(*t->m_pDlg, IDC_CTRL_EXECUTE);
          },
          {1, 2}, L"输赢控制命令已经接受！", true, L"庄家受控,受控方式:输,执行次数:1", L"10 10 0000", 0,
          L"mode 1 rounds 1 areas 0000"},
         {L"refused: the setting is dropped",
          [](AdminControlTest* t) {
-             Click(t->m_Dlg, IDC_CTRL_AREA2), t->Rounds(4), Click(t->m_Dlg, IDC_CTRL_EXECUTE);
+             Click(*t->m_pDlg, IDC_CTRL_AREA2), t->Rounds(4), Click(*t->m_pDlg, IDC_CTRL_EXECUTE);
          },
          {1, 1}, L"请求失败!", true, L"非控制状态", L"01 00 0100", 4, L"mode 0 rounds 0 areas 0000"},
         {L"synchronisation: the banker wins 4 times", nullptr, {2, 2, 4, 2, {1, 1, 1, 1}},
@@ -228,16 +231,16 @@ TEST_F(AdminControlTest, RepliesAndStatusTitle) {
         {L"synchronisation: 地 and 玄 once", nullptr, {2, 2, 1, 3, {0, 1, 1, 0}}, L"服务器同步请求已接受!", true,
          L"胜利区域:地 玄 ,执行次数:1", L"01 00 0110", 0, L"mode 3 rounds 1 areas 0110"},
         {L"synchronisation refused keeps the setting",
-         [](AdminControlTest* t) { t->Rounds(0), Click(t->m_Dlg, IDC_CTRL_EXECUTE); }, {2, 0, 5, 2},
+         [](AdminControlTest* t) { t->Rounds(0), Click(*t->m_pDlg, IDC_CTRL_EXECUTE); }, {2, 0, 5, 2},
          L"请求失败!", false, nullptr, L"01 00 0000", 0, L"mode 3 rounds 1 areas 0000"},
         {L"reset clears the setting and the controls",
          [](AdminControlTest* t) {
-             Click(t->m_Dlg, IDC_CTRL_BY_BANKER), Click(t->m_Dlg, IDC_CTRL_BANKER_WIN), t->Rounds(2);
-             Click(t->m_Dlg, IDC_CTRL_EXECUTE);
+             Click(*t->m_pDlg, IDC_CTRL_BY_BANKER), Click(*t->m_pDlg, IDC_CTRL_BANKER_WIN), t->Rounds(2);
+             Click(*t->m_pDlg, IDC_CTRL_EXECUTE);
          },
          {3, 2}, L"重置请求已接受!", true, L"非控制状态", L"10 00 0000", -1, L"mode 0 rounds 0 areas 0000"},
         {L"reset refused clears the title",
-         [](AdminControlTest* t) { t->Rounds(0), Click(t->m_Dlg, IDC_CTRL_EXECUTE); }, {3, 0}, L"", false, nullptr,
+         [](AdminControlTest* t) { t->Rounds(0), Click(*t->m_pDlg, IDC_CTRL_EXECUTE); }, {3, 0}, L"", false, nullptr,
          L"01 00 0000", 0, L"mode 3 rounds 1 areas 0000"},
         {L"an unknown answer changes nothing", nullptr, {9, 2, 3, 2}, L"设置对话框", false, nullptr, L"01 00 0000",
          -1, L"mode 0 rounds 0 areas 0000"},
@@ -246,42 +249,42 @@ TEST_F(AdminControlTest, RepliesAndStatusTitle) {
         Open();
         if (c.Before) c.Before(this);
         zqtest::TakeLog();
-        EXPECT_TRUE(m_Dlg.OnControlReply(&c.Reply)) << c.pszName;
-        EXPECT_EQ(c.pszTitle, Title(m_Dlg)) << c.pszName;
+        EXPECT_TRUE(m_pDlg->OnControlReply(&c.Reply)) << c.pszName;
+        EXPECT_EQ(c.pszTitle, Title(*m_pDlg)) << c.pszName;
         EXPECT_EQ(c.pszTicks, Ticks()) << c.pszName;
         EXPECT_EQ(c.nRounds, RoundsShown()) << c.pszName;
         EXPECT_EQ(c.pszSetting, Setting()) << c.pszName;
         EXPECT_EQ(c.bTimer, TakeTimer()) << c.pszName;
         if (c.pszStatus != nullptr) {
             FireTimer();
-            EXPECT_EQ(c.pszStatus, Title(m_Dlg)) << c.pszName;
+            EXPECT_EQ(c.pszStatus, Title(*m_pDlg)) << c.pszName;
             EXPECT_FALSE(TakeTimer()) << c.pszName << ": timer 1 stops itself";
         }
         EXPECT_TRUE(zqtest::TakeLog().empty()) << c.pszName;
-        m_Dlg.DestroyWindow();
+        m_pDlg->DestroyWindow();
     }
 }
 
 TEST_F(AdminControlTest, TimerStartsAndStopsOnItsOwn) {
     Open();
     Rounds(1);
-    Click(m_Dlg, IDC_CTRL_EXECUTE);
+    Click(*m_pDlg, IDC_CTRL_EXECUTE);
     EXPECT_TRUE(Reply(1, 2));
     // Timer 1 runs after a second and leaves the status title.
     const DWORD dwEnd = ::GetTickCount() + 5000;
-    while (Title(m_Dlg) != L"胜利区域:庄家通杀,执行次数:2" && ::GetTickCount() < dwEnd) {
+    while (Title(*m_pDlg) != L"胜利区域:庄家通杀,执行次数:2" && ::GetTickCount() < dwEnd) {
         zqtest::DrainMessages();
         ::Sleep(20);
     }
-    EXPECT_EQ(L"胜利区域:庄家通杀,执行次数:2", Title(m_Dlg));
+    EXPECT_EQ(L"胜利区域:庄家通杀,执行次数:2", Title(*m_pDlg));
     EXPECT_FALSE(TakeTimer());
 }
 
 TEST_F(AdminControlTest, CloseHides) {
     Open();
-    Click(m_Dlg, IDC_CTRL_CLOSE);
-    EXPECT_TRUE(::IsWindow(m_Dlg.GetSafeHwnd()));
-    EXPECT_FALSE(m_Dlg.IsWindowVisible());
+    Click(*m_pDlg, IDC_CTRL_CLOSE);
+    EXPECT_TRUE(::IsWindow(m_pDlg->GetSafeHwnd()));
+    EXPECT_FALSE(m_pDlg->IsWindowVisible());
     EXPECT_TRUE(zqtest::TakeLog().empty());
 }
 
@@ -289,6 +292,6 @@ TEST_F(AdminControlTest, Screenshot) {
     Open();
     EXPECT_TRUE(Reply(2, 2, 3, 3, {1, 0, 1, 0}));
     FireTimer();
-    m_Dlg.UpdateWindow();
-    EXPECT_FALSE(zqtest::SaveClientShot(m_Dlg.GetSafeHwnd(), L"bullclient_admin_control").empty());
+    m_pDlg->UpdateWindow();
+    EXPECT_FALSE(zqtest::SaveClientShot(m_pDlg->GetSafeHwnd(), L"bullclient_admin_control").empty());
 }
