@@ -50,7 +50,7 @@ protected:
 TEST_F(PlayerBetTest, ListColumnsAndLook) {
     Open();
     EXPECT_EQ(L"真实玩家下注详情", Title(m_Dlg));
-    ExpectPlace(m_Dlg, IDC_PLAYER_BET_LIST, 4, 4, 292, 152);
+    ExpectPlace(m_Dlg, IDC_PLAYER_BET_LIST, 4, 4, 304, 152);
     CListCtrl& List = m_Dlg.m_PlayerBetList;
     EXPECT_EQ(m_Dlg.GetDlgItem(IDC_PLAYER_BET_LIST)->GetSafeHwnd(), List.GetSafeHwnd());
     EXPECT_EQ((DWORD)LVS_REPORT, List.GetStyle() & LVS_TYPEMASK);
