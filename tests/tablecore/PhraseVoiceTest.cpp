@@ -330,7 +330,12 @@ TEST_F(PhraseVoiceTest, DemoVoiceChosenByGenderPlaysToItsEnd) {
         EXPECT_EQ(Lines({L"player " + path}), TakeLog()) << c.cbGender;
         EXPECT_EQ(path, m_Frame.Player.GetAudioName());
         ASSERT_TRUE(zqtest::PumpUntil([&] { return m_Frame.Player.GetDeviceType() == 0; }, WAIT_MS)) << c.cbGender;
-        EXPECT_EQ(Lines({L"successful, closed"}), m_Frame.Player.Notices) << c.cbGender;
+        // Wine's MP3 device may tell its end while it still reads as playing;
+        // the player then closes it on its own recheck.
+        ASSERT_EQ(1u, m_Frame.Player.Notices.size()) << c.cbGender;
+        EXPECT_TRUE(m_Frame.Player.Notices[0] == L"successful, closed" ||
+                    m_Frame.Player.Notices[0] == L"successful, kept")
+            << c.cbGender;
     }
     for (int i = 0; i < 12; i++) {
         WCHAR szPath[MAX_PATH];
