@@ -44,7 +44,7 @@ def main():
         threading.Thread(target=logonserver.run,
                          args=({"timeout": DEMO_HOURS * 3600}, log, logonserver.PORT), daemon=True),
         threading.Thread(target=gameserver.run,
-                         args=({"timeout": DEMO_HOURS * 3600}, log, logonserver.GAME_SERVER_FIRST_PORT),
+                         args=({"timeout": DEMO_HOURS * 3600, "play": True}, log, logonserver.GAME_SERVER_FIRST_PORT),
                          daemon=True),
         threading.Thread(target=run_web, args=(webinfo.Log(None),), daemon=True),
     ]

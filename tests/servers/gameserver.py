@@ -58,6 +58,7 @@ Scenario (JSON; every field optional):
     "users": n                    users besides the connected ones per room
                                   (default 20 at 4 chairs, 30 at 100 chairs)
     "tables": n, "chairs": n      override the room's table and chair count
+    "play": true                  the rooms play their game (GAME_PLAYS)
     "server_type": n              the server type (game genre) of a room that
                                   is not a match room (default 2, gold)
     "big": true                   5,000 users and 1,000 tables of 4 chairs in
@@ -150,6 +151,7 @@ leaves the room; an invited user who is connected gets ROOM_USER_INVITE
 loopback only and stops by itself when its time is up.
 """
 
+import importlib
 import os
 import socket
 import struct
@@ -411,6 +413,30 @@ def game_servers(count):
     return [(kind[1], server_id, offset) for kind, server_id, offset in logonserver.game_servers(count)]
 
 
+# A game's scripted play, by kind id: play modules register a factory
+# factory(room, scenario) -> object whose handle(link, room, me, main, sub,
+# data) answers a game (100) or frame (101) message: True or False (size
+# right or wrong) when it took the message, None to leave it to the room.
+# A room plays only when its scenario says "play": true (the demo does).
+GAME_PLAYS = {}
+
+
+# The play modules beside this file: each has KIND_ID and Play(room,
+# scenario), and imports the packet helpers, never this module (which runs
+# as __main__ too).
+PLAY_MODULES = []
+
+
+def register_play(kind_id, factory):
+    GAME_PLAYS[kind_id] = factory
+
+
+def load_plays():
+    for name in PLAY_MODULES:
+        module = importlib.import_module(name)
+        register_play(module.KIND_ID, module.Play)
+
+
 class Room:
     """One game server's tables, seats and users; every field is guarded by
     lock, which also serialises the sends to the room's links."""
@@ -439,6 +465,8 @@ class Room:
         # A match room: nobody sits; the line and the groups are the server's.
         match = scenario.get("match")
         self.match = dict(match) if isinstance(match, dict) else ({} if match else None)
+        factory = GAME_PLAYS.get(self.kind_id) if scenario.get("play") else None
+        self.play = factory(self, scenario) if factory is not None else None
         if self.match is not None:
             self.players = max(1, min(int(self.match.get("players", 4)), 100))
             self.fee = int(self.match.get("fee", 0))
@@ -903,6 +931,10 @@ def dispatch(link, room, me, packet):
         return private_chat(link, room, me, data)
     if main == MAIN_SERVICE and sub in (SERVICE_DEPOSIT, SERVICE_WITHDRAW, SERVICE_TRANSFER, SERVICE_QUERY):
         return bank(link, room, me, sub, data)
+    if room.play is not None and main in (MAIN_GAME, MAIN_FRAME):
+        taken = room.play.handle(link, room, me, main, sub, data)
+        if taken is not None:
+            return taken
     if main == MAIN_USER and sub == USER_RULE:
         what = "rule" if len(data) == 88 else None
     elif main == MAIN_USER and sub == USER_LEFT_GAME:
@@ -1099,6 +1131,9 @@ def run(scenario, log, port=0, port_file=None, stop=None):
 
     zqserver.run_listeners([(accept_loop, pair) for pair in zip(listeners, rooms)], listeners, workers, lock,
                            deadline, log)
+
+
+load_plays()
 
 
 def main(argv=None):
