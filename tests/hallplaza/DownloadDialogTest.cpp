@@ -382,9 +382,11 @@ TEST_F(DownloadDialog, ADuplicateFlashesTheListedRow) {
     EXPECT_EQ(2, Dialog()->GetItemCount());
     EXPECT_EQ(1, Dialog()->GetFlashItem());
     EXPECT_TRUE(zqtest::PumpUntil([&] { return Dialog()->GetFlashItem() == 0xFFFF; }, 5000));
+    // Two requests only, one a kind (they reach the site in their own time).
+    std::vector<std::string> Targets;
+    EXPECT_TRUE(zqtest::PumpUntil([&] { return Requests(m_Site).size() >= 2; }, 10000));
     zqtest::Pump(300);
-    // Two requests only, one a kind.
-    std::vector<std::string> Targets = Requests(m_Site);
+    Targets = Requests(m_Site);
     ASSERT_EQ(2u, Targets.size());
     EXPECT_NE(std::string::npos, Targets[0].find("KindID=1&"));
     EXPECT_NE(std::string::npos, Targets[1].find("KindID=2&"));
