@@ -80,6 +80,19 @@ CRect DiffBox(const Surface& a, const Surface& b) {
     return rc;
 }
 
+// The same within rcIn only.
+CRect DiffBoxIn(const Surface& a, const Surface& b, const CRect& rcIn) {
+    CRect rc(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int y = rcIn.top; y < rcIn.bottom; y++)
+        for (int x = rcIn.left; x < rcIn.right; x++)
+            if (a.At(x, y) != b.At(x, y)) {
+                rc.left = std::min<LONG>(rc.left, x), rc.top = std::min<LONG>(rc.top, y);
+                rc.right = std::max<LONG>(rc.right, x + 1), rc.bottom = std::max<LONG>(rc.bottom, y + 1);
+            }
+    if (rc.left == INT_MAX) return CRect(0, 0, 0, 0);
+    return rc;
+}
+
 bool Inside(const CRect& Inner, const CRect& Outer) {
     return Inner.left >= Outer.left && Inner.top >= Outer.top && Inner.right <= Outer.right &&
            Inner.bottom <= Outer.bottom;
@@ -625,11 +638,10 @@ TEST_F(BaccaratView, DrawsEachPieceAtItsPlace) {
     m_View.m_cbStatus = GS_BETTING;
     Render(After);
     m_View.m_cbStatus = GS_FREE;
-    const CRect rcPhase = DiffBox(Before, After);
     const CRect rcFlag(VIEW_CX / 2 - 196, VIEW_CY / 2 + 215, VIEW_CX / 2 - 196 + 120, VIEW_CY / 2 + 245);
-    // (the betting line above the table changes too)
-    EXPECT_TRUE(Inside(rcPhase & rcFlag, rcFlag));
-    EXPECT_FALSE((rcPhase & rcFlag).IsRectEmpty());
+    EXPECT_FALSE(DiffBoxIn(Before, After, rcFlag).IsRectEmpty());
+    // The rest of the change is the betting line at y 139.
+    EXPECT_TRUE(DiffBoxIn(Before, After, CRect(0, 160, VIEW_CX, VIEW_CY / 2 + 215)).IsRectEmpty());
 }
 
 TEST_F(BaccaratView, DrawsTheEndPanelOnceTheDealIsDone) {
@@ -648,8 +660,8 @@ TEST_F(BaccaratView, DrawsTheEndPanelOnceTheDealIsDone) {
     const CRect rcFoot(VIEW_CX / 2 - 136, 336, VIEW_CX / 2 + 136, VIEW_CY / 2 - 103 + 116);
     const CRect rcPlayerPoint(VIEW_CX / 2 - 141, VIEW_CY / 2 - 163, VIEW_CX / 2 - 61, VIEW_CY / 2 - 127);
     const CRect rcBankerPoint(VIEW_CX / 2 + 71, VIEW_CY / 2 - 163, VIEW_CX / 2 + 151, VIEW_CY / 2 - 127);
-    EXPECT_TRUE((DiffBox(Free, Dealing) & rcFoot).IsRectEmpty()) << Text(DiffBox(Free, Dealing));
-    EXPECT_FALSE((DiffBox(Free, Dealing) & rcPlayerPoint).IsRectEmpty());
+    EXPECT_TRUE(DiffBoxIn(Free, Dealing, rcFoot).IsRectEmpty()) << Text(DiffBoxIn(Free, Dealing, rcFoot));
+    EXPECT_FALSE(DiffBoxIn(Free, Dealing, rcPlayerPoint).IsRectEmpty());
 
     m_View.Tick(IDI_DISPATCH_CARD_TICK);
     m_View.Tick(IDI_DISPATCH_CARD_TICK);
@@ -657,8 +669,8 @@ TEST_F(BaccaratView, DrawsTheEndPanelOnceTheDealIsDone) {
     m_View.SetWinnerSide(AREA_NONE);
     Render(End);
     const CRect rc = DiffBox(Free, End);
-    EXPECT_FALSE((rc & rcFoot).IsRectEmpty()) << Text(rc);
-    EXPECT_FALSE((rc & rcBankerPoint).IsRectEmpty()) << Text(rc);
+    EXPECT_FALSE(DiffBoxIn(Free, End, rcFoot).IsRectEmpty());
+    EXPECT_FALSE(DiffBoxIn(Free, End, rcBankerPoint).IsRectEmpty());
     // Nothing else changed but the line above the table, the cards, the
     // phase mark and the history strip with the recorded game.
     const CRect rcAllowed = CRect(VIEW_CX / 2 - 141, VIEW_CY / 2 - 190 + 40, VIEW_CX / 2 + 151, VIEW_CY / 2 + 13) |
