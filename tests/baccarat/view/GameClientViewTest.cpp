@@ -332,6 +332,40 @@ TEST_F(BaccaratView, ClicksBecomeBetsOnlyWhereTheAreaTakesTheChip) {
     EXPECT_EQ(3, m_View.m_cbAreaFlash);
 }
 
+TEST_F(BaccaratView, CursorOverAnAreaShowsTheChipOrRefusal) {
+    m_View.SetAreaLimitScore(500000);
+    m_View.PlaceUserJetton(3, 450000);  // area 3 takes 50,000 more
+    struct Case {
+        LONGLONG lChip;
+        int x, y;
+        BYTE cbHighlight;
+        HCURSOR hCursor;  // null: the view leaves the cursor to the default handling
+    } Cases[] = {
+        {100000, 127, 317, 1, ::LoadCursorW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDC_CURSOR_100000))},
+        {100000, 654, 317, 3, ::LoadCursorW(nullptr, IDC_NO)},  // area 3 cannot take it
+        {100000, 654, 178, 8, ::LoadCursorW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDC_CURSOR_100000))},
+        {100000, 10, 10, AREA_NONE, ::LoadCursorW(nullptr, IDC_NO)},
+        {100, 388, 375, 2, ::LoadCursorW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDC_CURSOR_100))},
+        {5000000, 388, 453, 6, ::LoadCursorW(nullptr, IDC_NO)},
+        {5000000, 127, 178, 7, ::LoadCursorW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDC_CURSOR_5000000))},
+    };
+    for (const Case& c : Cases) {
+        ASSERT_NE(nullptr, c.hCursor);
+        m_View.SetCurrentJetton(c.lChip);
+        CPoint Screen(c.x, c.y);
+        m_View.ClientToScreen(&Screen);
+        ASSERT_TRUE(::SetCursorPos(Screen.x, Screen.y));
+        ::SetCursor(nullptr);
+        m_View.SendMessage(WM_SETCURSOR, (WPARAM)m_View.m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(c.cbHighlight, m_View.m_cbAreaFlash) << c.x << ", " << c.y;
+        EXPECT_EQ(c.hCursor, ::GetCursor()) << c.lChip << " at " << c.x << ", " << c.y;
+    }
+    // Without a chip the highlight stays as it is.
+    m_View.SetCurrentJetton(0);
+    m_View.SendMessage(WM_SETCURSOR, (WPARAM)m_View.m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(7, m_View.m_cbAreaFlash);
+}
+
 TEST_F(BaccaratView, ButtonsChooseChipsAndAskTheDialog) {
     struct Case {
         CSkinButton* pButton;
