@@ -15,6 +15,7 @@
 #include "components/courier/HintMsgBox.h"
 #include "support/AssertLines.h"
 #include "support/TestSupport.h"
+#include "ViewDiff.h"
 
 using namespace zqtest;
 
@@ -67,31 +68,7 @@ tagUserData MakeUser(DWORD dwUserID, const wchar_t* pszName, LONGLONG lScore) {
     return User;
 }
 
-// The smallest rectangle holding every pixel that differs, empty when none.
-CRect DiffBox(const Surface& a, const Surface& b) {
-    CRect rc(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (int y = 0; y < a.height(); y++)
-        for (int x = 0; x < a.width(); x++)
-            if (a.At(x, y) != b.At(x, y)) {
-                rc.left = std::min<LONG>(rc.left, x), rc.top = std::min<LONG>(rc.top, y);
-                rc.right = std::max<LONG>(rc.right, x + 1), rc.bottom = std::max<LONG>(rc.bottom, y + 1);
-            }
-    if (rc.left == INT_MAX) return CRect(0, 0, 0, 0);
-    return rc;
-}
-
-// The same within rcIn only.
-CRect DiffBoxIn(const Surface& a, const Surface& b, const CRect& rcIn) {
-    CRect rc(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (int y = rcIn.top; y < rcIn.bottom; y++)
-        for (int x = rcIn.left; x < rcIn.right; x++)
-            if (a.At(x, y) != b.At(x, y)) {
-                rc.left = std::min<LONG>(rc.left, x), rc.top = std::min<LONG>(rc.top, y);
-                rc.right = std::max<LONG>(rc.right, x + 1), rc.bottom = std::max<LONG>(rc.bottom, y + 1);
-            }
-    if (rc.left == INT_MAX) return CRect(0, 0, 0, 0);
-    return rc;
-}
+CRect DiffBox(const Surface& a, const Surface& b) { return DiffBoxIn(a, b, CRect(0, 0, a.width(), a.height())); }
 
 bool Inside(const CRect& Inner, const CRect& Outer) {
     return Inner.left >= Outer.left && Inner.top >= Outer.top && Inner.right <= Outer.right &&
