@@ -12,6 +12,7 @@
 #include <vector>
 #include "framework/framework.h"
 #include "games/baccarat/GameClientView.h"
+#include "components/avatarview/IAvatarView.h"
 #include "components/courier/HintMsgBox.h"
 #include "support/AssertLines.h"
 #include "support/TestSupport.h"
@@ -123,8 +124,21 @@ protected:
         View.SetCardInfo(cbCount, cbCards, cbDeal);
     }
 
+    // The faces of the screenshots come from AvatarView.
+    void UseAvatars() {
+        m_pAvatarView = static_cast<IAvatarView*>(CreateAvatarView(IID_IAvatarView, VER_IAvatarView));
+        ASSERT_NE(nullptr, m_pAvatarView);
+        EXPECT_TRUE(m_View.SetUserFaceRes(m_pAvatarView));
+    }
+    void ReleaseAvatars() {
+        m_View.SetUserFaceRes(nullptr);
+        if (m_pAvatarView != nullptr) m_pAvatarView->Release();
+        m_pAvatarView = nullptr;
+    }
+
     CRecordingFrame m_Frame;
     CTestView m_View;
+    IAvatarView* m_pAvatarView = nullptr;
 };
 
 TEST_F(BaccaratView, PlacesItsButtonsRowsAndStripForTheViewSize) {
@@ -700,6 +714,7 @@ TEST_F(BaccaratView, ScreenshotOfABettingPhase) {
     m_View.SetUserInfo(0, &Me);
     m_View.SetUserInfo(2, &Queue1);
     m_View.SetUserInfo(3, &Queue2);
+    UseAvatars();
     m_View.SetMeChairID(0);
     m_View.EnableSysBanker(true);
     m_View.SetAreaLimitScore(50000000);
@@ -730,11 +745,13 @@ TEST_F(BaccaratView, ScreenshotOfABettingPhase) {
     m_View.SetUserInfo(1, nullptr);
     m_View.SetUserInfo(2, nullptr);
     m_View.SetUserInfo(3, nullptr);
+    ReleaseAvatars();
 }
 
 TEST_F(BaccaratView, ScreenshotOfAGamesEnd) {
     static tagUserData Me = MakeUser(12, L"测试玩家", 1251500);
     m_View.SetUserInfo(0, &Me);
+    UseAvatars();
     m_View.SetMeChairID(0);
     m_View.EnableSysBanker(true);
     m_View.SetAreaLimitScore(50000000);
@@ -758,6 +775,7 @@ TEST_F(BaccaratView, ScreenshotOfAGamesEnd) {
     DrainMessages();
     EXPECT_FALSE(SaveWindowShot(m_Frame.m_hWnd, L"baccarat_view_end").empty());
     m_View.SetUserInfo(0, nullptr);
+    ReleaseAvatars();
 }
 
 }  // namespace
