@@ -491,6 +491,11 @@ void CGameClientView::DispatchCard() {
 }
 
 void CGameClientView::OnDispatchCardTick() {
+    // A deal ended by a reset leaves no clock running.
+    if (m_bDispatchCard == 0) {
+        KillTimer(IDI_DISPATCH_CARD_TICK);
+        return;
+    }
     PlayViewMp3(L"Baccarat\\sound\\DISPATCH_CARD.mp3");
     const BYTE cbPlayerCount = m_HandRecord.cbPlayerCount, cbBankerCount = m_HandRecord.cbBankerCount;
     const int nOut = m_cbShownPlayer + m_cbShownBanker;

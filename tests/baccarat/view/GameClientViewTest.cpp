@@ -505,6 +505,15 @@ TEST_F(BaccaratView, ExplainsTheThirdCardsAsTheyAreShown) {
     m_View.FinishDispatchCard();  // no deal: nothing
     EXPECT_EQ(1, m_View.GetRecordLast());
     EXPECT_EQ(std::vector<std::wstring>{}, TakeLog());
+    // A reset during a deal ends it: the next tick stops the clock, silently.
+    Deal(3, 3, cbPlayer, cbBanker, m_View, 1);
+    m_View.Tick(IDI_DISPATCH_CARD_TICK);
+    TakeLog();
+    m_View.ResetGameView();
+    EXPECT_FALSE(m_View.IsDispatchCard());
+    m_View.Tick(IDI_DISPATCH_CARD_TICK);
+    EXPECT_FALSE(::KillTimer(m_View.m_hWnd, IDI_DISPATCH_CARD_TICK));
+    EXPECT_EQ(std::vector<std::wstring>{}, TakeLog());
     // Cards set without a deal show at once.
     const BYTE cbTwo[3] = {0x0A, 0x0B, 0};
     Deal(2, 2, cbTwo, cbTwo, m_View, 0);
