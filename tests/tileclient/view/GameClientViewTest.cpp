@@ -429,6 +429,7 @@ TEST_F(ViewTest, ResetBringsBackTheDefaultsButKeepsTheAnimationSwitch) {
     EXPECT_EQ(0, m_View.m_DiscardCard[1].GetCount());
     EXPECT_EQ(0, m_View.m_HeapCard[0].GetTakenFromEnd());
     EXPECT_TRUE(TakeLog().empty());
+    EXPECT_TRUE(zqtest::TakeAssertLines().empty());
 }
 
 // Pixels: the listen marks, the last discard's back and the dimmed table
@@ -460,5 +461,40 @@ TEST_F(ViewTest, MarksAreDrawnAtTheirPlaces) {
     zqtest::Capture Dim = Paint();
     const COLORREF crDim = Dim.At(760, 10);
     EXPECT_LT(GetGValue(crDim), GetGValue(crCorner));
+    EXPECT_TRUE(zqtest::TakeAssertLines().empty());
+}
+
+// The local hand hears the mouse through the view: the hovered tile, then
+// the clicked one, go to the main window.
+TEST_F(ViewTest, LocalHandReportsHoverAndClickThroughTheView) {
+    CCardControl& Hand = m_View.m_HandCardControl[2];
+    const BYTE Tiles[] = {0x01, 0x02, 0x03, 0x11, 0x12, 0x13, 0x21, 0x22, 0x23, 0x31, 0x31, 0x35, 0x35};
+    Hand.SetShowFaces(true);
+    Hand.SetResponsive(true);
+    Hand.SetHandTiles(Tiles, 13, 0);
+    const CRect rcTile = Hand.GetTileRect(3);
+    const CPoint Point(rcTile.left + 5, rcTile.top + 30);
+    TakeLog();
+    HoverAt(Point);
+    ClickAt(Point);
+    EXPECT_EQ((Lines{L"WM_USER+105 17 0", L"WM_USER+101 17 0"}), TakeLog());
+}
+
+// The banker's chair shows "庄" (the red fifth frame), the others their seat
+// winds (blue); the round wind's row stands at (10, 25).
+TEST_F(ViewTest, BankerMarksAndRoundWindAtTheirPlaces) {
+    zqtest::Capture Before = Paint();
+    const CPoint Wind(10 + 42, 25 + 15);
+    const COLORREF crNoWind = Before.At(Wind.x - 30, Wind.y);
+    m_View.SetBankerUser(1);
+    m_View.SetRoundWind(3);
+    zqtest::Capture After = Paint();
+    for (WORD i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        const COLORREF cr = After.At(m_View.m_ptBankerMark[i].x + 4, m_View.m_ptBankerMark[i].y + 14);
+        if (i == 1) EXPECT_GT(GetRValue(cr), GetBValue(cr) + 60);
+        else EXPECT_GT(GetBValue(cr), GetRValue(cr) + 60);
+    }
+    EXPECT_NE(crNoWind, After.At(Wind.x - 30, Wind.y));
     EXPECT_TRUE(zqtest::TakeAssertLines().empty());
 }
