@@ -403,6 +403,7 @@ void CGameClientView::HideOperationList() {
 }
 
 void CGameClientView::SetListenTip(const tagListenChoice* pListenChoice) {
+    LoadViewImages();
     m_ListenTip.HideTip();
     if (pListenChoice != nullptr) {
         m_ListenTip.SetListenInfo(*pListenChoice);
