@@ -658,8 +658,10 @@ void CGameClientView::RectifyGameView(int nWidth, int nHeight) {
 void CGameClientView::DrawText(CDC* pDC, const wchar_t* pszText, COLORREF crText, int nLeft, int nTop, int nRight,
                                int nBottom) {
     CRect rc(nLeft, nTop, nRight, nBottom);
+    const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     CSkinButton::DrawTextString(pDC, pszText, crText, RGB(0, 0, 0), &rc,
                                 DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    pDC->SetBkMode(nOldMode);
 }
 
 void CGameClientView::DrawGameView(CDC* pDC, int nWidth, int nHeight) {

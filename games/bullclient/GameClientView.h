@@ -158,7 +158,10 @@ public:
     LONGLONG GetBankerShownResult() const { return m_llBankerWinScore; }
     bool IsChangeBankerShown() const { return m_cbShowChangeBanker != 0; }
     CSize GetTypeCell() const { return CSize(m_nTypeCellWidth, m_nTypeCellHeight); }
-    // Whole-view repaints and rectangle repaints the coalescing timer made.
+    CScoreNumber& GetTotalScoreNumber() { return m_TotalScore; }
+    CScoreNumber& GetAreaScoreNumber(int nArea) { return m_AreaScore[nArea - 1]; }
+    CBetNumber& GetMeBetNumber(int nArea) { return m_MeBet[nArea - 1]; }
+    CBetNumber& GetAllBetNumber(int nArea) { return m_AllBet[nArea - 1]; }
     // The last repaint the coalescing timer made (empty: whole view).
     const CRect& GetLastRefresh() const { return m_rcLastRefresh; }
     int GetRefreshCount() const { return m_nRefreshCount; }
