@@ -701,6 +701,14 @@ TEST_F(GameClientViewTest, PicturesAtThePlaces) {
     EXPECT_EQ(0, nDiffer);
     // The background everywhere the game draws nothing.
     EXPECT_EQ(Expect.At(5, 300), Marked.m_Surface.At(5, 300));
+
+    // On the screen: the view's own paint shows the same table.
+    m_View.UpdateGameView(nullptr);
+    m_View.UpdateWindow();
+    zqtest::Pump(100);
+    zqtest::Capture Screen(m_View.m_hWnd);
+    const POINT kPlain[] = {{5, 300}, {120, 120}, {390, 600}, {560, 120}, {700, 200}};
+    for (const POINT& p : kPlain) EXPECT_EQ(Expect.At(p.x, p.y), Screen.At(p.x, p.y)) << p.x << "," << p.y;
 }
 
 // ---- screenshots ----
@@ -741,7 +749,8 @@ void SaveViewShot(CGameClientView& View, const wchar_t* pszName) {
         View.ScreenToClient(&rc);
         CPngImage Glass;
         if (Glass.LoadImageW(AfxGetInstanceHandle(), CJettonArea::GetBackName(Area.GetArea())))
-            Glass.DrawImage(CDC::FromHandle(Shot.hdc()), rc.left, rc.top);
+            Glass.GetImage()->AlphaBlend(Shot.hdc(), rc.left, rc.top, Glass.GetWidth(), Glass.GetHeight(), 0, 0,
+                                         Glass.GetWidth(), Glass.GetHeight(), 255);
     }
     EXPECT_FALSE(zqtest::SaveBitmapShot(Shot.bitmap(), pszName).empty());
 }
