@@ -220,11 +220,11 @@ protected:
     void DrawMePanel(CDC* pDC);
     void DrawHistory(CDC* pDC);
     void DrawCardTypes(CDC* pDC);
-    void DrawText(CDC* pDC, const wchar_t* pszText, COLORREF crText, int nLeft, int nTop, int nRight, int nBottom);
+    void DrawPanelText(CDC* pDC, const wchar_t* pszText, COLORREF crText, int nLeft, int nTop, int nRight, int nBottom);
     CRect GetTypeMarkRect(int nHand);
     BYTE GetGameStatus();
     void SendToMain(UINT uMessage, WPARAM wParam);
-    void PlaySound(const wchar_t* pszSound);
+    void PlayTableSound(const wchar_t* pszSound);
     void ClearNumbers();
 
     // Repaint coalescing.
