@@ -63,6 +63,7 @@ public:
     // Bead i (below the bead count): its icon's top left at
     // (9 + 31 column, 187 + 31 row), column i / 6, row i % 6.
     tagChartCell GetBeadCell(int nIndex) const;
+    const tagClientGameRecord& GetBead(int nIndex) const { return m_Bead[nIndex]; }
     // The road as one paint lays it out: the cells in entry order; returns
     // their number. A road that runs past its last column empties the road
     // list (bRestarted) and ends the layout there.
