@@ -21,10 +21,10 @@ bool IsArea(BYTE cbArea) { return cbArea >= 1 && cbArea <= AREA_COUNT; }
 const LONGLONG CGameClientDlg::s_llJettonValue[JETTON_COUNT] = {100, 1000, 10000, 100000, 1000000, 5000000};
 
 BEGIN_MESSAGE_MAP(CGameClientDlg, CGameFrameDlg)
-    ON_MESSAGE(WM_PLACE_JETTON, &CGameClientDlg::OnPlaceJetton)
-    ON_MESSAGE(WM_APPLY_BANKER, &CGameClientDlg::OnApplyBanker)
-    ON_MESSAGE(WM_USER + 202, &CGameClientDlg::OnViewIgnored)
-    ON_MESSAGE(WM_USER + 203, &CGameClientDlg::OnViewIgnored)
+    ON_MESSAGE(WM_PLACE_JETTON, OnPlaceJetton)
+    ON_MESSAGE(WM_APPLY_BANKER, OnApplyBanker)
+    ON_MESSAGE(WM_USER + 202, OnViewIgnored)
+    ON_MESSAGE(WM_USER + 203, OnViewIgnored)
     ON_WM_TIMER()
 END_MESSAGE_MAP()
 
