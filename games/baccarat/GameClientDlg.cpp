@@ -42,7 +42,8 @@ CGameClientDlg::~CGameClientDlg() {}
 
 bool CGameClientDlg::InitGameFrame() {
     SetWindowText(BACCARAT_TITLE);
-    HICON hIcon = AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(IDI_BACCARAT) : nullptr;
+    // The program's own icon (the frame is made with TableCore as the resource module).
+    HICON hIcon = ::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDI_BACCARAT));
     if (hIcon != nullptr) {
         SetIcon(hIcon, TRUE);
         SetIcon(hIcon, FALSE);

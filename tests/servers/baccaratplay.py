@@ -17,7 +17,8 @@ the table's record of past games (SUB_S_SEND_RECORD 106). Every body is laid
 out as the baccarat protocol fixes it, little-endian with its padding.
 
 Scenario keys (all optional), "baccarat": {"free": s, "bet": s, "end": s,
-"rounds": n, "robots": bool, "seed": n, "apply_condition": n,
+"rounds": n, "robots": bool (robot bets), "queue_bots": bool (two bots join the
+banker queue when the table starts), "seed": n, "apply_condition": n,
 "area_limit": n, "banker_games": n}. A table's thread stops after "rounds"
 rounds (default 200), at the scenario's timeout, or once nobody connected is
 at the table.
@@ -364,7 +365,8 @@ class Table:
             refusal = "limit"
         elif self.area_totals[area] + amount > self.play.area_limit:
             refusal = "area limit"
-        link.log.write("conn %d baccarat bet area=%d amount=%d -> %s" % (link.number, area, amount, refusal or "ok"))
+        link.log.write("conn %d baccarat bet area=%d amount=%d data=%s -> %s"
+                       % (link.number, area, amount, data.hex(), refusal or "ok"))
         if refusal is not None:
             self.play.send(link, MAIN_GAME, SUB_S_PLACE_JETTON_FAIL, FAIL.pack(area))
             return
@@ -404,7 +406,8 @@ class Table:
     def run(self):
         play, room = self.play, self.play.room
         with room.lock:
-            self.queue_bots()
+            if play.queue_bots:
+                self.queue_bots()
             self.begin_free()
         for _ in range(play.max_rounds):
             if not self.wait_phase():
@@ -455,6 +458,7 @@ class Play:
             self.times[key] = max(0.5, min(self.times[key], 120.0))
         self.max_rounds = max(1, min(int(cfg.get("rounds", 200)), 1000))
         self.robots = bool(cfg.get("robots", True))
+        self.queue_bots = bool(cfg.get("queue_bots", True))
         self.apply_condition = int(cfg.get("apply_condition", 0))
         self.area_limit = int(cfg.get("area_limit", 10000000))
         self.banker_games = max(1, int(cfg.get("banker_games", 3)))

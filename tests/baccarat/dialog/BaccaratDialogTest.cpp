@@ -40,6 +40,7 @@ public:
     using CGameClientDlg::OnGameMessage;
     using CGameClientDlg::OnGameSceneMessage;
     using CGameClientDlg::OnTimerMessage;
+    bool StartFrame() { return CGameClientDlg::InitGameFrame(); }
 
     WORD m_wMeChair = 5;
     bool m_bLookon = false;
@@ -247,6 +248,23 @@ protected:
     AFX_MESSAGEBOX_HOOK m_pfnOldBox = nullptr;
     PFN_INFORMATION_ANSWER m_pfnOldAsk = nullptr;
 };
+
+TEST_F(BaccaratDialog, InitGameFrameTitleIconAndRobotNumbers) {
+    ASSERT_TRUE(Scene(GS_FREE, FreeScene(1000000, INVALID_CHAIR, 1, 0, 100000000)));
+    ASSERT_TRUE(Message(SUB_S_GAME_START, Start(INVALID_CHAIR, 1000000)));
+    m_pDlg->m_Random = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(Message(SUB_S_PLACE_JETTON, Jetton(0, ID_ZHUANG_JIA, 1000, 1)));
+    TakeLog();
+    EXPECT_TRUE(m_pDlg->StartFrame());
+    wchar_t szTitle[64] = L"";
+    m_pDlg->GetWindowText(szTitle, 64);
+    EXPECT_STREQ(L"百家乐游戏  --  1.3.7.0", szTitle);
+    EXPECT_NE(nullptr, (HICON)m_pDlg->SendMessage(WM_GETICON, ICON_BIG, 0));
+    EXPECT_NE(nullptr, (HICON)m_pDlg->SendMessage(WM_GETICON, ICON_SMALL, 0));
+    EXPECT_EQ(0, m_pDlg->GetRobotQueue().GetActiveCount());
+    EXPECT_EQ(1, m_pDlg->GetNextRobotTimer());
+    EXPECT_EQ(10u, TakeLog().size()) << "the ten robot timers stopped";
+}
 
 // ---- Phases, limits and bets
 
