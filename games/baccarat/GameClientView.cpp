@@ -32,9 +32,9 @@ CString FormatScore(LONGLONG lScore) {
     return str;
 }
 
-// A name as the queue strip shows it: wider than 9 (characters above 255
-// count 2) it is cut where the running width passes 6 and gets "...".
-CString ShortName(const wchar_t* pszName) {
+}  // namespace
+
+CString CGameClientView::GetShortName(const wchar_t* pszName) {
     int nWidth = 0;
     for (const wchar_t* p = pszName; *p != 0; p++) nWidth += *p > 255 ? 2 : 1;
     if (nWidth <= 9) return CString(pszName);
@@ -47,8 +47,6 @@ CString ShortName(const wchar_t* pszName) {
     }
     return str + L"...";
 }
-
-}  // namespace
 
 const LONGLONG CGameClientView::s_lJettonValue[JETTON_COUNT] = {100, 1000, 10000, 100000, 1000000, 5000000};
 
@@ -294,8 +292,17 @@ void CGameClientView::PlaceUserJetton(BYTE cbArea, LONGLONG lScoreCount) {
     const RECT& rc = s_rcArea[cbArea];
     const int nWidth = rc.right - rc.left, nHeight = rc.bottom - rc.top;
     bool bAdded = false;
+    // One bet adds at most MAX_BET_CHIPS chips: a huge amount from the
+    // server is counted in the total but does not grow the pile without end.
+    LONGLONG lChipsLeft = MAX_BET_CHIPS;
     for (int i = JETTON_COUNT - 1; i >= 0 && lScoreCount > 0; i--) {
-        const LONGLONG lCount = lScoreCount / s_lJettonValue[i];
+        LONGLONG lCount = lScoreCount / s_lJettonValue[i];
+        lScoreCount -= lCount * s_lJettonValue[i];
+        if (lCount > lChipsLeft) {
+            AssertCode(false, SOURCE_NAME, __LINE__);
+            lCount = lChipsLeft;
+        }
+        lChipsLeft -= lCount;
         for (LONGLONG n = 0; n < lCount; n++) {
             tagJettonInfo Jetton;
             Jetton.nXPos = rand() % (nWidth - 62);
@@ -304,7 +311,6 @@ void CGameClientView::PlaceUserJetton(BYTE cbArea, LONGLONG lScoreCount) {
             m_JettonInfoArray[cbArea].Add(Jetton);
             bAdded = true;
         }
-        lScoreCount -= lCount * s_lJettonValue[i];
     }
     if (bAdded) UpdateGameView(nullptr);
 }
@@ -784,7 +790,7 @@ void CGameClientView::DrawQueueStrip(CDC* pDC) {
         m_ImageUserBox.DrawImage(pDC, 598 + 54 * i, 35);
         DrawUserFace(pDC, pUser, 600 + 54 * i, 37, false, false);
         pDC->SetTextColor(WHITE);
-        pDC->TextOut(600 + 54 * i, 90, ShortName(pUser->szNickName));
+        pDC->TextOut(600 + 54 * i, 90, GetShortName(pUser->szNickName));
     }
 }
 

@@ -51,6 +51,7 @@ class CGameFrameDlg;
 #define HISTORY_SHOWN 13
 #define MAX_QUEUE_SHOWN 3
 #define AREA_NONE 0xFF
+#define MAX_BET_CHIPS 1000  // chips one bet adds to a pile at most
 
 // One chip of an area's pile: its offset from the area's corner and chip index.
 struct tagJettonInfo {
@@ -122,6 +123,9 @@ public:
     LONGLONG GetAreaMaxScore(BYTE cbArea) const;
     // The area under a view point (areas overlap: 1, 2, 3, 4, 6, 5, 7, 8), or 255.
     static BYTE GetJettonArea(CPoint MousePoint);
+    // A queued name as the strip shows it: wider than 9 (characters above
+    // 255 count 2) it is cut where the running width passes 6, with "...".
+    static CString GetShortName(const wchar_t* pszName);
 
     // Read by the dialog and by tests.
     LONGLONG GetMeMaxScore() const { return m_lMeMaxScore; }

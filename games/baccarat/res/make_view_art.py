@@ -130,10 +130,15 @@ def view_center():
         d.rounded_rectangle((l + 3, t + 3, r - 3, b - 3), radius=10, fill=(20, 110, 84, 255),
                             outline=rgba(GOLD), width=2)
         cx, cy = CENTRES[n]
-        big = 40 if n <= 3 else 20
-        top = cy - big - 26 if n <= 3 else t + 6
+        big = 40 if n in (1, 3) else (28 if n == 2 else 20)
+        top = cy - big - 26 if n in (1, 3) else t + 6
         outlined(d, (l, top, r, top + big + 8), name, big, ink, (10, 30, 40))
         pa.text_centred(d, (l, b - 26, r, b - 6), odds, 13, rgba((220, 230, 200)))
+    # The card rows' places between the pair areas: the player's three cards
+    # end at x 382, the banker's start at x 400 (cards 70 x 95 at y 239).
+    for (x0, x1, label, ink) in ((278, 382, "闲家", PLAYER_INK), (400, 504, "庄家", BANKER_INK)):
+        d.rounded_rectangle((x0 - 4, 234, x1 + 4, 332), radius=8, outline=rgba(ink, 160), width=2)
+        outlined(d, (x0, 208, x1, 232), label, 16, ink, (10, 30, 40))
     # The limits box: the view writes the three values at x 100.
     d.rounded_rectangle((8, 34, 200, 104), radius=8, fill=(8, 28, 54, 235), outline=rgba(GOLD_RIM))
     for k, label in enumerate(("庄可下:", "闲可下:", "平可下:")):
@@ -144,7 +149,7 @@ def view_center():
     d.rounded_rectangle((590, 8, 772, 108), radius=10, fill=(8, 28, 54, 235), outline=rgba(GOLD_RIM))
     pa.text_at(d, 598, 14, "上庄队列", 12, rgba(GOLD))
     # The own panel.
-    d.rounded_rectangle((4, 548, 200, 690), radius=10, fill=(8, 28, 54, 235), outline=rgba(GOLD_RIM))
+    d.rounded_rectangle((4, 552, 190, 692), radius=10, fill=(8, 28, 54, 235), outline=rgba(GOLD_RIM))
     for k, label in enumerate(("昵称:", "总分:", "成绩:", "魅力:")):
         pa.text_at(d, 68, 560 + 17 * k, label, 12, rgba((211, 149, 62)))
     # The history strip: banker, player and tie rows, 13 entries of 34.
@@ -156,11 +161,13 @@ def view_center():
         outlined(d, (x0 - 28, y, x0 - 2, y + 34), label, 16, ink, (0, 0, 0))
         for j in range(13):
             d.rectangle((x0 + 34 * j, y, x0 + 34 * j + 33, y + 33), outline=(40, 70, 110, 255))
-        outlined(d, (x0 + 34 * 13 + 4, y, x0 + 34 * 13 + 28, y + 34), label, 14, ink, (0, 0, 0))
     # The chip tray under the chip buttons.
     d.rounded_rectangle((w // 2 - 70, h // 2 + 168, w // 2 + 340, h // 2 + 232), radius=12,
                         fill=(8, 28, 54, 200), outline=rgba(GOLD_RIM))
-    return img
+    # Opaque all over: the panels' alpha is laid on the felt here.
+    back = skin.vgrad(w, h, FELT_TOP, FELT_BOTTOM).convert("RGBA")
+    back.alpha_composite(img)
+    return back
 
 
 def jetton_cells():
