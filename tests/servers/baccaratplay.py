@@ -281,6 +281,7 @@ class Table:
                 break
         self.banker, self.banker_games, self.banker_total, self.banker_quits = new, 0, 0, False
         self.send_all(SUB_S_CHANGE_BANKER, CHANGE.pack(new, self.banker_score()))
+        self.play.log_line("baccarat table=%d banker=%d" % (self.number, new))
 
     def begin_betting(self):
         self.status = GS_BETTING

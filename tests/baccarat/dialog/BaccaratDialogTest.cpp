@@ -5,6 +5,7 @@
 // bets as exact bytes, the robot chips' queue driven by hand, the banker
 // queue and the refusals.
 #include "games/baccarat/GameClientDlg.h"
+#include "games/baccarat/GameOption.h"
 
 #include "GameFrameApp.h"
 #include "components/courier/HintMsgBox.h"
@@ -264,6 +265,25 @@ TEST_F(BaccaratDialog, InitGameFrameTitleIconAndRobotNumbers) {
     EXPECT_EQ(0, m_pDlg->GetRobotQueue().GetActiveCount());
     EXPECT_EQ(1, m_pDlg->GetNextRobotTimer());
     EXPECT_EQ(10u, TakeLog().size()) << "the ten robot timers stopped";
+}
+
+// The option dialog, made modeless here: the boxes from the flags, the
+// flags from the boxes on OK.
+TEST_F(BaccaratDialog, OptionDialogBoxesAndFlags) {
+    CGameOption Option(m_pDlg);
+    Option.m_bEnableSound = 1;
+    Option.m_bEnableBGSound = 0;
+    ASSERT_TRUE(Option.Create(IDD_GAME_OPTION, m_pDlg));
+    wchar_t szTitle[32] = L"";
+    Option.GetWindowText(szTitle, 32);
+    EXPECT_STREQ(L"游戏配置", szTitle);
+    EXPECT_EQ((UINT)BST_CHECKED, Option.IsDlgButtonChecked(IDC_ENABLE_SOUND));
+    EXPECT_EQ((UINT)BST_UNCHECKED, Option.IsDlgButtonChecked(IDC_ENABLE_BG_SOUND));
+    Option.CheckDlgButton(IDC_ENABLE_SOUND, BST_UNCHECKED);
+    Option.CheckDlgButton(IDC_ENABLE_BG_SOUND, BST_CHECKED);
+    Option.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(0, Option.m_bEnableSound);
+    EXPECT_EQ(1, Option.m_bEnableBGSound);
 }
 
 // ---- Phases, limits and bets

@@ -183,8 +183,22 @@ TEST_F(BaccaratGame, SitBetAndPlayARound) {
     zqtest::Pump(7500);
     Shot(hFrame, L"baccarat_game");
 
-    // The next free time, then the game closes without a question (the own
-    // user sits at a betting table that is not playing).
+    // The banker queue: the join button sends the request, the leave button
+    // takes its place, and the next free time makes the player the banker.
+    HWND hJoin = GetDlgItem(hView, 206), hLeave = GetDlgItem(hView, 207);
+    ASSERT_NE(nullptr, hJoin);
+    ASSERT_NE(nullptr, hLeave);
+    EXPECT_TRUE(IsWindowEnabled(hJoin));
+    PostMessageW(hJoin, BM_CLICK, 0, 0);
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return ServerLogHas("baccarat apply chair=5 -> ok"); }, 5000))
+        << m_Server.LogText();
+    EXPECT_TRUE(zqtest::PumpUntil([&] { return IsWindowVisible(hLeave) && !IsWindowVisible(hJoin); }, 3000));
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return ServerLogHas("baccarat table=1 banker=5"); }, 15000))
+        << m_Server.LogText();
+    EXPECT_TRUE(IsWindowVisible(hLeave));
+
+    // The game closes without a question (the own user sits at a betting
+    // table that is not playing).
     HANDLE hProcess = GameProcess();
     ASSERT_NE(nullptr, hProcess);
     PostMessageW(GetDlgItem(hFrame, 100), BM_CLICK, 0, 0);
