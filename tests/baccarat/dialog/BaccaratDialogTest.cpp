@@ -467,6 +467,26 @@ TEST_F(BaccaratDialog, RobotChipsQueueOnTimersAndShowOneByOne) {
     EXPECT_EQ(200, View().GetAllJetton(ID_ZHUANG_JIA));
 }
 
+// Ten chips waiting still take a robot bet into the queue; eleven do not.
+TEST_F(BaccaratDialog, RobotChipsWaitingLimit) {
+    StartBetting(1000000);
+    auto Robot = [&]() {
+        m_pDlg->m_Random = std::deque<int>(11, 0);
+        return Message(SUB_S_PLACE_JETTON, Jetton(0, ID_XIAN_JIA, 1000, 1));
+    };
+    ASSERT_TRUE(Robot());
+    ASSERT_EQ(10, m_pDlg->GetRobotQueue().GetActiveCount());
+    ASSERT_TRUE(Robot());
+    EXPECT_EQ(20, m_pDlg->GetRobotQueue().GetActiveCount()) << "ten waiting";
+    for (UINT nTimer = 303; nTimer < 303 + 9; nTimer++) m_pDlg->SendMessage(WM_TIMER, nTimer, 0);
+    ASSERT_EQ(11, m_pDlg->GetRobotQueue().GetActiveCount());
+    TakeLog();
+    ASSERT_TRUE(Robot());
+    EXPECT_EQ(11, m_pDlg->GetRobotQueue().GetActiveCount()) << "eleven waiting";
+    EXPECT_EQ(Lines{L"sound Baccarat\\sound\\ADD_GOLD.mp3"}, TakeLog());
+    EXPECT_EQ(900 + 1000, View().GetAllJetton(ID_XIAN_JIA));
+}
+
 TEST(RobotJettonQueue, PoolListsAndMaximum) {
     CRobotJettonQueue Queue(2);
     tagRobotJetton* a = Queue.ActiveItem();
