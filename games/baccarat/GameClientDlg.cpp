@@ -16,6 +16,15 @@ const LONGLONG kRobotChip[5] = {1000000, 100000, 10000, 1000, 100};
 
 bool IsArea(BYTE cbArea) { return cbArea >= 1 && cbArea <= AREA_COUNT; }
 
+// A banker queue row: the chair, the name and the score.
+tagApplyUser ApplyRow(WORD wChair, const wchar_t* pszName, LONGLONG lScore) {
+    tagApplyUser ApplyUser;
+    ApplyUser.wChairID = wChair;
+    ApplyUser.strUserName = pszName;
+    ApplyUser.lUserScore = lScore;
+    return ApplyUser;
+}
+
 }  // namespace
 
 const LONGLONG CGameClientDlg::s_llJettonValue[JETTON_COUNT] = {100, 1000, 10000, 100000, 1000000, 5000000};
@@ -298,11 +307,7 @@ bool CGameClientDlg::OnSubGameFree(const tagGameFree& Free) {
     for (WORD wChair = 0; wChair < GAME_PLAYER; wChair++) {
         const tagUserData* pUser = GetTableUser(wChair);
         if (pUser == nullptr) continue;
-        tagApplyUser ApplyUser;
-        ApplyUser.wChairID = wChair;
-        ApplyUser.strUserName = pUser->szNickName;
-        ApplyUser.lUserScore = pUser->lScore;
-        View.m_ApplyUser.UpdateUser(ApplyUser);
+        View.m_ApplyUser.UpdateUser(ApplyRow(wChair, pUser->szNickName, pUser->lScore));
     }
     return true;
 }
@@ -396,11 +401,7 @@ bool CGameClientDlg::OnSubApplyBanker(const tagApplyBanker& Apply) {
     // An empty chair has no name or score to queue.
     if (pUser == nullptr) return true;
     if (Apply.wApplyUser != m_wBankerUser) {
-        tagApplyUser ApplyUser;
-        ApplyUser.wChairID = Apply.wApplyUser;
-        ApplyUser.strUserName = pUser->szNickName;
-        ApplyUser.lUserScore = pUser->lScore;
-        m_GameClientView.m_ApplyUser.InsertUser(ApplyUser);
+        m_GameClientView.m_ApplyUser.InsertUser(ApplyRow(Apply.wApplyUser, pUser->szNickName, pUser->lScore));
         m_GameClientView.AddApplyChair(ViewChair(Apply.wApplyUser));
     }
     if (!IsTableLookon() && Apply.wApplyUser == GetTableMeChair()) m_cbApplied = 1;
@@ -422,11 +423,7 @@ bool CGameClientDlg::OnSubChangeBanker(const tagChangeBanker& Change) {
     View.m_lTmpBankerWinScore = 0;
     const tagUserData* pBanker = Change.wBankerUser != INVALID_CHAIR ? GetTableUser(Change.wBankerUser) : nullptr;
     if (pBanker != nullptr) {
-        tagApplyUser ApplyUser;
-        ApplyUser.wChairID = Change.wBankerUser;
-        ApplyUser.strUserName = pBanker->szNickName;
-        ApplyUser.lUserScore = pBanker->lScore;
-        View.m_ApplyUser.DeleteUser(ApplyUser);
+        View.m_ApplyUser.DeleteUser(ApplyRow(Change.wBankerUser, pBanker->szNickName, pBanker->lScore));
         View.RemoveApplyChair(ViewChair(Change.wBankerUser));
     }
     UpdateButtonControl();
@@ -451,11 +448,7 @@ bool CGameClientDlg::OnSubPlaceJettonFail(const tagPlaceJettonFail& Fail) {
 
 bool CGameClientDlg::OnSubCancelBanker(const tagCancelBanker& Cancel) {
     CGameClientView& View = m_GameClientView;
-    tagApplyUser ApplyUser;
-    ApplyUser.wChairID = Cancel.wCancelUser;
-    ApplyUser.strUserName = Cancel.szCancelUser;
-    ApplyUser.lUserScore = 0;
-    View.m_ApplyUser.DeleteUser(ApplyUser);
+    View.m_ApplyUser.DeleteUser(ApplyRow(Cancel.wCancelUser, Cancel.szCancelUser, 0));
     View.RemoveApplyChair(ViewChair(Cancel.wCancelUser));
     const tagUserData* pMe = GetTableMeUser();
     if (!IsTableLookon() && pMe != nullptr && wcscmp(pMe->szNickName, Cancel.szCancelUser) == 0) m_cbApplied = 0;
