@@ -84,7 +84,7 @@ protected:
         m_OldProcess = pKind->m_GameKind.szProcessName;
         m_dwOldVersion = pKind->m_GameKind.dwClientVersion;
         wcscpy(pKind->m_GameKind.szProcessName, L"Baccarat.exe");
-        pKind->m_GameKind.dwClientVersion = 0x01030700;
+        pKind->m_GameKind.dwClientVersion = 0x01000000;
         m_pRoom.reset(new CGameRoom());
         ASSERT_TRUE(roompage::OpenRoomPage(*m_pRoom, m_Frame, pListServer, 1000, 700)) << m_Server.LogText();
         m_pRoom->GetServerOption()->bPassword = false;
