@@ -32,6 +32,17 @@ CString FormatScore(LONGLONG lScore) {
     return str;
 }
 
+CString FormatCount(DWORD dwCount) {
+    CString str;
+    str.Format(L"%ld", (long)dwCount);
+    return str;
+}
+
+void ColourText(CDC* pDC, int nXPos, int nYPos, const wchar_t* pszText, COLORREF crText) {
+    pDC->SetTextColor(crText);
+    pDC->TextOut(nXPos, nYPos, pszText);
+}
+
 }  // namespace
 
 CString CGameClientView::GetShortName(const wchar_t* pszName) {
@@ -480,6 +491,11 @@ void CGameClientView::DispatchCard() {
 }
 
 void CGameClientView::OnDispatchCardTick() {
+    // A deal ended by a reset leaves no clock running.
+    if (m_bDispatchCard == 0) {
+        KillTimer(IDI_DISPATCH_CARD_TICK);
+        return;
+    }
     PlayViewMp3(L"Baccarat\\sound\\DISPATCH_CARD.mp3");
     const BYTE cbPlayerCount = m_HandRecord.cbPlayerCount, cbBankerCount = m_HandRecord.cbBankerCount;
     const int nOut = m_cbShownPlayer + m_cbShownBanker;
@@ -745,39 +761,25 @@ void CGameClientView::DrawBankerPanel(CDC* pDC) {
         m_ImageUserBox.DrawImage(pDC, 304, 39);
         DrawUserFace(pDC, pBanker, 306, 41, false, false);
         DrawLevel(pDC, 306, 90, pBanker);
-        pDC->SetTextColor(LABEL_COLOR);
-        pDC->TextOut(368, 40, L"庄家:");
-        pDC->TextOut(368, 56, L"总分:");
-        pDC->TextOut(368, 72, L"成绩:");
-        pDC->TextOut(368, 88, L"魅力:");
-        pDC->SetTextColor(WHITE);
-        pDC->TextOut(406, 40, pBanker->szNickName);
-        pDC->TextOut(350, 15, pBanker->szNickName);
-        pDC->SetTextColor(SCORE_COLOR);
-        pDC->TextOut(406, 56, FormatScore(pBanker->lScore));
-        pDC->SetTextColor(m_lBankerWinScore < 0 ? LOSS_COLOR : RGB(237, 0, 0));
-        pDC->TextOut(406, 72, FormatScore(m_lBankerWinScore));
-        CString strCharm;
-        strCharm.Format(L"%ld", (long)pBanker->dwCharm);
-        pDC->SetTextColor(CHARM_COLOR);
-        pDC->TextOut(406, 88, strCharm);
+        ColourText(pDC, 368, 40, L"庄家:", LABEL_COLOR);
+        ColourText(pDC, 368, 56, L"总分:", LABEL_COLOR);
+        ColourText(pDC, 368, 72, L"成绩:", LABEL_COLOR);
+        ColourText(pDC, 368, 88, L"魅力:", LABEL_COLOR);
+        ColourText(pDC, 406, 40, pBanker->szNickName, WHITE);
+        ColourText(pDC, 350, 15, pBanker->szNickName, WHITE);
+        ColourText(pDC, 406, 56, FormatScore(pBanker->lScore), SCORE_COLOR);
+        ColourText(pDC, 406, 72, FormatScore(m_lBankerWinScore), m_lBankerWinScore < 0 ? LOSS_COLOR : RGB(237, 0, 0));
+        ColourText(pDC, 406, 88, FormatCount(pBanker->dwCharm), CHARM_COLOR);
     }
     if (m_bEnableSysBanker == 0) {
-        pDC->SetTextColor(WHITE);
-        pDC->TextOut(406, 43, L"无人坐庄");
+        ColourText(pDC, 406, 43, L"无人坐庄", WHITE);
     } else if (pBanker == nullptr) {
-        pDC->SetTextColor(LABEL_COLOR);
-        pDC->TextOut(368, 43, L"庄家:");
-        pDC->TextOut(368, 75, L"成绩:");
-        pDC->SetTextColor(WHITE);
-        pDC->TextOut(406, 43, L"系统坐庄");
-        pDC->TextOut(350, 15, L"系统");
-        CString strTime;
-        strTime.Format(L"%ld", (long)m_wBankerTime);
-        pDC->SetTextColor(GAMES_COLOR);
-        pDC->TextOut(432, 15, strTime);
-        pDC->SetTextColor(m_lBankerWinScore < 0 ? LOSS_COLOR : RGB(253, 1, 0));
-        pDC->TextOut(406, 75, FormatScore(m_lBankerWinScore));
+        ColourText(pDC, 368, 43, L"庄家:", LABEL_COLOR);
+        ColourText(pDC, 368, 75, L"成绩:", LABEL_COLOR);
+        ColourText(pDC, 406, 43, L"系统坐庄", WHITE);
+        ColourText(pDC, 350, 15, L"系统", WHITE);
+        ColourText(pDC, 432, 15, FormatCount(m_wBankerTime), GAMES_COLOR);
+        ColourText(pDC, 406, 75, FormatScore(m_lBankerWinScore), m_lBankerWinScore < 0 ? LOSS_COLOR : RGB(253, 1, 0));
     }
 }
 
@@ -789,8 +791,7 @@ void CGameClientView::DrawQueueStrip(CDC* pDC) {
         nDrawn++;
         m_ImageUserBox.DrawImage(pDC, 598 + 54 * i, 35);
         DrawUserFace(pDC, pUser, 600 + 54 * i, 37, false, false);
-        pDC->SetTextColor(WHITE);
-        pDC->TextOut(600 + 54 * i, 90, GetShortName(pUser->szNickName));
+        ColourText(pDC, 600 + 54 * i, 90, GetShortName(pUser->szNickName), WHITE);
     }
 }
 
@@ -800,20 +801,11 @@ void CGameClientView::DrawMePanel(CDC* pDC) {
     m_ImageUserBox.DrawImage(pDC, 8, 554);
     DrawUserFace(pDC, pMe, 10, 556, false, false);
     DrawLevel(pDC, 10, 614, pMe);
-    pDC->SetTextColor(WHITE);
-    pDC->TextOut(108, 559, pMe->szNickName);
-    CString strTime;
-    strTime.Format(L"%ld", (long)m_wBankerTime);
-    pDC->SetTextColor(GAMES_COLOR);
-    pDC->TextOut(432, 15, strTime);
-    pDC->SetTextColor(SCORE_COLOR);
-    pDC->TextOut(108, 576, FormatScore(pMe->lScore));
-    pDC->SetTextColor(m_lMeStatisticScore < 0 ? LOSS_COLOR : RGB(253, 1, 0));
-    pDC->TextOut(108, 593, FormatScore(m_lMeStatisticScore));
-    CString strCharm;
-    strCharm.Format(L"%ld", (long)pMe->dwCharm);
-    pDC->SetTextColor(CHARM_COLOR);
-    pDC->TextOut(108, 610, strCharm);
+    ColourText(pDC, 108, 559, pMe->szNickName, WHITE);
+    ColourText(pDC, 432, 15, FormatCount(m_wBankerTime), GAMES_COLOR);
+    ColourText(pDC, 108, 576, FormatScore(pMe->lScore), SCORE_COLOR);
+    ColourText(pDC, 108, 593, FormatScore(m_lMeStatisticScore), m_lMeStatisticScore < 0 ? LOSS_COLOR : RGB(253, 1, 0));
+    ColourText(pDC, 108, 610, FormatCount(pMe->dwCharm), CHARM_COLOR);
 }
 
 void CGameClientView::DrawHistory(CDC* pDC, int nWidth, int nHeight) {

@@ -290,13 +290,16 @@ def chart_back():
     w, h = 484, 383
     img = plate(w, h, (236, 242, 250), (206, 220, 238), skin.CAPTION_RIM, radius=10, alpha=255)
     d = ImageDraw.Draw(img)
-    band = skin.vgrad(w - 2, 72, skin.CAPTION_TOP, skin.CAPTION_BOTTOM).convert("RGBA")
-    img.alpha_composite(band.crop((0, 0, w - 2, 70)), (1, 1))
+    # The figures' band stays light: the view writes them in pure blue, green and red.
+    band = skin.vgrad(w - 2, 68, (252, 253, 255), (214, 226, 242)).convert("RGBA")
+    img.alpha_composite(band, (1, 1))
     d = ImageDraw.Draw(img)
+    d.line((6, 44, w - 7, 44), fill=rgba((170, 190, 214)))
+    d.line((6, 69, w - 7, 69), fill=rgba(skin.CAPTION_RIM))
     for x, label, ink in ((16, "闲", PLAYER_INK), (168, "和", TIE_INK), (316, "庄", BANKER_INK)):
-        outlined(d, (x, 14, x + 26, 36), label, 16, WHITE, ink)
+        outlined(d, (x, 12, x + 26, 38), label, 16, WHITE, tuple(c * 2 // 3 for c in ink))
     for x, label in ((12, "闲对:"), (137, "庄对:"), (240, "闲天王:"), (352, "庄天王:")):
-        pa.text_at(d, x, 52, label, 13, rgba(WHITE))
+        pa.text_at(d, x, 52, label, 13, rgba(skin.MENU_TEXT))
     # The road: 6 x 29 cells of 16 from (10, 75); the bead plate: 14 x 6 of 31 from (9, 187).
     d.rectangle((8, 73, 8 + 16 * 29 + 2, 75 + 16 * 6 + 1), fill=(255, 255, 255, 255), outline=rgba(skin.CAPTION_RIM))
     for c in range(30):

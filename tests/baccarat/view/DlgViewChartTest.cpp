@@ -14,6 +14,7 @@
 #include "framework/FwGdiPlus.h"
 #include "games/baccarat/GameClientView.h"
 #include "support/TestSupport.h"
+#include "ViewDiff.h"
 
 using namespace zqtest;
 
@@ -54,14 +55,7 @@ private:
 };
 
 CRect DiffBox(CChartPicture& a, CChartPicture& b, const CRect& rcIn = CRect(0, 0, CHART_CX, CHART_CY)) {
-    CRect rc(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (int y = rcIn.top; y < rcIn.bottom; y++)
-        for (int x = rcIn.left; x < rcIn.right; x++)
-            if (a.At(x, y) != b.At(x, y)) {
-                rc.left = std::min<LONG>(rc.left, x), rc.top = std::min<LONG>(rc.top, y);
-                rc.right = std::max<LONG>(rc.right, x + 1), rc.bottom = std::max<LONG>(rc.bottom, y + 1);
-            }
-    return rc.left == INT_MAX ? CRect(0, 0, 0, 0) : rc;
+    return DiffBoxIn(a, b, rcIn);
 }
 
 class BaccaratChart : public ::testing::Test {

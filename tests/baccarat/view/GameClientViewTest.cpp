@@ -12,9 +12,11 @@
 #include <vector>
 #include "framework/framework.h"
 #include "games/baccarat/GameClientView.h"
+#include "components/avatarview/IAvatarView.h"
 #include "components/courier/HintMsgBox.h"
 #include "support/AssertLines.h"
 #include "support/TestSupport.h"
+#include "ViewDiff.h"
 
 using namespace zqtest;
 
@@ -67,31 +69,7 @@ tagUserData MakeUser(DWORD dwUserID, const wchar_t* pszName, LONGLONG lScore) {
     return User;
 }
 
-// The smallest rectangle holding every pixel that differs, empty when none.
-CRect DiffBox(const Surface& a, const Surface& b) {
-    CRect rc(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (int y = 0; y < a.height(); y++)
-        for (int x = 0; x < a.width(); x++)
-            if (a.At(x, y) != b.At(x, y)) {
-                rc.left = std::min<LONG>(rc.left, x), rc.top = std::min<LONG>(rc.top, y);
-                rc.right = std::max<LONG>(rc.right, x + 1), rc.bottom = std::max<LONG>(rc.bottom, y + 1);
-            }
-    if (rc.left == INT_MAX) return CRect(0, 0, 0, 0);
-    return rc;
-}
-
-// The same within rcIn only.
-CRect DiffBoxIn(const Surface& a, const Surface& b, const CRect& rcIn) {
-    CRect rc(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (int y = rcIn.top; y < rcIn.bottom; y++)
-        for (int x = rcIn.left; x < rcIn.right; x++)
-            if (a.At(x, y) != b.At(x, y)) {
-                rc.left = std::min<LONG>(rc.left, x), rc.top = std::min<LONG>(rc.top, y);
-                rc.right = std::max<LONG>(rc.right, x + 1), rc.bottom = std::max<LONG>(rc.bottom, y + 1);
-            }
-    if (rc.left == INT_MAX) return CRect(0, 0, 0, 0);
-    return rc;
-}
+CRect DiffBox(const Surface& a, const Surface& b) { return DiffBoxIn(a, b, CRect(0, 0, a.width(), a.height())); }
 
 bool Inside(const CRect& Inner, const CRect& Outer) {
     return Inner.left >= Outer.left && Inner.top >= Outer.top && Inner.right <= Outer.right &&
@@ -146,8 +124,21 @@ protected:
         View.SetCardInfo(cbCount, cbCards, cbDeal);
     }
 
+    // The faces of the screenshots come from AvatarView.
+    void UseAvatars() {
+        m_pAvatarView = static_cast<IAvatarView*>(CreateAvatarView(IID_IAvatarView, VER_IAvatarView));
+        ASSERT_NE(nullptr, m_pAvatarView);
+        EXPECT_TRUE(m_View.SetUserFaceRes(m_pAvatarView));
+    }
+    void ReleaseAvatars() {
+        m_View.SetUserFaceRes(nullptr);
+        if (m_pAvatarView != nullptr) m_pAvatarView->Release();
+        m_pAvatarView = nullptr;
+    }
+
     CRecordingFrame m_Frame;
     CTestView m_View;
+    IAvatarView* m_pAvatarView = nullptr;
 };
 
 TEST_F(BaccaratView, PlacesItsButtonsRowsAndStripForTheViewSize) {
@@ -332,6 +323,40 @@ TEST_F(BaccaratView, ClicksBecomeBetsOnlyWhereTheAreaTakesTheChip) {
     EXPECT_EQ(3, m_View.m_cbAreaFlash);
 }
 
+TEST_F(BaccaratView, CursorOverAnAreaShowsTheChipOrRefusal) {
+    m_View.SetAreaLimitScore(500000);
+    m_View.PlaceUserJetton(3, 450000);  // area 3 takes 50,000 more
+    struct Case {
+        LONGLONG lChip;
+        int x, y;
+        BYTE cbHighlight;
+        HCURSOR hCursor;  // null: the view leaves the cursor to the default handling
+    } Cases[] = {
+        {100000, 127, 317, 1, ::LoadCursorW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDC_CURSOR_100000))},
+        {100000, 654, 317, 3, ::LoadCursorW(nullptr, IDC_NO)},  // area 3 cannot take it
+        {100000, 654, 178, 8, ::LoadCursorW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDC_CURSOR_100000))},
+        {100000, 10, 10, AREA_NONE, ::LoadCursorW(nullptr, IDC_NO)},
+        {100, 388, 375, 2, ::LoadCursorW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDC_CURSOR_100))},
+        {5000000, 388, 453, 6, ::LoadCursorW(nullptr, IDC_NO)},
+        {5000000, 127, 178, 7, ::LoadCursorW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDC_CURSOR_5000000))},
+    };
+    for (const Case& c : Cases) {
+        ASSERT_NE(nullptr, c.hCursor);
+        m_View.SetCurrentJetton(c.lChip);
+        CPoint Screen(c.x, c.y);
+        m_View.ClientToScreen(&Screen);
+        ASSERT_TRUE(::SetCursorPos(Screen.x, Screen.y));
+        ::SetCursor(nullptr);
+        m_View.SendMessage(WM_SETCURSOR, (WPARAM)m_View.m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(c.cbHighlight, m_View.m_cbAreaFlash) << c.x << ", " << c.y;
+        EXPECT_EQ(c.hCursor, ::GetCursor()) << c.lChip << " at " << c.x << ", " << c.y;
+    }
+    // Without a chip the highlight stays as it is.
+    m_View.SetCurrentJetton(0);
+    m_View.SendMessage(WM_SETCURSOR, (WPARAM)m_View.m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(7, m_View.m_cbAreaFlash);
+}
+
 TEST_F(BaccaratView, ButtonsChooseChipsAndAskTheDialog) {
     struct Case {
         CSkinButton* pButton;
@@ -479,6 +504,15 @@ TEST_F(BaccaratView, ExplainsTheThirdCardsAsTheyAreShown) {
     EXPECT_EQ(1u, m_View.GetRecord(0).dwUserResult);
     m_View.FinishDispatchCard();  // no deal: nothing
     EXPECT_EQ(1, m_View.GetRecordLast());
+    EXPECT_EQ(std::vector<std::wstring>{}, TakeLog());
+    // A reset during a deal ends it: the next tick stops the clock, silently.
+    Deal(3, 3, cbPlayer, cbBanker, m_View, 1);
+    m_View.Tick(IDI_DISPATCH_CARD_TICK);
+    TakeLog();
+    m_View.ResetGameView();
+    EXPECT_FALSE(m_View.IsDispatchCard());
+    m_View.Tick(IDI_DISPATCH_CARD_TICK);
+    EXPECT_FALSE(::KillTimer(m_View.m_hWnd, IDI_DISPATCH_CARD_TICK));
     EXPECT_EQ(std::vector<std::wstring>{}, TakeLog());
     // Cards set without a deal show at once.
     const BYTE cbTwo[3] = {0x0A, 0x0B, 0};
@@ -689,6 +723,7 @@ TEST_F(BaccaratView, ScreenshotOfABettingPhase) {
     m_View.SetUserInfo(0, &Me);
     m_View.SetUserInfo(2, &Queue1);
     m_View.SetUserInfo(3, &Queue2);
+    UseAvatars();
     m_View.SetMeChairID(0);
     m_View.EnableSysBanker(true);
     m_View.SetAreaLimitScore(50000000);
@@ -719,11 +754,13 @@ TEST_F(BaccaratView, ScreenshotOfABettingPhase) {
     m_View.SetUserInfo(1, nullptr);
     m_View.SetUserInfo(2, nullptr);
     m_View.SetUserInfo(3, nullptr);
+    ReleaseAvatars();
 }
 
 TEST_F(BaccaratView, ScreenshotOfAGamesEnd) {
     static tagUserData Me = MakeUser(12, L"测试玩家", 1251500);
     m_View.SetUserInfo(0, &Me);
+    UseAvatars();
     m_View.SetMeChairID(0);
     m_View.EnableSysBanker(true);
     m_View.SetAreaLimitScore(50000000);
@@ -747,6 +784,7 @@ TEST_F(BaccaratView, ScreenshotOfAGamesEnd) {
     DrainMessages();
     EXPECT_FALSE(SaveWindowShot(m_Frame.m_hWnd, L"baccarat_view_end").empty());
     m_View.SetUserInfo(0, nullptr);
+    ReleaseAvatars();
 }
 
 }  // namespace
