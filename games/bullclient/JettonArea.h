@@ -9,7 +9,8 @@
 #define WM_PLACE_JETTON (WM_USER + 200)
 #endif
 
-// What an area window asks of the game view.
+// What an area window asks of the game view; CGameClientView (GameClientView.h)
+// answers it, and tests answer it with a stand-in.
 class IJettonAreaView {
 public:
     virtual ~IJettonAreaView() {}
