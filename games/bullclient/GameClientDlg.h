@@ -3,9 +3,11 @@
 // server's messages and the player's requests) and gives the table the
 // frame, the view, the hand controls and the operator's windows.
 #pragma once
+// The view first: JettonArea.h's own AREA_COUNT must come before
+// BullProtocol.h's macro of that name.
+#include "games/bullclient/GameClientView.h"
 #include "tablecore/GameFrameDlg.h"
 #include "games/bullclient/BullTable.h"
-#include "games/bullclient/GameClientView.h"
 
 class CGameClientDlg : public CGameFrameDlg, private IBullTableSink, private IGameClientViewHost {
 public:

@@ -17,7 +17,8 @@ whose game has joined:
              player's own results per area, then SUB_S_SEND_RECORD of the
              game
 
-At the first game two robots join the banker queue (SUB_S_APPLY_BANKER).
+At the first game two robots join the banker queue (SUB_S_APPLY_BANKER). A
+table without robot users has robots at chairs 90 to 95 that only bet.
 Players' requests: SUB_C_PLACE_JETTON (16 bytes) is taken in the betting
 phase within the own limit (all stakes counted at the highest multiple) and
 the area limit and told to the table, else refused with
@@ -95,6 +96,7 @@ assert STATUS_FREE.size == 96 and STATUS_PLAY.size == 656
 SYSTEM_BANKER_SCORE = 100000000
 ROBOT_CHIPS = (100, 1000, 10000, 100000)
 MAX_GAMES = 500
+VIRTUAL_ROBOTS = range(90, 96)
 
 
 def name_field(text, chars=32):
@@ -252,7 +254,7 @@ class Table:
         self.results = {}
         log("bull table=%d betting game=%d" % (self.number, self.game))
         if self.game == 1:
-            for chair in robots[:2]:
+            for chair in [c for c in robots if c in users][:2]:
                 if chair not in self.queue and chair != self.banker:
                     self.queue.append(chair)
                     self.to_all(send, SUB_S_APPLY_BANKER, APPLY_BANKER.pack(chair))
@@ -381,7 +383,11 @@ class Play:
                 if u["table"] == table and u["status"] != USER_LOOKON and u["chair"] < CHAIRS}
 
     def robots(self, table):
-        return sorted(c for c, u in self.chairs(table).items() if u["id"] not in self.room.links)
+        """The chairs of the table's robot users; a table without any has
+        robots of its own at chairs without users, who only bet."""
+        chairs = self.chairs(table)
+        bots = sorted(c for c, u in chairs.items() if u["id"] not in self.room.links)
+        return bots or [c for c in VIRTUAL_ROBOTS if c not in chairs]
 
     def send(self, uid, sub, body):
         link = self.room.links.get(uid)
