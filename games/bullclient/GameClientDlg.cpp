@@ -206,6 +206,12 @@ void CGameClientDlg::ShowOperatorButtons() {
 }
 
 void CGameClientDlg::ShowAreaWindows(bool bShow) {
+    // Shown where the main window is now, wherever it was when they were made.
+    if (bShow && GetSafeHwnd() != nullptr && m_GameClientView.GetSafeHwnd() != nullptr) {
+        CPoint ptOrigin(0, 0);
+        ClientToScreen(&ptOrigin);
+        MoveJettonAreas(ptOrigin.x, ptOrigin.y);
+    }
     for (int i = 0; i < AREA_COUNT; i++) {
         CJettonArea& Area = m_GameClientView.m_JettonArea[i];
         if (Area.GetSafeHwnd() != nullptr) Area.ShowWindow(bShow ? SW_SHOWNOACTIVATE : SW_HIDE);

@@ -28,7 +28,8 @@ the next free phase); SUB_C_CONTROL (21 bytes) gets SUB_S_CONTROL_REPLY.
 A game message of a wrong size is refused (False).
 
 Scenario "bull" (every field optional): "free", "bet", "end" seconds of the
-phases (default 3, 8, 15), "games" the games a table plays (default 20, at
+phases (default 3, 8, 20; the betting phase ends a second after the
+players' clock), "games" the games a table plays (default 20, at
 most 500), "robot_bets" per game (default 12), "low_multiple" (default 1),
 "apply_condition" (default 0), "area_limit" (default 10,000,000),
 "banker_games" (default 3), "seed".
@@ -171,7 +172,7 @@ class Table:
         self.number = number
         self.free = int(settings.get("free", 3))
         self.bet = int(settings.get("bet", 8))
-        self.end = int(settings.get("end", 15))
+        self.end = int(settings.get("end", 20))
         self.games = max(1, min(int(settings.get("games", 20)), MAX_GAMES))
         self.robot_bets = max(0, min(int(settings.get("robot_bets", 12)), 100))
         self.low_multiple = 1 if settings.get("low_multiple", 1) else 0
@@ -248,7 +249,8 @@ class Table:
     def start_betting(self, send, users, robots, now, log):
         self.game += 1
         self.status = GS_BETTING
-        self.phase_end = now + self.bet
+        # a second past the players' clock, which closes the betting first
+        self.phase_end = now + self.bet + 1
         self.all_bets = [0] * (AREAS + 1)
         self.bets = {}
         self.results = {}

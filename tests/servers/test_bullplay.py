@@ -122,7 +122,7 @@ class Phases(unittest.TestCase):
         self.assertEqual("ok", self.table.place(self.rec.send, 10001, 5, self.me, 2, 1000))
         self.assertEqual([(10001, bp.SUB_S_PLACE_JETTON, bytes.fromhex("050002") + bytes(5) +
                            struct.pack("<q", 1000) + bytes(8))], self.rec.take())
-        self.assertTrue(self.step(5))
+        self.assertTrue(self.step(6))
         sent = self.rec.take()
         robot = [b for _u, s, b in sent if s == bp.SUB_S_PLACE_JETTON]
         self.assertEqual(3, len(robot))
@@ -156,7 +156,7 @@ class Phases(unittest.TestCase):
         self.assertEqual(0, self.table.banker)
         # the robot banker does not bet; after its one game the next one follows
         self.assertTrue(self.step(2))
-        self.assertTrue(self.step(5))
+        self.assertTrue(self.step(6))
         bettors = {struct.unpack_from("<H", b)[0] for _u, s, b in self.rec.take() if s == bp.SUB_S_PLACE_JETTON}
         self.assertEqual({1}, bettors)
         self.assertTrue(self.step(10))
@@ -179,7 +179,7 @@ class Phases(unittest.TestCase):
             self.assertEqual(word, self.table.place(self.rec.send, 10001, 5, self.me, area, amount), amount)
         refusals = [b for _u, s, b in self.rec.sent if s == bp.SUB_S_PLACE_JETTON_FAIL]
         self.assertEqual([struct.pack("<HB5xq", 5, 3, 166667), struct.pack("<HB5xq", 5, 3, 70000)], refusals)
-        self.step(5)
+        self.step(6)
         self.assertEqual("refused", self.table.place(self.rec.send, 10001, 5, self.me, 2, 100))
 
     def test_banker_queue_requests(self):

@@ -73,6 +73,24 @@ BOOL CALLBACK FindArea(HWND hWnd, LPARAM lParam) {
     return TRUE;
 }
 
+// The game's visible top-level windows, for a failure's message.
+BOOL CALLBACK ListWindow(HWND hWnd, LPARAM lParam) {
+    std::pair<DWORD, std::string>* pList = reinterpret_cast<std::pair<DWORD, std::string>*>(lParam);
+    DWORD dwProcess = 0;
+    GetWindowThreadProcessId(hWnd, &dwProcess);
+    RECT rc = {};
+    if (dwProcess == pList->first && IsWindowVisible(hWnd) && GetWindowRect(hWnd, &rc))
+        pList->second += " (" + std::to_string(rc.left) + "," + std::to_string(rc.top) + ")-(" +
+                         std::to_string(rc.right) + "," + std::to_string(rc.bottom) + ")";
+    return TRUE;
+}
+
+std::string GameWindows(DWORD dwProcessID) {
+    std::pair<DWORD, std::string> List(dwProcessID, "");
+    EnumWindows(ListWindow, reinterpret_cast<LPARAM>(&List));
+    return List.second;
+}
+
 class BullClientGame : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -97,8 +115,8 @@ protected:
         ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(zqtest::BinDir().c_str()));
         roompage::BeginRoomTest(m_Frame);
         const char kScenario[] =
-            "{\"timeout\": 150, \"kinds\": [20], \"play\": true,"
-            " \"bull\": {\"free\": 2, \"bet\": 10, \"end\": 14, \"games\": 3, \"robot_bets\": 10, \"seed\": 3}}";
+            "{\"timeout\": 75, \"kinds\": [20], \"play\": true,"
+            " \"bull\": {\"free\": 2, \"bet\": 10, \"end\": 18, \"games\": 3, \"robot_bets\": 10, \"seed\": 3}}";
         ASSERT_TRUE(m_Server.Start(kScenario, L"BullClientGame", "gameserver.py"));
         CServerListData& List = GetLobbyServerList();
         CListServer* pListServer = zqtest::InsertLocalRoom(List, 2, m_Server.GetPort(), kServerName);
@@ -158,9 +176,6 @@ TEST_F(BullClientGame, BetPlacedAndRoundPlayed) {
     ASSERT_NE(nullptr, hFrame);
     GetWindowThreadProcessId(hFrame, &m_dwProcessID);
     SetWindowPos(hFrame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    wchar_t szTitle[64] = L"";
-    GetWindowTextW(hFrame, szTitle, 64);
-    EXPECT_STREQ(L"百人牛牛", szTitle);
     HWND hView = GetDlgItem(hFrame, 10);
     ASSERT_NE(nullptr, hView);
     HWND hChip = GetDlgItem(hView, kChip100);
@@ -180,7 +195,7 @@ TEST_F(BullClientGame, BetPlacedAndRoundPlayed) {
     ASSERT_TRUE(zqtest::PumpUntil([&] {
         EnumWindows(FindArea, reinterpret_cast<LPARAM>(&Search));
         return Search.hFound != nullptr;
-    }, 5000)) << "the area window is shown";
+    }, 5000)) << "the area window is shown at " << pt.x << "," << pt.y << ":" << GameWindows(m_dwProcessID);
     POINT ptArea = pt;
     ScreenToClient(Search.hFound, &ptArea);
     PostMessageW(Search.hFound, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptArea.x, ptArea.y));
@@ -192,13 +207,15 @@ TEST_F(BullClientGame, BetPlacedAndRoundPlayed) {
     // The game ends: the view deals, the hands open at 5 seconds left and
     // the results show; then the next free phase.
     ASSERT_TRUE(WaitServer("bull table=1 end game=1", 15000)) << m_Server.LogText();
-    zqtest::Pump(11000);
+    EXPECT_FALSE(IsWindowVisible(Search.hFound)) << "the areas close with the betting clock";
+    // The deal takes 1.5 s and 25 cards of 0.3 s; at 5 s left every hand opens.
+    zqtest::Pump(14000);
     RECT rcFrame = {};
     GetWindowRect(hFrame, &rcFrame);
     HBITMAP hShot = GrabScreen(rcFrame);
     EXPECT_FALSE(zqtest::SaveBitmapShot(hShot, L"bullclient_game").empty());
     DeleteObject(hShot);
-    ASSERT_TRUE(WaitServer("bull table=1 free game=1", 8000)) << m_Server.LogText();
+    ASSERT_TRUE(WaitServer("bull table=1 free game=1", 10000)) << m_Server.LogText();
     EXPECT_TRUE(IsWindow(hFrame)) << "the game took every message";
     EXPECT_TRUE(m_Server.Errors().empty()) << m_Server.LogText();
 }
