@@ -69,7 +69,7 @@ void CGameClientView::SendToMain(UINT uMessage, WPARAM wParam) {
     if (pMain != nullptr && pMain->GetSafeHwnd() != nullptr) pMain->SendMessage(uMessage, wParam, 0);
 }
 
-void CGameClientView::PlaySound(const wchar_t* pszSound) {
+void CGameClientView::PlayTableSound(const wchar_t* pszSound) {
     if (m_pHost != nullptr) m_pHost->PlayViewSound(pszSound);
 }
 
@@ -318,13 +318,13 @@ void CGameClientView::OnDispatchTick() {
         const int h = (s + k) % HAND_COUNT;
         if (m_CardControl[h].GetCardCount() < n) {
             m_CardControl[h].SetCardData(m_cbTableCards[h], n);
-            PlaySound(L"DISPATCH_CARD");
+            PlayTableSound(L"DISPATCH_CARD");
             return;
         }
     }
     if (n < 5) {
         m_CardControl[s].SetCardData(m_cbTableCards[s], n + 1);
-        PlaySound(L"DISPATCH_CARD");
+        PlayTableSound(L"DISPATCH_CARD");
         return;
     }
     KillTimer(IDT_DISPATCH_CARD);
@@ -372,11 +372,11 @@ void CGameClientView::FinishGame(bool bRecord) {
     m_llMeAccumulated += m_llMeCurGameScore;
     m_llBankerWinScore = m_llTempBankerWinScore;
     if (m_llMeCurGameScore < 0)
-        PlaySound(L"END_LOST");
+        PlayTableSound(L"END_LOST");
     else if (m_llMeCurGameScore > 0)
-        PlaySound(L"END_WIN");
+        PlayTableSound(L"END_WIN");
     else
-        PlaySound(L"END_DRAW");
+        PlayTableSound(L"END_DRAW");
 }
 
 void CGameClientView::ClearNumbers() {
@@ -655,11 +655,13 @@ void CGameClientView::RectifyGameView(int nWidth, int nHeight) {
 
 // ---- drawing ----
 
-void CGameClientView::DrawText(CDC* pDC, const wchar_t* pszText, COLORREF crText, int nLeft, int nTop, int nRight,
+void CGameClientView::DrawPanelText(CDC* pDC, const wchar_t* pszText, COLORREF crText, int nLeft, int nTop, int nRight,
                                int nBottom) {
     CRect rc(nLeft, nTop, nRight, nBottom);
+    const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     CSkinButton::DrawTextString(pDC, pszText, crText, RGB(0, 0, 0), &rc,
                                 DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    pDC->SetBkMode(nOldMode);
 }
 
 void CGameClientView::DrawGameView(CDC* pDC, int nWidth, int nHeight) {
@@ -734,22 +736,22 @@ void CGameClientView::DrawBankerPanel(CDC* pDC, int nWidth, int nHeight) {
     wchar_t szText[64];
     if (pBanker != nullptr) {
         DrawUserFace(pDC, pBanker, a - 156, b - 339, pBanker->cbUserStatus == USER_OFFLINE, false);
-        DrawText(pDC, pBanker->szNickName, kWhite, a - 63, b - 336, a + 20, b - 321);
+        DrawPanelText(pDC, pBanker->szNickName, kWhite, a - 63, b - 336, a + 20, b - 321);
         swprintf(szText, 64, L"%I64d", (long long)pBanker->lScore);
     } else {
         tagUserData Empty;
         memset(&Empty, 0, sizeof(Empty));
         DrawUserFace(pDC, &Empty, a - 156, b - 339, false, false);
-        DrawText(pDC, m_cbEnableSysBanker ? L"系统坐庄" : L"无人坐庄", kWhite, a - 63, b - 336, a + 20, b - 321);
+        DrawPanelText(pDC, m_cbEnableSysBanker ? L"系统坐庄" : L"无人坐庄", kWhite, a - 63, b - 336, a + 20, b - 321);
         swprintf(szText, 64, L"%I64d", (long long)m_llBankerScore);
     }
-    DrawText(pDC, szText, kYellow, a - 63, b - 319, a + 20, b - 304);
+    DrawPanelText(pDC, szText, kYellow, a - 63, b - 319, a + 20, b - 304);
     swprintf(szText, 64, L"%I64d", (long long)m_llBankerWinScore);
-    DrawText(pDC, szText, kRed, a - 63, b - 302, a + 20, b - 287);
+    DrawPanelText(pDC, szText, kRed, a - 63, b - 302, a + 20, b - 287);
     swprintf(szText, 64, L"%ld", (long)m_wBankerTime);
-    DrawText(pDC, szText, kWhite, a + 80, b - 336, a + 163, b - 321);
+    DrawPanelText(pDC, szText, kWhite, a + 80, b - 336, a + 163, b - 321);
     swprintf(szText, 64, L"%ld", (long)(pBanker != nullptr ? pBanker->dwCharm : 0));
-    DrawText(pDC, szText, kWhite, a + 80, b - 321, a + 163, b - 306);
+    DrawPanelText(pDC, szText, kWhite, a + 80, b - 321, a + 163, b - 306);
 }
 
 void CGameClientView::DrawMePanel(CDC* pDC) {
@@ -757,7 +759,7 @@ void CGameClientView::DrawMePanel(CDC* pDC) {
     if (pMe == nullptr) return;
     const bool bBanker = m_wMeChairID == m_wBankerChair;
     DrawUserFace(pDC, pMe, 351, 634, pMe->cbUserStatus == USER_OFFLINE, false);
-    DrawText(pDC, pMe->szNickName, kWhite, 444, 635, 584, 650);
+    DrawPanelText(pDC, pMe->szNickName, kWhite, 444, 635, 584, 650);
     LONGLONG llScore = m_llMeScore;
     if (GetGameStatus() == GS_FREE)
         llScore = m_llMeScore;
@@ -769,11 +771,11 @@ void CGameClientView::DrawMePanel(CDC* pDC) {
         for (int i = 1; i <= AREA_COUNT; i++) llScore -= m_llMeJetton[i];
     wchar_t szText[64];
     swprintf(szText, 64, L"%I64d", (long long)llScore);
-    DrawText(pDC, szText, kYellow, 444, 652, 527, 667);
+    DrawPanelText(pDC, szText, kYellow, 444, 652, 527, 667);
     swprintf(szText, 64, L"%I64d", (long long)(bBanker ? m_llBankerWinScore : m_llMeAccumulated));
-    DrawText(pDC, szText, kRed, 444, 669, 527, 684);
+    DrawPanelText(pDC, szText, kRed, 444, 669, 527, 684);
     swprintf(szText, 64, L"%ld", (long)pMe->dwCharm);
-    DrawText(pDC, szText, kWhite, 587, 650, 670, 665);
+    DrawPanelText(pDC, szText, kWhite, 587, 650, 670, 665);
 }
 
 void CGameClientView::DrawHistory(CDC* pDC) {

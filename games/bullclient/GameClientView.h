@@ -158,7 +158,10 @@ public:
     LONGLONG GetBankerShownResult() const { return m_llBankerWinScore; }
     bool IsChangeBankerShown() const { return m_cbShowChangeBanker != 0; }
     CSize GetTypeCell() const { return CSize(m_nTypeCellWidth, m_nTypeCellHeight); }
-    // Whole-view repaints and rectangle repaints the coalescing timer made.
+    CScoreNumber& GetTotalScoreNumber() { return m_TotalScore; }
+    CScoreNumber& GetAreaScoreNumber(int nArea) { return m_AreaScore[nArea - 1]; }
+    CBetNumber& GetMeBetNumber(int nArea) { return m_MeBet[nArea - 1]; }
+    CBetNumber& GetAllBetNumber(int nArea) { return m_AllBet[nArea - 1]; }
     // The last repaint the coalescing timer made (empty: whole view).
     const CRect& GetLastRefresh() const { return m_rcLastRefresh; }
     int GetRefreshCount() const { return m_nRefreshCount; }
@@ -217,11 +220,11 @@ protected:
     void DrawMePanel(CDC* pDC);
     void DrawHistory(CDC* pDC);
     void DrawCardTypes(CDC* pDC);
-    void DrawText(CDC* pDC, const wchar_t* pszText, COLORREF crText, int nLeft, int nTop, int nRight, int nBottom);
+    void DrawPanelText(CDC* pDC, const wchar_t* pszText, COLORREF crText, int nLeft, int nTop, int nRight, int nBottom);
     CRect GetTypeMarkRect(int nHand);
     BYTE GetGameStatus();
     void SendToMain(UINT uMessage, WPARAM wParam);
-    void PlaySound(const wchar_t* pszSound);
+    void PlayTableSound(const wchar_t* pszSound);
     void ClearNumbers();
 
     // Repaint coalescing.

@@ -43,7 +43,8 @@ WHITE = (255, 255, 255)
 GOLD = (255, 214, 90)
 FELT_TOP = (24, 92, 70)
 FELT_BOTTOM = (10, 54, 44)
-# The areas' places on the table (the shadows' bases of the view) and names.
+# The areas' places on the table (the shadows' bases of the view); their
+# names come with the area windows over them.
 AREAS = [((258, 185), "天"), ((353, 274), "地"), ((498, 279), "玄"), ((588, 185), "黄")]
 AREA_SIZE = (150, 90)
 TYPE_NAMES = ["无牛", "牛一", "牛二", "牛三", "牛四", "牛五", "牛六", "牛七", "牛八", "牛九", "牛牛", ""]
@@ -58,18 +59,18 @@ def rounded(img, box, top, bottom, rim, radius=8, alpha=255):
     ImageDraw.Draw(mask).rounded_rectangle((0, 0, w - 1, h - 1), radius=radius, fill=alpha)
     img.paste(body, (l, t), mask)
     if rim is not None:
-        ImageDraw.Draw(img).rounded_rectangle((l, t, r - 1, b - 1), radius=radius, outline=rim + (255,))
+        ImageDraw.Draw(img, "RGBA").rounded_rectangle((l, t, r - 1, b - 1), radius=radius, outline=rim + (255,))
 
 
 def back():
     w, h = VIEW
-    img = skin.vgrad(w, h, (16, 40, 64), (8, 20, 36)).convert("RGBA")
-    d = ImageDraw.Draw(img)
+    img = skin.vgrad(w, h, (16, 40, 64), (8, 20, 36)).convert("RGB")
+    d = ImageDraw.Draw(img, "RGBA")  # opaque: translucent fills blend with the table
     # The felt: an oval table.
     felt = skin.vgrad(w - 40, h - 150, FELT_TOP, FELT_BOTTOM).convert("RGBA")
     mask = Image.new("L", felt.size, 0)
     ImageDraw.Draw(mask).ellipse((0, 0, felt.size[0] - 1, felt.size[1] - 1), fill=255)
-    img.paste(felt, (20, 70), mask)
+    img.paste(felt.convert("RGB"), (20, 70), mask)
     d.ellipse((20, 70, w - 21, h - 81), outline=(190, 150, 60, 255), width=4)
     d.ellipse((30, 80, w - 31, h - 91), outline=(60, 130, 100, 255), width=1)
     # The banker's panel.
@@ -85,8 +86,8 @@ def back():
     for (x, y), name in AREAS:
         box = (x, y, x + AREA_SIZE[0], y + AREA_SIZE[1])
         d.rounded_rectangle(box, radius=14, fill=(255, 255, 255, 22), outline=(230, 200, 110, 255), width=2)
-        outlined(d, (x, y + AREA_SIZE[1] - 30, x + AREA_SIZE[0], y + AREA_SIZE[1] - 6), name, 20,
-                 (255, 236, 160), (60, 40, 0))
+        d.line((x + 20, y + AREA_SIZE[1] - 12, x + AREA_SIZE[0] - 20, y + AREA_SIZE[1] - 12),
+               fill=(200, 170, 90, 255))
     # Where the banker's hand lies.
     d.rounded_rectangle((w // 2 - 110, 78, w // 2 + 110, 178), radius=10, outline=(120, 170, 140, 255))
     # The history board.
@@ -98,7 +99,7 @@ def back():
     d.rectangle((350, 633, 400, 683), outline=GOLD + (255,))
     for x, y, t in ((404, 635, "昵称"), (404, 652, "财富"), (404, 669, "成绩"), (550, 650, "魅力")):
         outlined(d, (x, y, x + 36, y + 15), t, 12, GOLD, (40, 30, 0))
-    return img
+    return img.convert("RGBA")
 
 
 def card_type():
