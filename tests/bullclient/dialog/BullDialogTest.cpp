@@ -407,4 +407,65 @@ TEST_F(BullDialog, BankerQueueAndChanges) {
     EXPECT_EQ(INVALID_CHAIR, m_Table.GetBankerChair());
 }
 
+// Wrong sizes and ranges: logged, refused, nothing set or sent. An unknown
+// message is logged and accepted.
+TEST_F(BullDialog, RefusalsChangeNothing) {
+    ToBetting();
+    BYTE cbBody[700] = {};
+    struct Case {
+        WORD wSub;
+        WORD wSize;
+        bool bAccepted;
+    } Cases[] = {
+        {SUB_S_GAME_FREE, 0, false},        {SUB_S_GAME_FREE, 2, false},
+        {SUB_S_GAME_START, 431, false},     {SUB_S_PLACE_JETTON, 25, false},
+        {SUB_S_GAME_END, 95, false},        {SUB_S_APPLY_BANKER, 1, false},
+        {SUB_S_CHANGE_BANKER, 15, false},   {SUB_S_SEND_RECORD, 6, false},
+        {SUB_S_PLACE_JETTON_FAIL, 17, false}, {SUB_S_CANCEL_BANKER, 62, false},
+        {SUB_S_CONTROL_REPLY, 21, false},   {SUB_S_PLAYER_BETS, 111, false},
+        {SUB_S_PLACE_JETTON, 24, false},    // area 0
+        {SUB_S_PLACE_JETTON_FAIL, 16, false},  // area 0
+        {SUB_S_SEND_RECORD, 0, true},       {77, 3, true},
+    };
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(std::to_string(c.wSub) + "/" + std::to_string(c.wSize));
+        EXPECT_EQ(c.bAccepted, m_Table.OnGameMessage(c.wSub, cbBody, c.wSize));
+        EXPECT_EQ(Lines{}, m_Sink.Take());
+        bool bEmptyRecords = c.wSub == SUB_S_SEND_RECORD && c.wSize == 0;
+        EXPECT_EQ(bEmptyRecords ? 0u : 1u, zqtest::TakeAssertLines().size());
+    }
+    EXPECT_EQ(GS_BETTING, m_Sink.m_cbStatus);
+    // Scenes: another status, or a size that is not the status's record.
+    tagStatusPlay Play = {};
+    Play.cbGameStatus = GS_BETTING;
+    EXPECT_FALSE(m_Table.OnGameScene(5, &Play, sizeof(Play)));
+    EXPECT_FALSE(m_Table.OnGameScene(GS_FREE, &Play, sizeof(Play)));
+    EXPECT_FALSE(m_Table.OnGameScene(GS_GAME_END, &Play, sizeof(Play) - 1));
+    EXPECT_EQ(Lines{}, m_Sink.Take());
+    EXPECT_EQ(3u, zqtest::TakeAssertLines().size());
+}
+
+// The operator's messages: the control request sent as its 21 bytes, the
+// reply handed on, the bet list's rows (a listed player gets a second row).
+TEST_F(BullDialog, OperatorMessages) {
+    const BYTE cbAreas[AREA_COUNT] = {1, 0, 1, 0};
+    m_Table.OnControlRequest(MakeControlRequest(1, 3, 3, cbAreas));
+    EXPECT_EQ((Lines{"send 5 010303010001000000000000000000000000000000"}), m_Sink.Take());
+    tagControlReply Reply = {};
+    Reply.cbReplyCode = 1;
+    Reply.cbResult = 2;
+    ASSERT_TRUE(Message(SUB_S_CONTROL_REPLY, Reply));
+    EXPECT_EQ((Lines{"control reply 01020000" "00000000" "0000000000000000000000000000"}), m_Sink.Take());
+
+    tagPlayerBets Bets = {};
+    Bets.wChairID = kOther;
+    wcscpy(Bets.szNickName, L"player2");
+    Bets.llAreaBet[0] = 100;
+    Bets.llAreaBet[3] = 2000;
+    ASSERT_TRUE(Message(SUB_S_PLAYER_BETS, Bets));
+    ASSERT_TRUE(Message(SUB_S_PLAYER_BETS, Bets));
+    EXPECT_EQ((Lines{"bets insert 9 player2 100 0 0 2000", "bets insert 9 player2 100 0 0 2000"}), m_Sink.Take());
+    EXPECT_EQ(2000, m_Table.GetRealJetton(4, kOther));
+}
+
 }  // namespace
