@@ -287,3 +287,7 @@ protected:
     CPngImage m_ImageChangeBanker;
     CPngImage m_ImageNoBanker;
 };
+
+inline bool CJettonArea::CreateArea(int nArea, UINT uMessage, CGameClientView* pView) {
+    return CreateArea(nArea, uMessage, static_cast<IJettonAreaView*>(pView));
+}

@@ -9,6 +9,8 @@
 #define WM_PLACE_JETTON (WM_USER + 200)
 #endif
 
+class CGameClientView;
+
 // What an area window asks of the game view; CGameClientView (GameClientView.h)
 // answers it, and tests answer it with a stand-in.
 class IJettonAreaView {
@@ -36,6 +38,8 @@ public:
 
     // Area 1 to 4: the window from template 8124 over the view, shown.
     bool CreateArea(int nArea, UINT uMessage, IJettonAreaView* pView);
+    // The same over the game view (defined with it, GameClientView.h).
+    inline bool CreateArea(int nArea, UINT uMessage, CGameClientView* pView);
 
     int GetArea() const { return m_nArea; }
     bool IsHovering() const { return m_cbHover != 0; }

@@ -381,6 +381,63 @@ TEST_F(GameClientViewTest, CommandsAndClicks) {
     EXPECT_EQ(::LoadCursorW(nullptr, IDC_NO), ::GetCursor());
 }
 
+// The hands get the view's left button; WM_USER+1 is a release at a screen
+// point.
+TEST_F(GameClientViewTest, HandsTakeTheLeftButton) {
+    m_View.SetCardInfo(kCards);
+    m_View.ShowAllCards();
+    zqtest::TakeLog();
+    for (int h : {2, 4}) {
+        CCardControlEx& Hand = m_View.m_CardControl[h];
+        Hand.SetOpenMode(true);
+        const CPoint o = Hand.GetControlOrigin();
+        const CSize Size = Hand.GetControlSize();
+        const CPoint ptDown(o.x + Size.cx - 8, o.y + Size.cy / 2);
+        ASSERT_EQ(4, Hand.SwitchCardPoint(ptDown.x, ptDown.y));
+        m_View.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptDown.x, ptDown.y));
+        m_View.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(ptDown.x + 30, ptDown.y));
+        if (h == 2) {
+            m_View.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(ptDown.x + 30, ptDown.y));
+        } else {
+            POINT pt = {ptDown.x + 30, ptDown.y};
+            m_View.ClientToScreen(&pt);
+            m_View.SendMessage(WM_USER + 1, 0, (LPARAM)&pt);
+        }
+    }
+    m_View.SendMessage(WM_USER + 1, 0, 0);  // no point: nothing
+    EXPECT_EQ(Join({L"main WM_USER+206 2", L"main WM_USER+206 4"}), Join(zqtest::TakeLog()));
+}
+
+// ResetGameView: the state after construction, the buttons and windows too.
+TEST_F(GameClientViewTest, ResetGameView) {
+    const BYTE cbWin[4] = {1, 1, 0, 0};
+    m_View.SetGameHistory(cbWin);
+    m_View.InsertApplyUser(L"x", 1);
+    m_View.SetBankerInfo(BANKER_ID, 5);
+    m_View.SetMePlaceJetton(1, 100);
+    m_View.PlaceUserJetton(1, 100);
+    m_View.SetCurrentJetton(100);
+    m_View.SetCardType(1, 3);
+    m_View.m_btCancelBanker.ShowWindow(SW_SHOW);
+    m_View.m_btApplyBanker.EnableWindow(TRUE);
+    m_View.m_JettonArea[2].ShowWindow(SW_SHOWNOACTIVATE);
+    m_View.ResetGameView();
+    EXPECT_EQ(0, m_View.GetHistoryCount());
+    EXPECT_EQ(0, m_View.m_ApplyUser.GetApplyCount());
+    EXPECT_EQ(INVALID_CHAIR, m_View.GetBankerChair());
+    EXPECT_EQ(INVALID_CHAIR, m_View.m_wMeChairID);
+    EXPECT_EQ(0, m_View.GetMeJetton(1));
+    EXPECT_EQ(0, m_View.GetAllJetton(1));
+    EXPECT_EQ(0, m_View.m_JettonControl[0].GetJettonScore());
+    EXPECT_EQ(0, m_View.GetCurrentJetton());
+    EXPECT_EQ(CGameClientView::NO_CARD_TYPE, m_View.GetCardTypeIndex(1));
+    EXPECT_TRUE(m_View.m_btApplyBanker.IsWindowVisible());
+    EXPECT_FALSE(m_View.m_btApplyBanker.IsWindowEnabled());
+    EXPECT_FALSE(m_View.m_btCancelBanker.IsWindowVisible());
+    EXPECT_FALSE(m_View.m_JettonArea[2].IsWindowVisible());
+    EXPECT_EQ(0, m_View.GetMeBetNumber(1).GetNumber());
+}
+
 // ---- the deal ----
 
 TEST_F(GameClientViewTest, DealStartsAtTheDealCardsHand) {
@@ -699,6 +756,22 @@ TEST_F(GameClientViewTest, PicturesAtThePlaces) {
         for (int i = pt.x; i < pt.x + 90; i++)
             if (Marked.m_Surface.At(i, j) != Expect.At(i, j)) nDiffer++;
     EXPECT_EQ(0, nDiffer);
+    // A chip selected and the mouse over area 1: its glow.
+    m_View.ResetRound();
+    m_View.m_JettonArea[0].ShowWindow(SW_SHOWNOACTIVATE);
+    m_View.m_JettonArea[0].SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+    ASSERT_TRUE(m_View.m_JettonArea[0].IsHovering());
+    m_View.SetCurrentJetton(100);
+    {
+        Drawn Glow(m_View);
+        const CPoint ptShadow = m_View.GetAreaShadowPos(1);
+        EXPECT_EQ(0, Glow.Differs(L"AREA_SHADOW", 1, 0, ptShadow.x, ptShadow.y));
+        m_View.SetCurrentJetton(0);
+        Drawn None(m_View);
+        EXPECT_NE(0, None.Differs(L"AREA_SHADOW", 1, 0, ptShadow.x, ptShadow.y));
+    }
+    m_View.m_JettonArea[0].ShowWindow(SW_HIDE);
+
     // The background everywhere the game draws nothing.
     EXPECT_EQ(Expect.At(5, 300), Marked.m_Surface.At(5, 300));
 
