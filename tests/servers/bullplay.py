@@ -14,8 +14,9 @@ whose game has joined:
              flags), then the table's robots bet (SUB_S_PLACE_JETTON, robot
              byte 1) at random moments
     end      SUB_S_GAME_END with the five hands, a deal card and each
-             player's own results per area, then SUB_S_SEND_RECORD of the
-             game
+             player's own results per area; the game joins the table's
+             records, which a joining game gets after its scene
+             (SUB_S_SEND_RECORD, the last 64)
 
 At the first game two robots join the banker queue (SUB_S_APPLY_BANKER). A
 table without robot users has robots at chairs 90 to 95 that only bet.
@@ -98,6 +99,7 @@ SYSTEM_BANKER_SCORE = 100000000
 ROBOT_CHIPS = (100, 1000, 10000, 100000)
 MAX_GAMES = 500
 VIRTUAL_ROBOTS = range(90, 96)
+MAX_RECORDS = 64
 
 
 def name_field(text, chars=32):
@@ -195,6 +197,7 @@ class Table:
         self.robot_plan = []        # (time, chair, area, amount)
         self.cards = [[0] * 5 for _ in range(5)]
         self.results = {}           # chair -> [r1..r4]
+        self.records = []           # the past games, oldest first
         self.done = False
 
     # -- what the players see --
@@ -309,8 +312,8 @@ class Table:
             results = self.results.get(chair, [0] * AREAS)
             send(uid, SUB_S_GAME_END, GAME_END.pack(self.end, cards, self.banker_time & 0xFF, deal_card, *results,
                                                     sum(results), self.banker_win, self.banker_time, 0))
-        record = GAME_RECORD.pack(int(wins[0][0]), int(wins[2][0]), int(wins[1][0]), int(wins[3][0]))
-        self.to_all(send, SUB_S_SEND_RECORD, record)
+        self.records.append(GAME_RECORD.pack(int(wins[0][0]), int(wins[2][0]), int(wins[1][0]), int(wins[3][0])))
+        del self.records[:-MAX_RECORDS]
 
     def step(self, send, users, robots, now, log):
         """Runs what is due; False once the table has played its games."""
@@ -458,6 +461,8 @@ class Play:
         status, scene = table.scene(me, now)
         link.send(MAIN_FRAME, FRAME_GAME_STATUS, status)
         link.send(MAIN_FRAME, FRAME_GAME_SCENE, scene)
+        if table.records:
+            link.send(MAIN_GAME, SUB_S_SEND_RECORD, b"".join(table.records))
 
     def run_table(self, table):
         limit = int((table.free + table.bet + table.end) * table.games / 0.1) + 100

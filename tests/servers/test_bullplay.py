@@ -138,9 +138,9 @@ class Phases(unittest.TestCase):
         self.assertEqual(1000 * times if won else -1000 * times, results[1])
         self.assertEqual((0, 0, 0), (results[0], results[2], results[3]))
         self.assertIn(body[27], cards)
-        record = [b for _u, s, b in sent if s == bp.SUB_S_SEND_RECORD]
-        self.assertEqual(1, len(record))
-        self.assertEqual(int(won), record[0][2])   # area 2 stands third
+        self.assertEqual([], [b for _u, s, b in sent if s == bp.SUB_S_SEND_RECORD])
+        self.assertEqual(1, len(self.table.records))
+        self.assertEqual(int(won), self.table.records[0][2])   # area 2 stands third
 
         # the scene of the end phase carries the hands and the own bets
         _status, scene = self.table.scene(self.me, self.now)
@@ -237,6 +237,16 @@ class Requests(unittest.TestCase):
         # a bet outside the betting phase is refused with its bytes
         self.assertIn((bp.MAIN_GAME, bp.SUB_S_PLACE_JETTON_FAIL, struct.pack("<HB5xq", 5, 1, 100)), self.link.sent)
 
+    def test_a_joining_game_gets_the_records(self):
+        self.play.handle(self.link, self.room, self.me, bp.MAIN_FRAME, bp.FRAME_OPTION, b"\1")
+        table = self.play.tables[1]
+        table.records = [b"\1\0\0\1", b"\0\1\1\0"]
+        self.link.sent = []
+        self.play.join(self.link, self.me, 1)
+        game = [x for x in self.link.sent if x[0] == bp.MAIN_GAME]
+        self.assertEqual([(bp.MAIN_GAME, bp.SUB_S_SEND_RECORD, b"\1\0\0\1\0\1\1\0")], game)
+        self.play.tables[1].done = True
+
     def test_control_reply(self):
         self.play.handle(self.link, self.room, self.me, bp.MAIN_FRAME, bp.FRAME_OPTION, b"\1")
         self.play.tables[1].done = True
@@ -268,7 +278,7 @@ class OverTheRoom(unittest.TestCase):
             own = [p.data for p in packets if (p.main, p.sub) == (100, 101) and p.data[16] == 0]
             self.assertEqual([bp.PLACE_JETTON.pack(10, 4, 1000, 0)], own)
             subs = [p.sub for p in packets if p.main == bp.MAIN_GAME]
-            self.assertEqual([102, 106, 99], [s for s in subs if s != 101])
+            self.assertEqual([102, 99], [s for s in subs if s != 101])
             self.assertTrue(server.wait_for("bull table=1 done games=1", 5000))
             self.assertEqual([], server.errors())
         finally:
