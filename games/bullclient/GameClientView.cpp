@@ -511,12 +511,13 @@ void CGameClientView::ShowChangeBanker(bool bShow) {
 }
 
 void CGameClientView::RefreshGameView(const RECT* pRect) {
+    if (GetSafeHwnd() == nullptr) return;  // nothing shown yet: the first paint draws it all
     RECT rc = {0, 0, 0, 0};
     if (pRect != nullptr) rc = *pRect;
     m_RefreshRects.Add(rc);
     if (m_cbRefreshPending) return;
     m_cbRefreshPending = 1;
-    if (GetSafeHwnd() != nullptr) SetTimer(IDT_REFRESH, m_uRefreshDelay, nullptr);
+    SetTimer(IDT_REFRESH, m_uRefreshDelay, nullptr);
 }
 
 void CGameClientView::OnRefreshTimer() {

@@ -64,10 +64,15 @@ std::wstring Join(const Lines& lines) {
     return s;
 }
 
+CWinApp& TheApp() {
+    static CWinApp s_App(L"BullViewTest");
+    return s_App;
+}
+
 class GameClientViewTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static CWinApp s_App(L"BullViewTest");
+        TheApp();
         zqtest::ScratchLogFolder(L"BullViewTest");
     }
     void SetUp() override {
@@ -676,6 +681,24 @@ TEST_F(GameClientViewTest, RepaintsAreCoalesced) {
     zqtest::Pump(50);
     EXPECT_EQ(nBefore + 2, m_View.GetRefreshCount());
     EXPECT_TRUE(m_View.GetLastRefresh().IsRectEmpty());
+}
+
+// Calls before the window exists queue nothing that could stop later
+// repaints.
+TEST(GameClientViewAlone, RepaintsBeforeTheWindow) {
+    TheApp();
+    CFrameWindow Frame;
+    ASSERT_TRUE(Frame.CreateEx(0, AfxRegisterWndClass(0), L"alone", WS_POPUP, CRect(0, 0, VIEW_CX, VIEW_CY), nullptr, 0));
+    CGameClientView View;
+    View.ResetGameView();
+    const RECT rc = {1, 1, 5, 5};
+    View.RefreshGameView(&rc);
+    ASSERT_TRUE(View.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, VIEW_CX, VIEW_CY), &Frame, 10));
+    View.RefreshGameView(&rc);
+    EXPECT_TRUE(zqtest::PumpUntil([&] { return View.GetRefreshCount() > 0; }, 2000));
+    EXPECT_EQ(CRect(rc), View.GetLastRefresh());
+    View.DestroyWindow();
+    Frame.DestroyWindow();
 }
 
 TEST_F(GameClientViewTest, BankerChangeNotice) {
