@@ -426,6 +426,7 @@ GAME_PLAYS = {}
 # as __main__ too).
 PLAY_MODULES = []
 PLAY_MODULES.append("baccaratplay")
+PLAY_MODULES.append("bullplay")
 
 
 def register_play(kind_id, factory):
