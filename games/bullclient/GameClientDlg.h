@@ -3,8 +3,6 @@
 // server's messages and the player's requests) and gives the table the
 // frame, the view, the hand controls and the operator's windows.
 #pragma once
-// The view first: JettonArea.h's own AREA_COUNT must come before
-// BullProtocol.h's macro of that name.
 #include "games/bullclient/GameClientView.h"
 #include "tablecore/GameFrameDlg.h"
 #include "games/bullclient/BullTable.h"

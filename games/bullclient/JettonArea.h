@@ -3,6 +3,7 @@
 // area; while a chip is selected the area shows the chip's cursor.
 #pragma once
 #include "controls/GlassDialog.h"
+#include "games/bullclient/BullProtocol.h"  // AREA_COUNT
 #include "games/bullclient/res/resource.h"
 // Sent to the main window: wParam the area (1 to 4), lParam the chip.
 #ifndef WM_PLACE_JETTON
@@ -31,8 +32,6 @@ public:
 
 class CJettonArea : public CGlassDialog {
 public:
-    enum { AREA_COUNT = 4 };
-
     CJettonArea();
     ~CJettonArea() override;
 

@@ -40,7 +40,7 @@ protected:
         ASSERT_TRUE(m_Main.CreateParent(200, 100, false));
         AfxGetApp()->m_pMainWnd = &m_Main;
         ASSERT_TRUE(m_Table.CreateParent(760, 600, true));
-        for (int k = 0; k < CJettonArea::AREA_COUNT; k++) ASSERT_TRUE(m_Areas[k].CreateArea(k + 1, WM_PLACE_JETTON, &m_View));
+        for (int k = 0; k < AREA_COUNT; k++) ASSERT_TRUE(m_Areas[k].CreateArea(k + 1, WM_PLACE_JETTON, &m_View));
         zqtest::DrainMessages();
         zqtest::TakeLog();
     }
@@ -55,11 +55,11 @@ protected:
     CTableWindow m_Main;
     CTableWindow m_Table;
     CFakeView m_View{&m_Table};
-    CJettonArea m_Areas[CJettonArea::AREA_COUNT];
+    CJettonArea m_Areas[AREA_COUNT];
 };
 
 TEST_F(JettonAreaTest, Windows) {
-    for (int k = 0; k < CJettonArea::AREA_COUNT; k++) {
+    for (int k = 0; k < AREA_COUNT; k++) {
         CJettonArea& area = m_Areas[k];
         Picture Back(CJettonArea::GetBackName(k + 1));
         ASSERT_TRUE(Back.Loaded());
@@ -84,7 +84,7 @@ TEST_F(JettonAreaTest, Windows) {
 // Each area composes its own picture: its name band matches its picture
 // over black (premultiplied) and not the next area's.
 TEST_F(JettonAreaTest, OwnPicture) {
-    for (int k = 0; k < CJettonArea::AREA_COUNT; k++) {
+    for (int k = 0; k < AREA_COUNT; k++) {
         m_Areas[k].Refresh();
         int own = 0, next = 0, total = 0;
         Picture Mine(CJettonArea::GetBackName(k + 1));
@@ -109,7 +109,7 @@ TEST_F(JettonAreaTest, OwnPicture) {
     // The four over the table at their shadows' places, for a person.
     const POINT places[] = {{258, 185}, {353, 274}, {498, 279}, {588, 185}};
     skintest::Surface Table(900, 420, TABLE);
-    for (int k = 0; k < CJettonArea::AREA_COUNT; k++) {
+    for (int k = 0; k < AREA_COUNT; k++) {
         HDC hMem = ::CreateCompatibleDC(nullptr);
         HGDIOBJ hOld = ::SelectObject(hMem, m_Areas[k].m_hDIBSection);
         BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
