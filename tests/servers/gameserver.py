@@ -425,6 +425,7 @@ GAME_PLAYS = {}
 # scenario), and imports the packet helpers, never this module (which runs
 # as __main__ too).
 PLAY_MODULES = []
+PLAY_MODULES.append("tileplay")
 
 
 def register_play(kind_id, factory):
