@@ -1,0 +1,3 @@
+#include "games/tileclient/GameClientView.h"
+void CGameClientView::LoadViewImages() {}
+void CGameClientView::DrawGameView(CDC*, int, int) {}
