@@ -277,7 +277,15 @@ void CGameClientDlg::ReplaceFlower() {
             cbIndex = i;
             break;
         }
-    if (cbIndex == MAX_INDEX) return;
+    if (cbIndex == MAX_INDEX) {
+        // Nothing to lay out: the flower item ends here instead of blocking the queue.
+        m_wFlowerUser = INVALID_CHAIR;
+        if (m_ActionQueue.GetCount() > 0 && m_ActionQueue[0]->m_dwKind == ACTION_FLOWER) {
+            PopHead();
+            PumpQueue();
+        }
+        return;
+    }
     BYTE cbFlower = CGameLogic::IndexToTile(cbIndex);
     if (!CGameLogic::TakeTile(m_cbHandCounts, cbFlower)) {
         ASSERT_CHECK(FALSE);

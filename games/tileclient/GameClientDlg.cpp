@@ -106,6 +106,7 @@ void CGameClientDlg::NewGameReset() {
     bool bLookon = IsLookonMode();
     for (WORD i = 0; i < GAME_PLAYER; i++) {
         CCardControl& Hand = t.HandControl(i);
+        Hand.SetTableMode(false);
         Hand.ClearMelds();
         Hand.SetHandTiles(nullptr, 0, 0);
         if (i == 2) {
@@ -178,6 +179,8 @@ void CGameClientDlg::RefreshLocalHand(BYTE cbCurrentTile) {
 
 void CGameClientDlg::ShowWild(BYTE cbWildTile) {
     BYTE cbIndicator = CGameLogic::PreviousTile(cbWildTile);
+    m_pTable->IndicatorControl().SetShowFaces(true);
+    m_pTable->WildControl().SetShowFaces(true);
     m_pTable->IndicatorControl().SetHandTiles(&cbIndicator, 1, 0);
     m_pTable->WildControl().SetHandTiles(&cbWildTile, 1, 0);
     if (CGameLogic::IsTileValid(cbWildTile)) m_GameLogic.SetWildIndex(CGameLogic::TileToIndex(cbWildTile));
@@ -534,9 +537,10 @@ bool CGameClientDlg::OnScenePlay(const tagScenePlay& Scene) {
         m_pTable->EnableButton(IDC_TILE_TRUSTEE, !m_cbListened);
         m_pTable->SetTrusteeImage(false);
         if (m_cbListened) {
+            bool bAutoWin = m_dwAutoWin > 0, bSelfDraw = m_dwAutoWin == 2;
             m_pTable->CheckButton(CHECK_AUTO_WIN).Show(true);
-            SetCheckButton(CHECK_AUTO_WIN, m_dwAutoWin > 0);
-            SetCheckButton(CHECK_SELF_DRAW, m_dwAutoWin == 2);
+            SetCheckButton(CHECK_AUTO_WIN, bAutoWin);
+            SetCheckButton(CHECK_SELF_DRAW, bSelfDraw);
         }
         if (Scene.cbActionMask != 0) ShowOfferFromScene(Scene);
     }

@@ -71,14 +71,9 @@ void CGameClientDlg::FastForward() {
     m_pTable->FinishMove();
     for (int nGuard = 0; nGuard < 1000 && PumpQueue(); nGuard++) {
         CActionItem* pHead = m_ActionQueue[0];
-        if (pHead->m_dwKind == ACTION_FLOWER && GetMeChairID() == m_wFlowerUser && !IsLookonMode()) {
-            int nBefore = m_ActionQueue.GetCount();
+        if (pHead->m_dwKind == ACTION_FLOWER && GetMeChairID() == m_wFlowerUser && !IsLookonMode() &&
+            !m_pTable->IsMoving()) {
             ReplaceFlower();
-            // No flower in the hand: the item is done with nothing laid out.
-            if (m_ActionQueue.GetCount() == nBefore && m_ActionQueue[0] == pHead && !m_pTable->IsMoving()) {
-                m_wFlowerUser = INVALID_CHAIR;
-                PopHead();
-            }
         } else if (pHead->m_dwKind == ACTION_DICE) {
             m_pTable->StopDice();
             PopHead();
@@ -219,11 +214,14 @@ bool CGameClientDlg::BeginDiscard(CActionDiscard* pItem) {
                 break;
             }
         m_pTable->EnableButton(IDC_TILE_TRUSTEE, false);
+        // Both boxes' states are taken before the first one's change resets
+        // the option to 1 (a kept "own draw only" would be lost).
+        bool bAutoWin = m_dwAutoWin > 0, bSelfDraw = m_dwAutoWin == 2;
         m_pTable->CheckButton(CHECK_AUTO_WIN).Show(true);
-        SetCheckButton(CHECK_AUTO_WIN, m_dwAutoWin > 0);
+        SetCheckButton(CHECK_AUTO_WIN, bAutoWin);
         if (m_dwAutoWin > 0) {
             m_pTable->CheckButton(CHECK_SELF_DRAW).Show(true);
-            SetCheckButton(CHECK_SELF_DRAW, m_dwAutoWin == 2);
+            SetCheckButton(CHECK_SELF_DRAW, bSelfDraw);
         }
         m_pTable->SetListenMark(2, true);
     }
@@ -556,6 +554,7 @@ bool CGameClientDlg::BeginGameEnd(CActionGameEnd* pItem) {
         WORD wView = ViewChair(i);
         CCardControl& Hand = m_pTable->HandControl(wView);
         Hand.SetShowFaces(true);
+        if (wView != 2) Hand.SetTableMode(true);
         BYTE n = End.cbCardCount[i] <= MAX_COUNT ? End.cbCardCount[i] : MAX_COUNT;
         memcpy(cbArranged[i], End.cbCardData[i], n);
         if (End.dwWinKind[i] != 0) {

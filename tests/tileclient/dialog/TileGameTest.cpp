@@ -52,7 +52,7 @@ protected:
 
     void SetUp() override {
         roompage::BeginRoomTest(m_Frame);
-        ASSERT_TRUE(m_Server.Start("{\"timeout\": 120, \"kinds\": [10], \"play\": true}", L"TileGame", "gameserver.py"));
+        ASSERT_TRUE(m_Server.Start("{\"timeout\": 45, \"kinds\": [10], \"play\": true}", L"TileGame", "gameserver.py"));
         CServerListData& List = GetLobbyServerList();
         CListServer* pListServer = zqtest::InsertLocalRoom(List, 2, m_Server.GetPort(), kServerName);
         ASSERT_NE(nullptr, pListServer);
