@@ -44,7 +44,10 @@ CGameClientView::CGameClientView()
     m_bEnableAnimate = 1;
 }
 
-CGameClientView::~CGameClientView() {}
+// The chat control's window goes before its library is freed.
+CGameClientView::~CGameClientView() {
+    if (GetSafeHwnd() != nullptr) DestroyWindow();
+}
 
 void CGameClientView::ResetState() {
     m_bFirstVoiceSet = 1;
@@ -400,6 +403,7 @@ void CGameClientView::HideOperationList() {
 }
 
 void CGameClientView::SetListenTip(const tagListenChoice* pListenChoice) {
+    LoadViewImages();
     m_ListenTip.HideTip();
     if (pListenChoice != nullptr) {
         m_ListenTip.SetListenInfo(*pListenChoice);
@@ -521,13 +525,10 @@ BOOL CGameClientView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
 
 void CGameClientView::OnLButtonDown(UINT nFlags, CPoint Point) {
     CGameFrameView::OnLButtonDown(nFlags, Point);
-    CRect rcHand;
-    if (m_HandCardControl[2].OnMouseMove(Point, rcHand)) UpdateGameView(&rcHand);
     m_HandCardControl[2].OnClick();
-    if (m_bOperationShown) {
-        const BYTE cbRow = OperationRowAt(Point);
-        if (cbRow != OPERATION_NONE && cbRow == m_cbOperationHover)
-            SendToDialog(IDM_OPERATE_CARD, m_OperationItems[cbRow].cbCode, m_OperationItems[cbRow].cbTile);
+    if (m_bOperationShown && m_cbOperationHover < m_nOperationCount) {
+        const tagOperationItem& Item = m_OperationItems[m_cbOperationHover];
+        SendToDialog(IDM_OPERATE_CARD, Item.cbCode, Item.cbTile);
     }
     CCustomCheckButton* Boxes[] = {&m_CheckAutoWin, &m_CheckSelfDraw};
     for (CCustomCheckButton* pBox : Boxes)

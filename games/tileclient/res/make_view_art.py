@@ -19,8 +19,9 @@ PNG pictures (per-pixel alpha):
   8 x 8, ACTION_BACK 74 x 92, USER_READY 56 x 28, USER_FLAG 5 x 28 x 28
   (东 南 西 北, 庄), WAIT_TIP 220 x 34, OUT_CARD_TIP 220 x 34, LISTEN_FLAG_H
   44 x 36, LISTEN_FLAG_V 36 x 44, FLAG_TRUSTEE 40 x 20, FLAG_OFFLINE 40 x 20,
-  CONTROL_TOP/MID/BOTTOM 190 x 12 / 46 / 12, ACTION_EXPLAIN 3 x 40 x 36
-  (吃 碰 杠), CONTROL_HOVER 180 x 46, HUANG_ZHUANG 10 x 240 x 100,
+  CONTROL_TOP/MID/BOTTOM 230 x 12 / 46 / 68 (the win, listen and pass
+  buttons stand on the bottom piece), ACTION_EXPLAIN 3 x 40 x 36 (吃 碰 杠),
+  CONTROL_HOVER 220 x 46, HUANG_ZHUANG 10 x 240 x 100,
   ACTION_OPERATE 10 x 7 frames of 120 x 80 (rows: 吃 碰 杠 听 胡 自摸 补花),
   MAGIC_HINT_BACK 164 x 100.
 CURSOR_147.cur: the option rows' hand cursor.
@@ -226,7 +227,7 @@ def user_flag():
     return img
 
 
-LIST_W = 190
+LIST_W = 230
 
 
 def control_piece(h, top_edge, bottom_edge):
@@ -244,8 +245,9 @@ def control_piece(h, top_edge, bottom_edge):
         img.paste(p.crop((0, 0, LIST_W, h)), (0, 0))
     if bottom_edge:
         img = rgba(LIST_W, h)
-        p = panel(LIST_W, h + 10, (236, 228, 200), (226, 206, 150), GOLD_DARK, 6, 240)
+        p = panel(LIST_W, h + 10, (236, 228, 200), (214, 190, 130), GOLD_DARK, 6, 240)
         img.paste(p.crop((0, 10, LIST_W, h + 10)), (0, 0))
+        ImageDraw.Draw(img).line((8, 2, LIST_W - 9, 2), fill=(200, 170, 100, 255))
     return img
 
 
@@ -266,9 +268,9 @@ def action_explain():
 
 
 def control_hover():
-    img = rgba(180, 46)
+    img = rgba(LIST_W - 10, 46)
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle((0, 5, 179, 45), radius=6, fill=(255, 210, 60, 70), outline=(230, 140, 0, 255), width=2)
+    d.rounded_rectangle((0, 5, LIST_W - 11, 45), radius=6, fill=(255, 210, 60, 70), outline=(230, 140, 0, 255), width=2)
     return img
 
 
@@ -363,7 +365,7 @@ def main():
     png("FLAG_OFFLINE", small_flag("掉线", (170, 170, 170), (110, 110, 110)))
     png("CONTROL_TOP", control_piece(12, True, False))
     png("CONTROL_MID", control_mid())
-    png("CONTROL_BOTTOM", control_piece(12, False, True))
+    png("CONTROL_BOTTOM", control_piece(68, False, True))
     png("ACTION_EXPLAIN", action_explain())
     png("CONTROL_HOVER", control_hover())
     png("HUANG_ZHUANG", huang_zhuang())
