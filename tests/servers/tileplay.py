@@ -8,8 +8,8 @@ of the game's messages (main 100):
 
     he is the banker with fourteen tiles: 1-2-3 and 4-5-6 of characters,
     1-2-3 of bamboos and of dots, the 7 of dots and the north wind, with the
-    red dragon as the wildcard; his discard (100/1) is echoed (100/101),
-    then each robot draws (100/102) and discards (100/101): the white
+    white dragon as the wildcard; his discard (100/1) is echoed (100/101),
+    then each robot draws (100/102) and discards (100/101): the red
     dragon, the green dragon, and last the 7 of dots, which is offered to
     him (100/104, win); a win (100/3 code 0x40) ends the game with his
     scores (100/106); a pass (100/3 code 0) or a discard that does not wait
