@@ -22,7 +22,9 @@ bool CGameClientDlg::KeepsWaiting(BYTE cbTile) {
 }
 
 bool CGameClientDlg::OwnDiscard(BYTE cbTile) {
-    if (IsLookonMode() || GetGameStatus() != GS_PLAYING || m_wCurrentUser != GetMeChairID()) return false;
+    if (IsLookonMode() || GetGameStatus() != GS_PLAYING || GetMeChairID() >= GAME_PLAYER ||
+        m_wCurrentUser != GetMeChairID())
+        return false;
     if (m_GameLogic.IsWildTile(cbTile)) {
         InsertSystemString(L"禁止出财神牌！");
         return false;
@@ -43,12 +45,7 @@ bool CGameClientDlg::OwnDiscard(BYTE cbTile) {
     }
     tagOutCardRequest Out = {cbTile};
     SendData(SUB_C_OUT_CARD, &Out, sizeof(Out));
-    CActionDiscard* pItem = static_cast<CActionDiscard*>(ActiveItem(ACTION_DISCARD));
-    if (pItem != nullptr) {
-        pItem->m_wChairID = GetMeChairID();
-        pItem->m_cbTile = cbTile;
-        AddItem(pItem);
-    }
+    QueueDiscard(GetMeChairID(), cbTile);
     return true;
 }
 
@@ -320,12 +317,7 @@ void CGameClientDlg::OnTimer(UINT_PTR nIDEvent) {
         KillTimer(IDI_LISTEN_DISCARD);
         tagOutCardRequest Out = {m_cbPendingDiscard};
         SendData(SUB_C_OUT_CARD, &Out, sizeof(Out));
-        CActionDiscard* pItem = static_cast<CActionDiscard*>(ActiveItem(ACTION_DISCARD));
-        if (pItem != nullptr) {
-            pItem->m_wChairID = GetMeChairID();
-            pItem->m_cbTile = m_cbPendingDiscard;
-            AddItem(pItem);
-        }
+        QueueDiscard(GetMeChairID(), m_cbPendingDiscard);
         return;
     }
     case IDI_REPLACE_FLOWER:

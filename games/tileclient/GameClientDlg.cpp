@@ -196,18 +196,36 @@ void CGameClientDlg::OnLookonChanged(bool, const void*, WORD) {
     m_pTable->Repaint(nullptr);
 }
 
+UINT CGameClientDlg::PresentButton(WORD wViewChair) {
+    switch (wViewChair) {
+    case 0: return IDC_TILE_PRESENT_0;
+    case 1: return IDC_TILE_PRESENT_0 + 1;
+    case 3: return IDC_TILE_PRESENT_0 + 2;
+    }
+    return 0;
+}
+
+void CGameClientDlg::ShowPresentButtons(bool bEnable) {
+    for (WORD i = 0; i < GAME_PLAYER; i++) {
+        UINT uButton = PresentButton(ViewChair(i));
+        if (i == GetMeChairID() || GetUserData(i) == nullptr || uButton == 0) continue;
+        m_pTable->ShowButton(uButton, true);
+        m_pTable->EnableButton(uButton, bEnable);
+    }
+}
+
 void CGameClientDlg::OnEventUserEnter(tagUserData*, WORD wChairID, bool bLookonUser) {
     if (bLookonUser || wChairID >= GAME_PLAYER || wChairID == GetMeChairID()) return;
-    WORD wView = ViewChair(wChairID);
-    if (wView == 0 || wView == 1 || wView == 3) m_pTable->ShowButton(IDC_TILE_PRESENT_0 + (wView == 3 ? 2 : wView), true);
+    UINT uButton = PresentButton(ViewChair(wChairID));
+    if (uButton != 0) m_pTable->ShowButton(uButton, true);
 }
 
 void CGameClientDlg::OnEventUserLeave(tagUserData*, WORD wChairID, bool bLookonUser) {
     if (bLookonUser || wChairID >= GAME_PLAYER) return;
     m_pTable->SetPlayerLeft(true);
     if (wChairID == GetMeChairID()) return;
-    WORD wView = ViewChair(wChairID);
-    if (wView == 0 || wView == 1 || wView == 3) m_pTable->ShowButton(IDC_TILE_PRESENT_0 + (wView == 3 ? 2 : wView), false);
+    UINT uButton = PresentButton(ViewChair(wChairID));
+    if (uButton != 0) m_pTable->ShowButton(uButton, false);
 }
 
 bool CGameClientDlg::OnGameMessage(WORD wSubCmdID, const void* pData, WORD wDataSize) {
@@ -322,24 +340,14 @@ bool CGameClientDlg::OnSubGameStart(const tagGameStart& Body) {
         pWild->m_cbLastDeal = 1;
         m_ActionQueue.Add(pWild);
     }
-    if (!bLookon && wMe == Body.wFlowerUser) {
-        CActionFlower* pFlower = static_cast<CActionFlower*>(ActiveItem(ACTION_FLOWER));
-        if (pFlower != nullptr) {
-            pFlower->m_wChairID = wMe;
-            m_ActionQueue.Add(pFlower);
-        }
-    }
+    if (!bLookon && wMe == Body.wFlowerUser) QueueOwnFlower(false);
     PumpQueue();
     return true;
 }
 
 bool CGameClientDlg::OnSubOutCard(const tagOutCard& Body) {
     if (Body.wOutCardUser == GetMeChairID() && !IsLookonMode()) return true;
-    CActionDiscard* pItem = static_cast<CActionDiscard*>(ActiveItem(ACTION_DISCARD));
-    if (pItem == nullptr) return true;
-    pItem->m_wChairID = Body.wOutCardUser;
-    pItem->m_cbTile = Body.cbOutCardData;
-    AddItem(pItem);
+    QueueDiscard(Body.wOutCardUser, Body.cbOutCardData);
     return true;
 }
 
@@ -352,13 +360,7 @@ bool CGameClientDlg::OnSubSendCard(const tagSendCard& Body) {
     pItem->m_wDrawUser = Body.wSendCardUser;
     pItem->m_cbReplace = Body.cbReplace;
     AddItem(pItem);
-    if (!IsLookonMode() && GetMeChairID() == Body.wFlowerUser) {
-        CActionFlower* pFlower = static_cast<CActionFlower*>(ActiveItem(ACTION_FLOWER));
-        if (pFlower != nullptr) {
-            pFlower->m_wChairID = GetMeChairID();
-            AddItem(pFlower);
-        }
-    }
+    if (!IsLookonMode() && GetMeChairID() == Body.wFlowerUser) QueueOwnFlower(true);
     return true;
 }
 
@@ -427,16 +429,8 @@ bool CGameClientDlg::OnSubPhrase(const tagPhraseNotify& Body) {
 void CGameClientDlg::ShowOfferFromScene(const tagScenePlay& Scene) {
     m_cbActionMask = Scene.cbActionMask;
     m_cbActionTile = Scene.cbActionCard;
-    memset(&m_KongChoice, 0, sizeof(m_KongChoice));
     WORD wMe = GetMeChairID();
-    if (m_cbActionMask & ACT_KONG) {
-        if (m_wCurrentUser == INVALID_CHAIR && m_cbActionTile != 0) {
-            m_KongChoice.Count = 1;
-            m_KongChoice.Tiles[0] = m_cbActionTile;
-        }
-        if (m_wCurrentUser == wMe || m_cbActionTile == 0)
-            m_GameLogic.FindKongs(m_cbHandCounts, m_Melds[wMe], m_cbMeldCount[wMe], m_KongChoice);
-    }
+    FillKongChoice();
     if (!m_cbListened && m_wCurrentUser == wMe)
         m_cbActionMask |= m_GameLogic.TestListen(m_cbHandCounts, m_Melds[wMe], m_cbMeldCount[wMe]);
     m_pTable->ShowOperateList(m_cbActionTile, m_cbActionMask, m_KongChoice);
@@ -456,13 +450,7 @@ bool CGameClientDlg::OnSceneFree(const tagSceneFree& Scene) {
         SetClockMark(GetMeChairID());
         SetGameTimer(GetMeChairID(), IDI_START_GAME, TIME_START_GAME);
     }
-    for (WORD i = 0; i < GAME_PLAYER; i++) {
-        if (i == GetMeChairID() || GetUserData(i) == nullptr) continue;
-        OnEventUserEnter(GetUserData(i) ? const_cast<tagUserData*>(GetUserData(i)) : nullptr, i, false);
-        WORD wView = ViewChair(i);
-        if (wView == 0 || wView == 1 || wView == 3)
-            m_pTable->EnableButton(IDC_TILE_PRESENT_0 + (wView == 3 ? 2 : wView), !bLookon);
-    }
+    ShowPresentButtons(!bLookon);
     m_pTable->EnableButton(IDC_TILE_PHRASE, !bLookon);
     m_pTable->Repaint(nullptr);
     return true;
@@ -523,14 +511,7 @@ bool CGameClientDlg::OnScenePlay(const tagScenePlay& Scene) {
     if (m_wLastDiscardUser < GAME_PLAYER) m_pTable->SetLastDiscard(ViewChair(m_wLastDiscardUser), m_cbLastDiscardTile);
     m_pTable->SetRoundWind(Scene.cbRoundWind);
     m_pTable->SetBankerUser(ViewChair(m_wBankerUser));
-    for (WORD i = 0; i < GAME_PLAYER; i++) {
-        if (i == wMe || GetUserData(i) == nullptr) continue;
-        WORD wView = ViewChair(i);
-        if (wView == 0 || wView == 1 || wView == 3) {
-            m_pTable->ShowButton(IDC_TILE_PRESENT_0 + (wView == 3 ? 2 : wView), true);
-            m_pTable->EnableButton(IDC_TILE_PRESENT_0 + (wView == 3 ? 2 : wView), !bLookon);
-        }
-    }
+    ShowPresentButtons(!bLookon);
     m_pTable->EnableButton(IDC_TILE_PHRASE, !bLookon);
     if (!bLookon) {
         Own.SetResponsive(true);
@@ -545,13 +526,7 @@ bool CGameClientDlg::OnScenePlay(const tagScenePlay& Scene) {
         if (Scene.cbActionMask != 0) ShowOfferFromScene(Scene);
     }
     if (m_wCurrentUser != INVALID_CHAIR) StartTurnClock(m_wCurrentUser);
-    if (!bLookon && wMe == m_wFlowerUser) {
-        CActionFlower* pFlower = static_cast<CActionFlower*>(ActiveItem(ACTION_FLOWER));
-        if (pFlower != nullptr) {
-            pFlower->m_wChairID = wMe;
-            m_ActionQueue.Add(pFlower);
-        }
-    }
+    if (!bLookon && wMe == m_wFlowerUser) QueueOwnFlower(false);
     m_pTable->Repaint(nullptr);
     PumpQueue();
     return true;

@@ -147,6 +147,14 @@ protected:
     BYTE RemainCount(BYTE cbTile);
     bool KeepsWaiting(BYTE cbTile);
     void ShowOfferFromScene(const tagScenePlay& Scene);
+    // The kong choice of an offer: the offered tile when nobody is current,
+    // the hand's kongs on the own turn or without a tile.
+    void FillKongChoice();
+    void QueueDiscard(WORD wChairID, BYTE cbTile);
+    void QueueOwnFlower(bool bPump);
+    // The present buttons of the seated players beside the own chair.
+    void ShowPresentButtons(bool bEnable);
+    static UINT PresentButton(WORD wViewChair);
 
     // The player's actions and the turn clock.
     LRESULT OnStart(WPARAM wParam, LPARAM lParam);

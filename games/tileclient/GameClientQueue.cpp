@@ -53,6 +53,36 @@ bool CGameClientDlg::PumpQueue() {
     return false;
 }
 
+void CGameClientDlg::QueueDiscard(WORD wChairID, BYTE cbTile) {
+    CActionDiscard* pItem = static_cast<CActionDiscard*>(ActiveItem(ACTION_DISCARD));
+    if (pItem == nullptr) return;
+    pItem->m_wChairID = wChairID;
+    pItem->m_cbTile = cbTile;
+    AddItem(pItem);
+}
+
+void CGameClientDlg::QueueOwnFlower(bool bPump) {
+    CActionFlower* pFlower = static_cast<CActionFlower*>(ActiveItem(ACTION_FLOWER));
+    if (pFlower == nullptr) return;
+    pFlower->m_wChairID = GetMeChairID();
+    if (bPump)
+        AddItem(pFlower);
+    else
+        m_ActionQueue.Add(pFlower);
+}
+
+void CGameClientDlg::FillKongChoice() {
+    memset(&m_KongChoice, 0, sizeof(m_KongChoice));
+    WORD wMe = GetMeChairID();
+    if (!(m_cbActionMask & ACT_KONG) || wMe >= GAME_PLAYER) return;
+    if (m_wCurrentUser == INVALID_CHAIR && m_cbActionTile != 0) {
+        m_KongChoice.Count = 1;
+        m_KongChoice.Tiles[0] = m_cbActionTile;
+    }
+    if (m_wCurrentUser == wMe || m_cbActionTile == 0)
+        m_GameLogic.FindKongs(m_cbHandCounts, m_Melds[wMe], m_cbMeldCount[wMe], m_KongChoice);
+}
+
 void CGameClientDlg::PopHead() {
     if (m_ActionQueue.GetCount() == 0) return;
     CActionItem* pHead = m_ActionQueue[0];
@@ -182,7 +212,7 @@ void CGameClientDlg::FinishDeal(CActionDeal* pItem) {
             m_pTable->WallControl(ViewChair(i)).SetTakenCounts(m_cbTakenCount[i][0], m_cbTakenCount[i][1]);
         RefreshLocalHand(0);
         m_pTable->HandControl(2).SetResponsive(!bLookon);
-        if (m_wCurrentUser == wMe && !bLookon) {
+        if (m_wCurrentUser == wMe && wMe < GAME_PLAYER && !bLookon) {
             m_pTable->SetTips(true, false);
             m_cbActionMask |= m_GameLogic.TestListen(m_cbHandCounts, m_Melds[wMe], m_cbMeldCount[wMe]);
             if (m_cbActionMask != 0) {
@@ -328,7 +358,7 @@ void CGameClientDlg::FinishDraw(CActionDraw* pItem) {
         WORD wDrawUser = pItem->m_wDrawUser < GAME_PLAYER ? pItem->m_wDrawUser : 0;
         Hand.AppendTile(Hand.GetHandCount() + 1 + 3 * m_cbMeldCount[wDrawUser] == MAX_COUNT);
     }
-    if (m_wCurrentUser == wMe && !bLookon) {
+    if (m_wCurrentUser == wMe && wMe < GAME_PLAYER && !bLookon) {
         ActiveGameFrame();
         m_cbActionMask = pItem->m_cbActionMask;
         m_cbActionTile = pItem->m_cbTile;
@@ -351,18 +381,10 @@ void CGameClientDlg::FinishDraw(CActionDraw* pItem) {
 bool CGameClientDlg::BeginClaimOffer(CActionClaimOffer* pItem) {
     WORD wMe = GetMeChairID();
     BYTE cbMask = pItem->m_cbActionMask;
-    if (!IsLookonMode() && cbMask != 0) {
+    if (!IsLookonMode() && cbMask != 0 && wMe < GAME_PLAYER) {
         m_cbActionMask = cbMask;
         m_cbActionTile = pItem->m_cbActionTile;
-        memset(&m_KongChoice, 0, sizeof(m_KongChoice));
-        if (cbMask & ACT_KONG) {
-            if (m_wCurrentUser == INVALID_CHAIR && m_cbActionTile != 0) {
-                m_KongChoice.Count = 1;
-                m_KongChoice.Tiles[0] = m_cbActionTile;
-            }
-            if (m_wCurrentUser == wMe || m_cbActionTile == 0)
-                m_GameLogic.FindKongs(m_cbHandCounts, m_Melds[wMe], m_cbMeldCount[wMe], m_KongChoice);
-        }
+        FillKongChoice();
         SetClockMark(wMe);
         ActiveGameFrame();
         m_pTable->ShowOperateList(m_cbActionTile, m_cbActionMask, m_KongChoice);

@@ -6,6 +6,7 @@
 #include <winsock2.h>
 #include <windows.h>
 #include "framework/framework.h"
+#include "GameFrameView.h"
 #include "games/tileclient/CardControl.h"
 #include "games/tileclient/CustomCheckButton.h"
 #include "games/tileclient/FanMask.h"
@@ -94,3 +95,7 @@ public:
     // Repaints the rectangle, or the whole view.
     virtual void Repaint(const CRect* pRect) = 0;
 };
+
+// The game view as the table (ClientTableView.cpp, in the program): the new
+// table, and its view through ppView; null when memory runs out.
+ITableView* CreateClientTableView(CGameFrameView** ppView);
