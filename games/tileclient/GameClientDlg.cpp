@@ -499,8 +499,8 @@ bool CGameClientDlg::OnScenePlay(const tagScenePlay& Scene) {
             Hand.SetHandCount(nCount < 0 ? 0 : nCount, i == m_wCurrentUser);
         }
         m_pTable->DiscardControl(wView).SetDiscards(m_cbDiscards[i], m_cbDiscardCount[i]);
-        m_pTable->WallControl(i).ResetWall();
-        m_pTable->WallControl(i).SetTakenCounts(m_cbTakenCount[i][0], m_cbTakenCount[i][1]);
+        m_pTable->WallControl(wView).ResetWall();
+        m_pTable->WallControl(wView).SetTakenCounts(m_cbTakenCount[i][0], m_cbTakenCount[i][1]);
         m_pTable->SetListenMark(wView, Scene.cbListenFlag[i] != 0);
     }
     if (m_wCurrentUser == wMe && m_wFlowerUser == INVALID_CHAIR && Scene.cbSendCardData != 0 &&

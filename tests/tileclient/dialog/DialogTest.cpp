@@ -109,7 +109,9 @@ TEST_F(TileDialog, GameStartDealsFromTheDiceToTheOwnTurn) {
     EXPECT_EQ(0x36, m_pTable->m_Indicator.GetHandTile(0)) << "the tile before the wildcard";
     EXPECT_EQ(kWild, m_pTable->m_Wild.GetHandTile(0));
     EXPECT_EQ(13, m_pTable->m_Hands[1].GetHandCount());
-    EXPECT_TRUE(m_pTable->m_Hands[1].HasCurrent() || m_pTable->m_Hands[1].GetHandCount() == 13);
+    // The walls take the start's counts once the deal is over (chair 1 at view chair 2).
+    EXPECT_EQ(20, m_pTable->m_Walls[2].GetTakenFromStart());
+    EXPECT_EQ(34, m_pTable->m_Walls[3].GetTakenFromStart());
     EXPECT_EQ(0, m_pDlg->GetQueueCount());
     EXPECT_EQ(19, m_pDlg->GetFreeCount()) << "every item back in the free list";
 
@@ -347,6 +349,110 @@ TEST_F(TileDialog, ClaimOfferAndAPungResult) {
     ASSERT_TRUE(m_pDlg->Message(SUB_S_OPERATE_RESULT, tagOperateResult{1, 0, ACT_PUNG, 0x22, {0, 0}}));
     EXPECT_EQ(1, m_pDlg->GetQueueCount());
     EXPECT_EQ(1, Hand.GetMeldCount());
+}
+
+// ---- The playing scene and kongs
+
+// A playing scene for chair 1: his hand (the drawn tile among it), his melds
+// and who is current; chair 0 discarded the red and the green dragon, chair
+// 2 the 1 of bamboos, chair 3 has declared a waiting hand.
+tagScenePlay PlayScene(const BYTE* pHand, BYTE cbCount, BYTE cbDrawn, WORD wCurrent, const tagMeld* pMelds, BYTE cbMelds) {
+    tagScenePlay Scene = {};
+    Scene.cbWildTile = kWild;
+    Scene.cbRoundWind = 2;
+    Scene.wFlowerUser = INVALID_CHAIR;
+    Scene.dwCellScore = 5;
+    Scene.wBankerUser = 0;
+    Scene.wCurrentUser = wCurrent;
+    Scene.cbListenFlag[3] = 1;
+    Scene.cbLeftCount = 50;
+    Scene.wOutCardUser = INVALID_CHAIR;
+    Scene.cbDiscardCount[0] = 2;
+    Scene.cbDiscardCard[0][0] = 0x35;
+    Scene.cbDiscardCard[0][1] = 0x36;
+    Scene.cbDiscardCount[2] = 1;
+    Scene.cbDiscardCard[2][0] = 0x11;
+    Scene.cbCardCount = cbCount;
+    memcpy(Scene.cbCardData, pHand, cbCount);
+    Scene.cbSendCardData = cbDrawn;
+    Scene.cbMeldCount[1] = cbMelds;
+    for (BYTE i = 0; i < cbMelds; i++) Scene.Melds[1][i] = pMelds[i];
+    Scene.wDrawWallUser = 0;
+    Scene.wReplaceWallUser = 0;
+    Scene.cbTakenCount[0][0] = 30;
+    Scene.cbTakenCount[1][1] = 12;
+    return Scene;
+}
+
+tagMeld Pung(BYTE cbTile, WORD wProvider) {
+    tagMeld Meld = {ACT_PUNG, cbTile, 1, wProvider, {cbTile, cbTile, cbTile, 0}};
+    return Meld;
+}
+
+TEST_F(TileDialog, PlayingSceneRestoresTheTable) {
+    // Eleven tiles (the 3 of dots just drawn) and a pung of east winds from chair 0.
+    const BYTE cbHand[11] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x11, 0x12, 0x13, 0x23, 0x21};
+    tagMeld Meld = Pung(0x31, 0);
+    tagScenePlay Scene = PlayScene(cbHand, 11, 0x23, 1, &Meld, 1);
+    m_pDlg->m_Kernel.m_cbStatus = GS_PLAYING;
+    ASSERT_TRUE(m_pDlg->Scene(GS_PLAYING, &Scene, sizeof(Scene)));
+    Lines Log = TakeLog();
+    EXPECT_EQ(L"01 02 03 04 05 06 11 12 13 21 | 23", OwnHand()) << "the drawn tile apart";
+    EXPECT_EQ(1, m_pTable->m_Hands[2].GetMeldCount());
+    EXPECT_EQ(13, m_pTable->m_Hands[1].GetHandCount()) << "chair 0 at view chair 1";
+    EXPECT_EQ(2, m_pTable->m_Discards[1].GetCount());
+    EXPECT_EQ(1, m_pTable->m_Discards[3].GetCount());
+    EXPECT_EQ(30, m_pTable->m_Walls[1].GetTakenFromEnd());
+    EXPECT_EQ(12, m_pTable->m_Walls[2].GetTakenFromStart());
+    EXPECT_EQ(0x36, m_pTable->m_Indicator.GetHandTile(0));
+    EXPECT_EQ(50, m_pDlg->GetLeftCount());
+    EXPECT_EQ((Lines{L"listen mark 1 0", L"listen mark 2 0", L"listen mark 3 0", L"listen mark 0 1"}),
+              Only(Log, {L"listen mark"}));
+    EXPECT_EQ((Lines{L"cell 5", L"wind 2", L"banker 1", L"button 109 enable 1", L"trustee image 190",
+                     L"clock mark 2", L"clock 202 chair 1 15"}),
+              Only(Log, {L"cell", L"wind", L"banker", L"button 109", L"trustee", L"clock"}));
+    EXPECT_EQ(1, m_pDlg->GetCurrentUser());
+    // His turn: a discard goes out.
+    m_pDlg->Send(WM_USER + 101, 0x23);
+    EXPECT_EQ((Lines{L"send 100/1 23"}), Only(TakeLog(), {L"send"}));
+}
+
+TEST_F(TileDialog, KongsByKind) {
+    struct Case {
+        const char* pszName;
+        BYTE cbHand[14];
+        BYTE cbCount;
+        bool bPung;       // he holds a pung of the 5 of characters
+        WORD wCurrent;
+        WORD wProvider;
+        const wchar_t* pszText;
+        BYTE cbExposed;
+    } Cases[] = {
+        {"concealed", {0x05, 0x05, 0x05, 0x05, 0x11, 0x12, 0x13, 0x21, 0x22, 0x23, 0x27, 0x27, 0x29, 0x34}, 14, false, 1, 1,
+         L"general [南家暗杠] 000000 1", 0},
+        {"claimed", {0x05, 0x05, 0x05, 0x11, 0x12, 0x13, 0x21, 0x22, 0x23, 0x27, 0x27, 0x29, 0x34}, 13, false,
+         INVALID_CHAIR, 2, L"general [南家点(西家)杠] 000000 1", 1},
+        {"added", {0x05, 0x11, 0x12, 0x13, 0x21, 0x22, 0x23, 0x27, 0x27, 0x29, 0x34}, 11, true, 1, 1,
+         L"general [南家明杠] 000000 1", 1},
+    };
+    for (const Case& c : Cases) {
+        TearDown();
+        SetUp();
+        tagMeld Meld = Pung(0x05, 0);
+        tagScenePlay Scene = PlayScene(c.cbHand, c.cbCount, 0, c.wCurrent, &Meld, c.bPung ? 1 : 0);
+        m_pDlg->m_Kernel.m_cbStatus = GS_PLAYING;
+        ASSERT_TRUE(m_pDlg->Scene(GS_PLAYING, &Scene, sizeof(Scene))) << c.pszName;
+        TakeLog();
+        ASSERT_TRUE(m_pDlg->Message(SUB_S_OPERATE_RESULT, tagOperateResult{1, c.wProvider, ACT_KONG, 0x05, {0, 0}}));
+        Lines Log = TakeLog();
+        EXPECT_EQ((Lines{c.pszText}), Only(Log, {L"general"})) << c.pszName;
+        EXPECT_EQ(0, m_pDlg->GetHandCounts()[CGameLogic::TileToIndex(0x05)]) << c.pszName;
+        EXPECT_EQ(INVALID_CHAIR, m_pDlg->GetCurrentUser()) << c.pszName << ": a replacement draw follows";
+        CCardControl& Hand = m_pTable->m_Hands[2];
+        ASSERT_EQ(1, Hand.GetMeldCount()) << c.pszName;
+        EXPECT_EQ(0x05, Hand.GetMeldTile(0, 3)) << c.pszName;
+        EXPECT_EQ(0, m_pDlg->GetQueueCount()) << c.pszName;
+    }
 }
 
 // ---- The turn clock
