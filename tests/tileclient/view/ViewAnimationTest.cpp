@@ -257,3 +257,40 @@ TEST_F(ViewTest, ListenTipRepaintsItsBand) {
     EXPECT_FALSE(m_View.m_ListenTip.IsVisible());
     EXPECT_EQ(CRect(0, VIEW_CY - 245, VIEW_CX, VIEW_CY - 145), m_View.TakeDirty());
 }
+
+// Four tiles without faces travel as two double backs side by side (top and
+// bottom chairs) or 22 pixels apart (left and right); one tile as one back.
+TEST_F(ViewTest, FourTileMoveDrawsTwoBacks) {
+    CCardResource& R = g_CardResource;
+    const int dw = R.m_ImageDoubleH.GetWidth(), sh = R.m_ImageSingleH.GetHeight();
+    ASSERT_GT(dw, 0);
+    const CPoint At(300, 250);
+    zqtest::Capture Table = Paint();
+    auto Changed = [&](const zqtest::Capture& Shot, int x, int y) { return Shot.At(x, y) != Table.At(x, y); };
+    struct Case {
+        WORD wChair;
+        BYTE cbCount;
+        CPoint Second;  // a point of the second back, from the start
+        bool bSecond;
+    };
+    const Case Cases[] = {
+        {0, 4, CPoint(dw + dw / 2, sh / 2), true},
+        {2, 1, CPoint(dw + dw / 2, sh / 2), false},
+        {1, 4, CPoint(R.m_ImageDoubleV.GetWidth() / 2, 22 + R.m_ImageDoubleV.GetHeight() - 4), true},
+    };
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(testing::Message() << "chair " << c.wChair << " count " << (int)c.cbCount);
+        tagMoveAnimation Move = {};
+        Move.ptStart = At;
+        Move.ptEnd = At;
+        Move.wViewChair = c.wChair;
+        Move.cbCount = c.cbCount;
+        m_View.StartMoveAnimation(Move);
+        HoldTimers();
+        zqtest::Capture Shot = Paint();
+        EXPECT_TRUE(Changed(Shot, At.x + 6, At.y + sh / 2));
+        EXPECT_EQ(c.bSecond, Changed(Shot, At.x + c.Second.x, At.y + c.Second.y));
+        m_View.FinishMoveAnimation();
+    }
+    EXPECT_EQ(Lines(3, L"WM_USER+103 0 0"), TakeLog());
+}

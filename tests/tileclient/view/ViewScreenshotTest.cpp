@@ -79,7 +79,9 @@ TEST_F(ViewShot, GameInProgress) {
     m_View.m_CheckAutoWin.Show(true);
     m_View.m_CheckAutoWin.SetCheck(true);
     m_View.m_CheckSelfDraw.Show(true);
-    zqtest::Capture Shot = Paint();
+    Paint();
+    zqtest::Pump(300);  // the chat control's children paint after the view
+    zqtest::Capture Shot(m_View.GetSafeHwnd());
     EXPECT_FALSE(zqtest::SaveClientShot(m_View.GetSafeHwnd(), L"tileclient_view_playing").empty());
     // No colour key shows anywhere, and nothing was refused.
     EXPECT_EQ(0, zqtest::CountColour(Shot, RGB(255, 0, 255)));
