@@ -344,7 +344,7 @@ bool CGameClientDlg::OnTimerMessage(WORD wChairID, UINT nElapse, UINT nTimerID) 
     WORD wMe = GetMeChairID();
     if (nTimerID == IDI_START_GAME) {
         if (bLookon || (nElapse > 0 && !m_cbTrustee)) {
-            if (nElapse <= 5 && !bLookon) PlayWaveSound(L"GAME_WARN");
+            if (nElapse <= 5) PlayWaveSound(L"GAME_WARN");
             return true;
         }
         if (m_cbTrustee)

@@ -11,7 +11,8 @@ static const wchar_t kOptionSection[] = L"GameOption";
 static const wchar_t kBackgroundMusic[] = L"TileWild\\sound\\BACKGROUND.mp3";
 
 bool CGameClientDlg::InitGameFrame() {
-    HICON hIcon = AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(128) : nullptr;
+    // The program's own icon (TableCore's resources are searched first while the frame is made).
+    HICON hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(128));
     if (hIcon != nullptr) {
         SendMessage(WM_SETICON, ICON_BIG, (LPARAM)hIcon);
         SendMessage(WM_SETICON, ICON_SMALL, (LPARAM)hIcon);

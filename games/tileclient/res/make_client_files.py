@@ -39,6 +39,9 @@ import wave
 from PIL import Image, ImageDraw
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "components", "hallres", "res"))
+import make_hallres_art as hallres  # noqa: E402  the lobby's icon writer (32-bit images with a mask)
 
 NUMBERS = "一二三四五六七八九"
 HONOURS = ["东风", "南风", "西风", "北风", "红中", "发财", "白板"]
@@ -123,7 +126,6 @@ def voice_jobs(sound, work):
 
 
 def draw_icon(path):
-    sizes = [(48, 48), (32, 32), (16, 16)]
     big = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
     d = ImageDraw.Draw(big)
     d.rounded_rectangle((4, 4, 91, 91), radius=18, fill=(22, 86, 168, 255), outline=(10, 46, 104, 255), width=3)
@@ -132,7 +134,8 @@ def draw_icon(path):
     d.rectangle((45, 22, 50, 74), fill=(200, 30, 30, 255))
     d.rectangle((32, 40, 63, 58), outline=(200, 30, 30, 255), width=5)
     d.ellipse((60, 62, 82, 84), fill=(232, 186, 60, 255), outline=(150, 100, 10, 255), width=2)
-    big.save(path, sizes=sizes)
+    images = [big.resize((n, n), Image.LANCZOS) for n in (48, 32, 16)]
+    hallres.write_icon(path, images)
 
 
 def background_music(path, work):

@@ -733,6 +733,13 @@ TEST_F(TileDialog, SoundFilesByVoiceSetAndSpeaker) {
 
 // ---- Options
 
+TEST_F(TileDialog, TheProgramsIconIsTheWindowsIcon) {
+    HICON hBig = (HICON)m_pDlg->SendMessage(WM_GETICON, ICON_BIG, 0);
+    EXPECT_NE(nullptr, hBig);
+    EXPECT_EQ(hBig, (HICON)m_pDlg->SendMessage(WM_GETICON, ICON_SMALL, 0));
+    EXPECT_EQ(::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(128)), hBig);
+}
+
 TEST_F(TileDialog, OptionsAreReadAtTheStartAndTheAutoWinStoredAtTheEnd) {
     EXPECT_EQ(1u, m_pDlg->GetAutoWinOption()) << "1 without a profile value";
     m_pDlg->SetAutoWin(2);
