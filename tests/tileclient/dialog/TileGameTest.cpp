@@ -128,7 +128,7 @@ TEST_F(TileGame, RoomStartsTheGameAndARoundIsPlayedToTheScorePanel) {
     EXPECT_TRUE(WaitServer("main=101 sub=104", 10000)) << "the trusteeship went to the server";
     ASSERT_TRUE(WaitServer("tile discard 34 -> claim", 30000)) << m_Server.LogText();
     ASSERT_TRUE(WaitServer("tile operate 40000000 -> over", 30000)) << m_Server.LogText();
-    EXPECT_TRUE(ServerLogHas("tile game end"));
+    EXPECT_TRUE(WaitServer("tile game end", 5000));
     // The game's end gives the trusteeship back.
     EXPECT_TRUE(WaitServer("main=101 sub=104 size=1", 10000));
 
