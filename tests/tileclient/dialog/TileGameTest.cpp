@@ -83,6 +83,12 @@ protected:
         return OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, m_dwProcessID);
     }
     bool ServerLogHas(const std::string& Text) { return m_Server.LogText().find(Text) != std::string::npos; }
+    int CountServer(const std::string& Text) {
+        std::string Log = m_Server.LogText();
+        int n = 0;
+        for (size_t at = Log.find(Text); at != std::string::npos; at = Log.find(Text, at + 1)) n++;
+        return n;
+    }
     bool WaitServer(const std::string& Text, DWORD ms) {
         return zqtest::PumpUntil([&] { return ServerLogHas(Text); }, ms);
     }
@@ -129,8 +135,9 @@ TEST_F(TileGame, RoomStartsTheGameAndARoundIsPlayedToTheScorePanel) {
     ASSERT_TRUE(WaitServer("tile discard 34 -> claim", 30000)) << m_Server.LogText();
     ASSERT_TRUE(WaitServer("tile operate 40000000 -> over", 30000)) << m_Server.LogText();
     EXPECT_TRUE(WaitServer("tile game end", 5000));
-    // The game's end gives the trusteeship back.
-    EXPECT_TRUE(WaitServer("main=101 sub=104 size=1", 10000));
+    // The game's end gives the trusteeship back: a second trusteeship message.
+    EXPECT_TRUE(zqtest::PumpUntil([&] { return CountServer("main=101 sub=104 size=1") >= 2; }, 10000))
+        << m_Server.LogText();
 
     // 3 s after the end the score panel comes; as a player sees it.
     zqtest::Pump(4500);
