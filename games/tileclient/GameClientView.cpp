@@ -298,23 +298,15 @@ void CGameClientView::ResetGameView() {
 
 // Setters.
 
-void CGameClientView::SetRoundWind(BYTE cbRoundWind) {
-    if (m_cbRoundWind == cbRoundWind) return;
-    m_cbRoundWind = cbRoundWind;
+template <class T> void CGameClientView::SetAndRepaint(T& Field, T Value) {
+    if (Field == Value) return;
+    Field = Value;
     UpdateGameView(nullptr);
 }
 
-void CGameClientView::SetCellScore(LONG lCellScore) {
-    if (m_lCellScore == lCellScore) return;
-    m_lCellScore = lCellScore;
-    UpdateGameView(nullptr);
-}
-
-void CGameClientView::SetBankerUser(WORD wBankerViewChair) {
-    if (m_wBankerUser == wBankerViewChair) return;
-    m_wBankerUser = wBankerViewChair;
-    UpdateGameView(nullptr);
-}
+void CGameClientView::SetRoundWind(BYTE cbRoundWind) { SetAndRepaint(m_cbRoundWind, cbRoundWind); }
+void CGameClientView::SetCellScore(LONG lCellScore) { SetAndRepaint(m_lCellScore, lCellScore); }
+void CGameClientView::SetBankerUser(WORD wBankerViewChair) { SetAndRepaint(m_wBankerUser, wBankerViewChair); }
 
 void CGameClientView::SetOutCardTip(bool bShow) {
     m_bOutCardTip = bShow ? 1 : 0;

@@ -223,6 +223,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     LRESULT SendToDialog(UINT uMessage, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Sets a field and repaints the view only when the value changes.
+    template <class T> void SetAndRepaint(T& Field, T Value);
     void LoadViewImages();
     void CreateButtons();
     void ResetState();

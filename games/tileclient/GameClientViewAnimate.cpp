@@ -13,6 +13,14 @@ const int DICE_HALF_X = 210, DICE_HALF_Y = 178;
 const int DICE_FRAMES = 21;
 const int DICE_FIRST_TUMBLE = 6, DICE_LAST_TUMBLE = 20;
 const int HINT_LAST_FRAME = 9;
+
+// A die that passed a wall of its box turns back from it.
+void Bounce(int& nPos, int& nDirection, int nLow, int nHigh) {
+    if (nPos > nHigh) nPos = nHigh;
+    else if (nPos < nLow) nPos = nLow;
+    else return;
+    nDirection = -nDirection;
+}
 }  // namespace
 
 void CGameClientView::OnTimer(UINT_PTR nIDEvent) {
@@ -155,20 +163,8 @@ void CGameClientView::OnDiceMoveTimer() {
         if (Item.nSpeed > 0) {
             Item.nXPos += Item.nSpeed * Item.nXDirection;
             Item.nYPos += Item.nSpeed * Item.nYDirection;
-            if (Item.nXPos > DICE_HALF_X - Die.cx) {
-                Item.nXPos = DICE_HALF_X - Die.cx;
-                Item.nXDirection = -Item.nXDirection;
-            } else if (Item.nXPos < -DICE_HALF_X) {
-                Item.nXPos = -DICE_HALF_X;
-                Item.nXDirection = -Item.nXDirection;
-            }
-            if (Item.nYPos > DICE_HALF_Y - Die.cy) {
-                Item.nYPos = DICE_HALF_Y - Die.cy;
-                Item.nYDirection = -Item.nYDirection;
-            } else if (Item.nYPos < -DICE_HALF_Y) {
-                Item.nYPos = -DICE_HALF_Y;
-                Item.nYDirection = -Item.nYDirection;
-            }
+            Bounce(Item.nXPos, Item.nXDirection, -DICE_HALF_X, DICE_HALF_X - Die.cx);
+            Bounce(Item.nYPos, Item.nYDirection, -DICE_HALF_Y, DICE_HALF_Y - Die.cy);
         }
         if (Item.nSpeed <= 0) Item.cbRolling = 0;
     }

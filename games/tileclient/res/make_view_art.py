@@ -12,7 +12,8 @@ Bitmaps (24 bits, magenta 0xFF00FF outside a button's shape):
   BMP_260  phrase, 5 x 30 x 28
   BMP_205  dice strip A (blue pips), 21 frames of 40 x 40: 0-5 the faces
            1-6, 6-20 tumbling; BMP_257 dice strip B (red pips)
-  BMP_215  the table, 780 x 698
+  BMP_215  the table, 1024 x 768, drawn centred (the 780 x 698 view sees
+           its middle)
 PNG pictures (per-pixel alpha):
   DRAW_WIND 84 x 120 (4 rows: the round winds), USER_INFO_X 164 x 124 and
   USER_INFO_Y 280 x 70 (two halves: normal, the clock's chair), END_VIEW_FILL
@@ -42,6 +43,7 @@ import plaza_art as pa  # noqa: E402  fonts
 
 KEY = skin.KEY
 VIEW_W, VIEW_H = 780, 698
+BACK_W, BACK_H = 1024, 768
 GOLD = (250, 214, 90)
 GOLD_DARK = (150, 100, 20)
 FELT_TOP = (36, 112, 96)
@@ -140,17 +142,16 @@ def dice_strip(pip, seed):
 
 
 def table_background():
-    img = skin.vgrad(VIEW_W, VIEW_H, FELT_TOP, FELT_BOTTOM)
-    d = ImageDraw.Draw(img)
-    # A soft lighter centre and a rim band.
-    glow = Image.new("L", (VIEW_W, VIEW_H), 0)
-    ImageDraw.Draw(glow).ellipse((110, 90, VIEW_W - 110, VIEW_H - 150), fill=70)
+    # Larger than the 780 x 698 view: drawn centred, it also covers a view
+    # widened by the frame; no rim, so any centred crop looks the same.
+    img = skin.vgrad(BACK_W, BACK_H, FELT_TOP, FELT_BOTTOM)
+    ox, oy = (BACK_W - VIEW_W) // 2, (BACK_H - VIEW_H) // 2
+    glow = Image.new("L", (BACK_W, BACK_H), 0)
+    ImageDraw.Draw(glow).ellipse((ox + 110, oy + 90, ox + VIEW_W - 110, oy + VIEW_H - 150), fill=70)
     glow = glow.filter(ImageFilter.GaussianBlur(60))
-    img = Image.composite(Image.new("RGB", (VIEW_W, VIEW_H), (70, 150, 130)), img, glow)
+    img = Image.composite(Image.new("RGB", (BACK_W, BACK_H), (70, 150, 130)), img, glow)
     d = ImageDraw.Draw(img)
-    d.rectangle((0, 0, VIEW_W - 1, VIEW_H - 1), outline=skin.CAPTION_RIM, width=3)
-    d.rectangle((3, 3, VIEW_W - 4, VIEW_H - 4), outline=(90, 160, 150), width=1)
-    d.rounded_rectangle((200, 170, 580, 470), radius=30, outline=(60, 140, 120), width=2)
+    d.rounded_rectangle((ox + 200, oy + 170, ox + 580, oy + 470), radius=30, outline=(60, 140, 120), width=2)
     return img
 
 

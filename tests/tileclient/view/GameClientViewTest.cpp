@@ -498,3 +498,16 @@ TEST_F(ViewTest, BankerMarksAndRoundWindAtTheirPlaces) {
     EXPECT_NE(crNoWind, After.At(Wind.x - 30, Wind.y));
     EXPECT_TRUE(zqtest::TakeAssertLines().empty());
 }
+
+// The frame may widen the view past 780 pixels: the table still covers it.
+TEST_F(ViewTest, TableCoversAWiderView) {
+    m_Frame.MoveWindow(0, 0, 1015, VIEW_CY);
+    m_View.MoveWindow(0, 0, 1015, VIEW_CY);
+    zqtest::Capture Shot = Paint();
+    const POINT Corners[] = {{1, 1}, {1013, 1}, {1, VIEW_CY - 2}, {1013, VIEW_CY - 2}};
+    for (const POINT& p : Corners) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        const COLORREF cr = Shot.At(p.x, p.y);
+        EXPECT_GT(GetGValue(cr), GetBValue(cr));  // felt, not the frame's fill
+    }
+}
