@@ -498,6 +498,17 @@ TEST_F(TileDialog, TrusteeshipOnTheOwnTurnDiscardsTheDrawnTileOrWins) {
     EXPECT_EQ((Lines{L"send 100/3 40000000"}), Only(TakeLog(), {L"send"}));
 }
 
+TEST_F(TileDialog, TheClockNeverDiscardsTheWildcard) {
+    // He draws the wildcard.
+    Deal(Start(0, 1, kHand, 13));
+    ASSERT_TRUE(m_pDlg->Message(SUB_S_SEND_CARD, tagSendCard{kWild, 0, 1, INVALID_CHAIR, 1, 0, 0}));
+    EXPECT_EQ(kWild, m_pTable->m_Hands[2].GetCurrentTile());
+    m_pDlg->Send(WM_USER + 102);
+    TakeLog();
+    m_pDlg->Tick(1, 15, IDI_OPERATE_CARD);
+    EXPECT_EQ((Lines{L"send 100/1 27"}), Only(TakeLog(), {L"send", L"system"}));
+}
+
 TEST_F(TileDialog, AutoWinAfterAListenByOption) {
     struct Case {
         DWORD dwOption;
