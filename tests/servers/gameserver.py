@@ -427,6 +427,7 @@ GAME_PLAYS = {}
 PLAY_MODULES = []
 PLAY_MODULES.append("baccaratplay")
 PLAY_MODULES.append("bullplay")
+PLAY_MODULES.append("tileplay")
 
 
 def register_play(kind_id, factory):
