@@ -188,6 +188,8 @@ void CGameFrameDlg::SetFullScreen(bool bFullScreen, int cx, int cy, bool bRoundV
     }
     if (m_pGameFrameControl != nullptr && m_pGameFrameControl->GetSafeHwnd() != nullptr)
         m_pGameFrameControl->ShowWindow(m_bFullScreen ? SW_HIDE : SW_SHOW);
+    // Full screen leaves nothing to split: the bar would stand over the view.
+    if (m_VorSplitter.GetSafeHwnd() != nullptr) m_VorSplitter.ShowWindow(m_bFullScreen ? SW_HIDE : SW_SHOW);
     SetWindowPos(nullptr, 0, 0, m_nWindowWidth, m_nWindowHeight, SWP_NOZORDER);
     HRGN hWindowRegion = CreateRoundRectRgn(0, 0, m_nWindowWidth + 1, m_nWindowHeight + 1, 9, 9);
     SetWindowRgn(hWindowRegion, TRUE);   // the window owns the region now

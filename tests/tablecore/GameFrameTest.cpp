@@ -351,8 +351,10 @@ TEST_F(GameFrame, SizeAndParts) {
     EXPECT_EQ(CSize(1280, 800), pFrame->GetWindowSize());
     EXPECT_EQ(CSize(1270, 759), pFrame->GetViewSize());
     EXPECT_FALSE(pPanel->IsWindowVisible());
+    EXPECT_FALSE(::IsWindowVisible(pFrame->GetDlgItem(1039)->GetSafeHwnd())) << "the splitter over the view";
     pFrame->SetFullScreen(false, 0, 0, true);
     EXPECT_TRUE(pPanel->IsWindowVisible());
+    EXPECT_TRUE(::IsWindowVisible(pFrame->GetDlgItem(1039)->GetSafeHwnd()));
     EXPECT_EQ(CRect(784, nTitle, 1025 - 1, 739), ChildRect(pFrame, pPanel));
     for (int i = 0; i < 3; i++) pFrame->Sink()->OnEventUserLeave(&Users[i], (WORD)i, false, false);
 }
