@@ -3,6 +3,9 @@
 // ancestor, so transparent controls draw over their parent's background.
 // BeginPaint, EndPaint and SetScrollInfo are patched for the whole process
 // when Controls loads; windows that are not hooked pass straight through.
+// A hooked window fills its buffer only in a paint through BeginPaint and
+// EndPaint: one that merely validates leaves its hooked children nothing to
+// start from.
 #pragma once
 #include "framework/FwDefs.h"
 #include <map>

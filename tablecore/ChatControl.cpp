@@ -359,8 +359,10 @@ void CChatControl::SetBkRefresh(bool bRefresh) {
 bool CChatControl::IsCursorInside() { return m_pfnCursorInside(m_hWnd); }
 
 void CChatControl::OnPaint() {
-    // The children paint themselves.
-    ValidateRect(nullptr);
+    // Nothing of its own to draw, but the paint goes through BeginPaint and
+    // EndPaint: the paint hooker then fills the panel's buffer with the view
+    // behind it, which the children take as their background.
+    CPaintDC dc(this);
 }
 
 void CChatControl::OnTimer(UINT_PTR nIDEvent) {

@@ -2,16 +2,21 @@
 // proxy and the avatar view from the process registry and registers itself
 // there): its tabs and children, the layout, the player list and targets,
 // the send throttle on an injected clock, the menus answered through the
-// popup hook and driven by their commands, the phrase file and the fade.
+// popup hook and driven by their commands, the phrase file, the fade, and
+// the game view's table showing through the panel's open parts.
 #include "ChatControl.h"
+#include "GameFrameView.h"
 #include "GlobalOption.h"
 #include "RoomCommand.h"
+#include "TableCoreExport.h"
 #include "UserListKernel.h"
 #include "ExpressionPicker.h"
 #include "components/avatarview/IAvatarView.h"
 #include "components/courier/Expression.h"
 #include "components/courier/HintMsgBox.h"
 #include "components/courier/IMessageProxy.h"
+#include "controls/PaintHooker.h"
+#include "controls/SkinImage.h"
 #include "shop/ShopManager.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
@@ -84,6 +89,7 @@ std::vector<std::wstring> g_MenuItems;
 int g_nMenus = 0;
 
 time_t TestClock() { return g_tNow; }
+void TestApp() { static CWinApp s_App(L"ChatControlTest"); }
 bool TestCursor(HWND) { return g_bInside; }
 
 BOOL CALLBACK AnswerMenu(HMENU hMenu, UINT, int, int, HWND hOwner, LPCRECT) {
@@ -131,7 +137,7 @@ std::wstring Text(CWnd& Wnd) {
 class ChatControl : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static CWinApp s_App(L"ChatControlTest");
+        TestApp();
         CGlobalModule* pModule = CGlobalModule::GetGlobalModule();
         pModule->RegisterGlobalModule(GLOBAL_MODULE_KERNEL, &g_Kernel);
         pModule->RegisterGlobalModule(GLOBAL_MODULE_SHOP, &g_Shop);
@@ -615,4 +621,134 @@ TEST_F(ChatControl, Screenshot) {
     };
     EXPECT_GT(WhiteRows(2, Input.Height() - 2), 20);
     EXPECT_EQ(0, WhiteRows(Input.Height() - 2, Input.Height()));
+}
+
+namespace {
+
+const COLORREF TABLE_COLOUR = RGB(24, 110, 64);
+
+// A game's view whose table is one colour, with the chat control on it and
+// hooked for buffered painting as the games do it.
+class CTableView : public CGameFrameView {
+public:
+    CTableView() : CGameFrameView(true, 24) {}
+    void ResetGameView() override {}
+    void RectifyGameView(int, int) override {}
+    void DrawGameView(CDC* pDC, int nWidth, int nHeight) override {
+        pDC->FillSolidRect(0, 0, nWidth, nHeight, TABLE_COLOUR);
+    }
+};
+
+// Pixels of the capture inside rc (capture coordinates) that differ from cr,
+// and the first of them.
+int Differing(const Capture& Pixels, const CRect& rc, COLORREF cr, CPoint& ptFirst) {
+    int n = 0;
+    for (int y = rc.top; y < rc.bottom; y++)
+        for (int x = rc.left; x < rc.right; x++)
+            if (Pixels.At(x, y) != cr && n++ == 0) ptFirst = CPoint(x, y);
+    return n;
+}
+
+}  // namespace
+
+// The table shows through the parts of the panel its pictures leave open:
+// the strip of the four small buttons (between them and in their pictures'
+// transparent pixels) and the column of the chat text's scroll bar once the
+// panel has faded out; with the background frozen too.
+TEST(ChatControlOnGameView, TheTableShowsThroughTheOpenParts) {
+    TestApp();
+    for (const bool bFreeze : {false, true}) {
+        SCOPED_TRACE(bFreeze ? "frozen background" : "live background");
+        CWnd Frame;
+        LPCWSTR pszClass = AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW),
+                                               (HBRUSH)::GetStockObject(GRAY_BRUSH));
+        ASSERT_TRUE(Frame.CreateEx(0, pszClass, L"ChatControlOnGameView", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                                   320, 720, nullptr, nullptr));
+        CTableView View;
+        ASSERT_TRUE(View.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                CRect(0, 0, 300, 700), &Frame, 10));
+        auto* pChat = static_cast<IChatControl*>(CreateChatControl(IID_IChatControl, VER_IChatControl));
+        ASSERT_NE(nullptr, pChat);
+        ASSERT_TRUE(pChat->CreateControl(&View, 5, 475, 230, 211, nullptr));
+        CPaintHooker::Hook(View.GetSafeHwnd());
+        if (bFreeze) pChat->SetBkRefresh(true);
+        CChatControl* pControl = static_cast<CChatControl*>(pChat);
+        View.UpdateGameView(nullptr);
+        Pump(bFreeze ? 2600 : 600);
+        // The cursor comes in and leaves again: the tab skin and the scroll
+        // bar fade out.
+        CChatControl::SetCursorTest(TestCursor);
+        for (const bool bInside : {true, false}) {
+            g_bInside = bInside;
+            pControl->SendMessageW(WM_TIMER, IDT_CHAT_HOVER, 0);
+            for (int i = 0; i < 4; i++) pControl->SendMessageW(WM_TIMER, IDT_CHAT_FADE, 0);
+        }
+        Pump(300);
+        ASSERT_EQ(0, pControl->GetTabSkin().GetAlpha()) << "faded out";
+
+        HWND hPanel = pControl->GetSafeHwnd();
+        Capture Panel(hPanel);
+        auto ItemRect = [&](HWND hItem) {
+            CRect rc;
+            ::GetWindowRect(hItem, &rc);
+            ::MapWindowPoints(nullptr, hPanel, reinterpret_cast<POINT*>(&rc), 2);
+            return rc;
+        };
+        // The strip: the button row across the panel, left of the first
+        // button, between the buttons and right of the last.
+        const CRect rcColor = ItemRect(::GetDlgItem(hPanel, IDC_CHAT_COLOR));
+        const CRect rcBugle = ItemRect(::GetDlgItem(hPanel, IDC_CHAT_BUGLE));
+        ASSERT_FALSE(rcColor.IsRectEmpty());
+        CPoint pt;
+        const CRect Gaps[] = {
+            CRect(0, rcColor.top, rcColor.left, rcColor.bottom),
+            CRect(rcBugle.right, rcColor.top, Panel.Width(), rcColor.bottom),
+            CRect(rcColor.right, rcColor.top, ItemRect(::GetDlgItem(hPanel, IDC_CHAT_EXPRESSION)).left, rcColor.bottom),
+        };
+        for (const CRect& rc : Gaps) {
+            ASSERT_FALSE(rc.IsRectEmpty());
+            EXPECT_EQ(0, Differing(Panel, rc, TABLE_COLOUR, pt))
+                << "strip " << rc.left << "," << rc.top << ": " << ColorText(Panel.At(pt.x, pt.y)) << " at " << pt.x
+                << "," << pt.y;
+        }
+        // Inside each button: where its picture (the first of its three
+        // faces) is transparent.
+        const struct {
+            UINT nID;
+            const wchar_t* pszImage;
+        } Buttons[] = {{IDC_CHAT_COLOR, L"BT_COLOR"},
+                       {IDC_CHAT_EXPRESSION, L"BT_EXPRESS"},
+                       {IDC_CHAT_CLEAR, L"BT_CLEAR"},
+                       {IDC_CHAT_BUGLE, L"BT_BUGLE"}};
+        for (const auto& Button : Buttons) {
+            CPngImage Image;
+            ASSERT_TRUE(Image.LoadImageW(GetTableCoreInstance(), Button.pszImage)) << Button.nID;
+            const CRect rc = ItemRect(::GetDlgItem(hPanel, Button.nID));
+            ASSERT_EQ(Image.GetWidth() / 3, rc.Width());
+            int nOpen = 0, nWrong = 0;
+            for (int y = 0; y < rc.Height(); y++)
+                for (int x = 0; x < rc.Width(); x++) {
+                    const BYTE* p = static_cast<const BYTE*>(Image->GetPixelAddress(x, y));
+                    if (p[3] != 0) continue;
+                    nOpen++;
+                    if (Panel.At(rc.left + x, rc.top + y) != TABLE_COLOUR && nWrong++ == 0) pt = CPoint(x, y);
+                }
+            EXPECT_GT(nOpen, 0) << Button.nID;
+            EXPECT_EQ(0, nWrong) << Button.nID << ": " << ColorText(Panel.At(rc.left + pt.x, rc.top + pt.y)) << " at "
+                                 << pt.x << "," << pt.y;
+        }
+        // The scroll bar of the chat text, faded out with the tab skin.
+        HWND hBar = ::GetWindow(pControl->GetChatText().GetSafeHwnd(), GW_CHILD);
+        ASSERT_NE(nullptr, hBar);
+        ASSERT_TRUE(::IsWindowVisible(hBar));
+        const CRect rcBar = ItemRect(hBar);
+        ASSERT_GT(rcBar.Height(), 20);
+        EXPECT_EQ(0, Differing(Panel, rcBar, TABLE_COLOUR, pt))
+            << "scroll column: " << ColorText(Panel.At(pt.x, pt.y)) << " at " << pt.x << "," << pt.y;
+        if (!bFreeze) SaveWindowShot(Frame.GetSafeHwnd(), L"tablecore_chat_on_game_view");
+
+        pChat->Release();
+        View.DestroyWindow();
+        Frame.DestroyWindow();
+    }
 }
