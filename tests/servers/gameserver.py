@@ -21,7 +21,9 @@ the end of the configuration (3/104), the users (2/6, the own user first),
 the table states (4/100) and ROOM_LOGON_FINISH (1/102). It then keeps the
 tables and seats: sit (2/1), look on (2/2) and stand up (2/3) are answered
 with the user's new status (2/7) to every user of the room, or a refusal
-(2/15); a table whose chairs are all taken starts playing (4/101). A game
+(2/15); a table whose chairs are all taken starts playing (4/101). At a
+table of more than 9 chairs (whose client always asks for chair 0) a sit
+on a taken chair takes the first free one. A game
 message (main 100) goes back unchanged to its sender, the game's answer,
 except 100/240 {WORD sub, body}, which is answered with the frame message
 101/sub of that body (a test's way to have the server send one); the
@@ -672,6 +674,10 @@ def sit(link, room, me, data, lookon):
     if request is None:
         return False
     table, chair, password = request
+    if not lookon and room.chairs > 9 and (table, chair) in room.seats:
+        # a betting table's client always asks for chair 0: the server seats
+        # it at the first free chair
+        chair = next((c for c in range(room.chairs) if (table, c) not in room.seats), chair)
     if me["status"] == USER_PLAYING:
         refusal = PLAYING_TEXT
     elif table >= room.tables or chair >= room.chairs:

@@ -254,6 +254,25 @@ class RoomTest(unittest.TestCase):
                 self.assertEqual([refusal] if refusal and client is asker else [], failed)
         self.assertEqual([], self.server.errors())
 
+    def test_a_betting_table_seats_at_its_first_free_chair(self):
+        # the client of a 100-chair table asks for chair 0; table 1 holds 3
+        server = Server({"kinds": [20], "users": 30})
+        client = Client(server.ports[0])
+        try:
+            client.enter(PLAYER1)
+            cases = [(gs.sit_request(1, 0), (10001, 1, 3, gs.USER_SEATED)),
+                     (gs.sit_request(1, 5), (10001, 1, 5, gs.USER_SEATED)),
+                     (gs.sit_request(0, 0), (10001, 0, 12, gs.USER_SEATED))]
+            for body, status in cases:
+                client.send(2, gs.USER_SIT, body)
+                packets = client.rest(300)
+                self.assertEqual([status], statuses(packets), body)
+                self.assertEqual([], [p for p in packets if (p.main, p.sub) == (2, 15)])
+            self.assertEqual([], server.errors())
+        finally:
+            client.close()
+            server.close()
+
     def test_the_last_chair_starts_the_table_and_a_leaver_is_announced(self):
         self.a.send(2, gs.USER_SIT, gs.sit_request(1, 3))
         packets = self.b.rest(300)
