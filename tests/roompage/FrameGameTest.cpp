@@ -9,15 +9,8 @@
 // close with the forced-quit question answered no, then yes. Checked from
 // the game's log: the columns of the user list by genre, the card's user
 // and the questions with their answers.
-#include "components/courier/HintMsgBox.h"
-#include "hall/frame/GlobalUnits.h"
-#include "hall/frame/SystemOption.h"
-#include "hall/plaza/PlazaViewItem.h"
-#include "hall/room/RoomViewItem.h"
-#include "hall/room/TableFrame.h"
+#include "GameRoomRun.h"
 #include "RoomPageFixture.h"
-#include "servers/LocalRoom.h"
-#include "servers/ScriptedServer.h"
 #include "support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -36,16 +29,7 @@ const wchar_t kGameName[] = L"FrameTestGame";
 const COLORREF kViewGround = RGB(0x00, 0x00, 0x96);
 const wchar_t kForcedQuit[] = L"你正在游戏中，强行退出将被托管，确实要强退吗？";
 
-int AnswerRoomBox(const wchar_t* pszText, UINT, UINT, const wchar_t* pszCaption) {
-    zqtest::Record(L"box %s | %s", pszCaption, pszText);
-    return IDOK;
-}
-
-class CFrameRoom : public CRoomViewItem {
-public:
-    void CloseRoom(bool) override {}
-};
-
+using roompage::ScreenRect;
 using roompage::Utf8;
 
 std::string Hex(const void* pData, size_t nSize) {
@@ -75,23 +59,13 @@ std::string RectText(const RECT& rc) {
 // What the screen shows of a rectangle (screen coordinates).
 class ScreenGrab {
 public:
-    explicit ScreenGrab(const RECT& rc) : m_rc(rc) {
-        int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
-        m_hBitmap = zqtest::CreateDib32(cx, cy, nullptr);
-        HDC hScreen = GetDC(nullptr);
-        HDC hMemory = CreateCompatibleDC(hScreen);
-        HGDIOBJ hOld = SelectObject(hMemory, m_hBitmap);
-        BitBlt(hMemory, 0, 0, cx, cy, hScreen, rc.left, rc.top, SRCCOPY);
-        SelectObject(hMemory, hOld);
-        DeleteDC(hMemory);
-        ReleaseDC(nullptr, hScreen);
+    explicit ScreenGrab(const RECT& rc) : m_rc(rc), m_hBitmap(roompage::GrabScreen(rc)) {
         m_pPixels.reset(new zqtest::Capture(m_hBitmap));
     }
     ~ScreenGrab() { DeleteObject(m_hBitmap); }
     ScreenGrab(const ScreenGrab&) = delete;
     ScreenGrab& operator=(const ScreenGrab&) = delete;
     const zqtest::Capture& Pixels() const { return *m_pPixels; }
-    HBITMAP Bitmap() const { return m_hBitmap; }
 
 private:
     RECT m_rc;
@@ -138,113 +112,45 @@ struct ViewLayout {
     POINT Face[4] = {}, Ready[4] = {}, Timer[4] = {};
 };
 
-class FrameGame : public ::testing::Test {
+class FrameGame : public roompage::GameRoomRun {
 protected:
-    static void SetUpTestSuite() {
-        if (AfxGetApp() == nullptr) {
-            static CWinApp s_App(L"RoomPageTest");
-        }
-        roompage::SetUpRoomProcess();
-        SetLobbyInformationHook(AnswerRoomBox);
-        SetInformationAnswerHook(AnswerRoomBox);
-    }
-    static void TearDownTestSuite() {
-        SetLobbyInformationHook(nullptr);
-        SetInformationAnswerHook(nullptr);
-    }
+    static void SetUpTestSuite() { SetUpGameSuite(L"RoomPageTest"); }
 
     // A program folder with the game, the libraries it loads by name, the
     // side panel's placeholder, the faces and the kind's table pictures.
-    void MakeGameFolder() {
-        m_Folder = zqtest::ScratchDir(L"FrameGameFolder");
-        std::wstring Bin = zqtest::BinDir();
-        for (const wchar_t* pszFile : {L"FrameTestGame.exe", L"TableCore.dll", L"Courier.dll", L"AvatarView.dll"})
-            ASSERT_TRUE(CopyFileW((Bin + pszFile).c_str(), (m_Folder + pszFile).c_str(), FALSE)) << Utf8(pszFile);
-        for (const wchar_t* pszSub : {L"DefaultAd\\", L"Face\\", L"ChatTips\\"}) {
-            CreateDirectoryW((m_Folder + pszSub).c_str(), nullptr);
-            zqtest::CopyFiles(Bin + pszSub, m_Folder + pszSub, L"*");
-        }
+    void MakeFrameGameFolder() {
+        MakeGameFolder(L"FrameGameFolder", {L"FrameTestGame.exe", L"TableCore.dll", L"Courier.dll", L"AvatarView.dll"},
+                       {L"DefaultAd\\", L"Face\\", L"ChatTips\\"});
+        if (HasFatalFailure()) return;
         std::wstring Kind = m_Folder + kGameName + L"\\";
         CreateDirectoryW(Kind.c_str(), nullptr);
-        ASSERT_TRUE(zqtest::CopyFiles(Bin + L"TileClient\\", Kind, L"*"));
+        ASSERT_TRUE(zqtest::CopyFiles(zqtest::BinDir() + L"TileClient\\", Kind, L"*"));
         m_LogPath = m_Folder + L"game.log";
         SetEnvironmentVariableW(L"ZQ_TEST_GAME_LOG", m_LogPath.c_str());
-        // The game starts in the lobby's folder, as it does beside CardHall
-        // (its chat finds the pictures of "ChatTips" there).
-        wchar_t szFolder[MAX_PATH] = L"";
-        GetCurrentDirectoryW(MAX_PATH, szFolder);
-        m_OldFolder = szFolder;
-        SetCurrentDirectoryW(m_Folder.c_str());
     }
 
     // The room of that server type in service, the kind's program our game.
     void OpenRoom(int nServerType, const wchar_t* pszAnswers) {
-        MakeGameFolder();
+        MakeFrameGameFolder();
         if (HasFatalFailure()) return;
         SetEnvironmentVariableW(L"ZQ_FRAME_GAME_ANSWERS", pszAnswers);
-        ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(m_Folder.c_str()));
-        roompage::BeginRoomTest(m_Frame);
         std::string Scenario = "{\"timeout\": 90, \"kinds\": [10], \"server_type\": " + std::to_string(nServerType) + "}";
-        ASSERT_TRUE(m_Server.Start(Scenario.c_str(), L"FrameGame", "gameserver.py"));
-        CServerListData& List = GetLobbyServerList();
-        CListServer* pListServer = zqtest::InsertLocalRoom(List, 2, m_Server.GetPort(), kServerName);
-        ASSERT_NE(nullptr, pListServer);
-        CListKind* pKind = List.SearchGameKind(10);
-        ASSERT_NE(nullptr, pKind);
-        m_OldProcess = pKind->m_GameKind.szProcessName;
-        m_dwOldVersion = pKind->m_GameKind.dwClientVersion;
-        wcscpy(pKind->m_GameKind.szProcessName, L"FrameTestGame.exe");
-        pKind->m_GameKind.dwClientVersion = 0x01000000;
-        m_pRoom.reset(new CFrameRoom());
-        ASSERT_TRUE(roompage::OpenRoomPage(*m_pRoom, m_Frame, pListServer, 1000, 700)) << m_Server.LogText();
-        m_pRoom->GetServerOption()->bPassword = false;
-        m_pRoom->GetServerOption()->szPassword[0] = 0;
-        zqtest::TakeLog();
+        GameRoomRun::OpenRoom({Scenario.c_str(), L"FrameGame", kServerName, L"FrameTestGame.exe", m_Folder});
     }
 
     void TearDown() override {
-        HANDLE hProcess = GameProcess();
-        roompage::EndRoomTest(m_pRoom, m_Frame);
-        // A game left behind by a failed test is ended here.
-        if (hProcess != nullptr) {
-            if (WaitForSingleObject(hProcess, 3000) == WAIT_TIMEOUT) TerminateProcess(hProcess, 1);
-            WaitForSingleObject(hProcess, 5000);
-            CloseHandle(hProcess);
-        }
-        if (CListKind* pKind = GetLobbyServerList().SearchGameKind(10)) {
-            if (!m_OldProcess.empty()) wcscpy(pKind->m_GameKind.szProcessName, m_OldProcess.c_str());
-            pKind->m_GameKind.dwClientVersion = m_dwOldVersion;
-        }
-        g_GlobalUnits.SetProgramFolder(zqtest::BinDir().c_str());
-        if (!m_OldFolder.empty()) SetCurrentDirectoryW(m_OldFolder.c_str());
+        GameRoomRun::TearDown();
         SetEnvironmentVariableW(L"ZQ_TEST_GAME_LOG", nullptr);
         SetEnvironmentVariableW(L"ZQ_FRAME_GAME_ANSWERS", nullptr);
-        zqtest::TakeLog();
     }
-
-    // A handle of the game's process (to wait on), or null.
-    HANDLE GameProcess() {
-        if (m_dwProcessID == 0) return nullptr;
-        return OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, m_dwProcessID);
-    }
-
-    // A left click in the middle of a chair of the grid.
-    void ClickChair(WORD wTable, WORD wChair) { roompage::ClickChair(m_pRoom->GetTableFrame(), wTable, wChair); }
 
     // Sits down, waits for the game to be linked and its clock set; the frame.
     HWND SitAndStartGame(WORD wTable, WORD wChair) {
-        ClickChair(wTable, wChair);
-        std::string Sit = "sit table=" + std::to_string(wTable) + " chair=" + std::to_string(wChair) + " password= -> ok";
-        EXPECT_TRUE(zqtest::PumpUntil([&] { return ServerLogHas(Sit); }, 10000)) << m_Server.LogText();
+        EXPECT_TRUE(ClickChairAndSit(wTable, wChair)) << m_Server.LogText();
         bool bUp = zqtest::PumpUntil([&] { return GameLogHas("clock set"); }, 30000);
         EXPECT_TRUE(bUp) << GameLogText();
         if (!bUp) return nullptr;
-        HWND hFrame = m_pRoom->GetGameLink().GetGameFrame();
-        if (hFrame != nullptr) {
-            GetWindowThreadProcessId(hFrame, &m_dwProcessID);
-            // Above the room's window for the screen reads.
-            SetWindowPos(hFrame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        }
+        HWND hFrame = TakeGameFrame(0);
         zqtest::Pump(300);
         return hFrame;
     }
@@ -268,8 +174,6 @@ protected:
             if (s.compare(0, Prefix.size(), Prefix) == 0) Out.push_back(s);
         return Out;
     }
-    bool ServerLogHas(const std::string& Text) { return m_Server.LogText().find(Text) != std::string::npos; }
-
     ViewLayout ReadLayout() {
         ViewLayout Layout;
         for (const std::string& Line : GameLogLines("layout ")) {
@@ -285,13 +189,6 @@ protected:
         return Layout;
     }
 
-    // The view's rectangle on the screen.
-    static RECT ScreenRect(HWND hWnd) {
-        RECT rc = {};
-        GetWindowRect(hWnd, &rc);
-        return rc;
-    }
-
     // A question's line in the game's log.
     static std::string AskLine(const wchar_t* pszText, const char* pszAnswer) {
         return "ask " + Utf8(L"温馨提示") + " | " + Utf8(pszText) + " -> " + pszAnswer;
@@ -300,12 +197,7 @@ protected:
     // Clicks a button of the game from here.
     static void ClickButton(HWND hButton) { PostMessageW(hButton, BM_CLICK, 0, 0); }
 
-    CWnd m_Frame;
-    std::unique_ptr<CFrameRoom> m_pRoom;
-    zqtest::CScriptedServer m_Server;
-    std::wstring m_Folder, m_LogPath, m_OldProcess, m_OldFolder;
-    DWORD m_dwOldVersion = 0;
-    DWORD m_dwProcessID = 0;
+    std::wstring m_LogPath;
 };
 
 // Table 1 of the gold room holds three players; the own user makes it four
@@ -428,10 +320,7 @@ TEST_F(FrameGame, GoldRoomFrameViewPanelChatAndForcedQuit) {
 
     // As a player sees it after sitting down.
     zqtest::Pump(300);
-    {
-        ScreenGrab Shot(ScreenRect(hFrame));
-        EXPECT_FALSE(zqtest::SaveBitmapShot(Shot.Bitmap(), L"gameframe_seated").empty());
-    }
+    SaveScreenShot(hFrame, L"gameframe_seated");
 
     // The scroll message: a frame system message with flag 0x0100 from the
     // server rises in the box and stays at its top.
@@ -458,12 +347,7 @@ TEST_F(FrameGame, GoldRoomFrameViewPanelChatAndForcedQuit) {
     zqtest::Pump(300);
     EXPECT_TRUE(IsWindow(hFrame)) << "no keeps the game";
     EXPECT_FALSE(GameLogHas("frame destroyed"));
-    HANDLE hProcess = GameProcess();
-    ASSERT_NE(nullptr, hProcess);
-    ClickButton(hClose);
-    bool bEnded = zqtest::PumpUntil([&] { return WaitForSingleObject(hProcess, 0) == WAIT_OBJECT_0; }, 10000);
-    CloseHandle(hProcess);
-    ASSERT_TRUE(bEnded) << GameLogText();
+    ASSERT_TRUE(GameEndsAfter([&] { ClickButton(hClose); }, 10000)) << GameLogText();
     EXPECT_TRUE(GameLogHas(AskLine(kForcedQuit, "yes")));
     TextLines Log = GameLog();
     ASSERT_GE(Log.size(), 2u);
@@ -501,12 +385,7 @@ TEST_F(FrameGame, ScoreRoomColumnsReadyMarkAndQuitWithoutQuestion) {
         EXPECT_EQ(0, CountOther(Grab.Pixels(), kViewGround, rcEmpty)) << "the empty chair";
     }
 
-    HANDLE hProcess = GameProcess();
-    ASSERT_NE(nullptr, hProcess);
-    ClickButton(GetDlgItem(hFrame, 100));
-    bool bEnded = zqtest::PumpUntil([&] { return WaitForSingleObject(hProcess, 0) == WAIT_OBJECT_0; }, 10000);
-    CloseHandle(hProcess);
-    ASSERT_TRUE(bEnded) << GameLogText();
+    ASSERT_TRUE(GameEndsAfter([&] { ClickButton(GetDlgItem(hFrame, 100)); }, 10000)) << GameLogText();
     EXPECT_TRUE(GameLogLines("ask ").size() == 1u) << "only the shop's notice: " << GameLogText();
     EXPECT_TRUE(zqtest::PumpUntil([&] { return ServerLogHas("standup -> ok"); }, 10000)) << m_Server.LogText();
     EXPECT_FALSE(ServerLogHas("leftgame")) << "not playing";
@@ -526,12 +405,7 @@ TEST_F(FrameGame, RoomClosedWhilePlayingQuitsWithoutQuestion) {
     ASSERT_NE(nullptr, hFrame);
     ClickButton(GetDlgItem(hFrame, 100));
     ASSERT_TRUE(zqtest::PumpUntil([&] { return GameLogHas(AskLine(kForcedQuit, "no")); }, 10000)) << GameLogText();
-    HANDLE hProcess = GameProcess();
-    ASSERT_NE(nullptr, hProcess);
-    m_pRoom->CloseRoomViewItem();
-    bool bEnded = zqtest::PumpUntil([&] { return WaitForSingleObject(hProcess, 0) == WAIT_OBJECT_0; }, 5000);
-    CloseHandle(hProcess);
-    ASSERT_TRUE(bEnded);
+    ASSERT_TRUE(GameEndsAfter([&] { m_pRoom->CloseRoomViewItem(); }, 5000));
     EXPECT_EQ(2u, GameLogLines("ask ").size()) << "the shop's notice and the one question: " << GameLogText();
     TextLines Log = GameLog();
     ASSERT_GE(Log.size(), 2u);

@@ -13,6 +13,7 @@
 #include "hall/plaza/PlazaViewItem.h"
 #include "hall/room/RoomViewItem.h"
 #include "hall/room/SingleTableView.h"
+#include "GameRoomRun.h"
 #include "RoomPageFixture.h"
 #include "servers/LocalRoom.h"
 #include "servers/ScriptedServer.h"
@@ -31,15 +32,8 @@ typedef std::vector<std::string> TextLines;
 const wchar_t kGameServerName[] = L"联机测试房";
 const wchar_t kGameName[] = L"TableTestGame";
 
-int AnswerGameBox(const wchar_t* pszText, UINT, UINT, const wchar_t* pszCaption) {
-    zqtest::Record(L"box %s | %s", pszCaption, pszText);
-    return IDOK;
-}
-
-class CLinkRoom : public CRoomViewItem {
-public:
-    void CloseRoom(bool) override {}
-};
+using roompage::AnswerRoomBox;
+typedef roompage::CGameRunRoom CLinkRoom;
 
 TextLines SplitLines(const std::string& Text) {
     TextLines Lines;
@@ -63,8 +57,8 @@ protected:
         AfxInitRichEdit2();
         INITCOMMONCONTROLSEX Controls = {sizeof(Controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
         ::InitCommonControlsEx(&Controls);
-        SetLobbyInformationHook(AnswerGameBox);
-        SetInformationAnswerHook(AnswerGameBox);
+        SetLobbyInformationHook(AnswerRoomBox);
+        SetInformationAnswerHook(AnswerRoomBox);
     }
     static void TearDownTestSuite() {
         SetLobbyInformationHook(nullptr);

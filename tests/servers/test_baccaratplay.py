@@ -11,27 +11,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import baccaratplay as bp  # noqa: E402
-
-
-class FakeLog:
-    def __init__(self):
-        self.lines = []
-
-    def write(self, line):
-        self.lines.append(line)
-
-
-class FakeLink:
-    def __init__(self, number, log):
-        self.number, self.log, self.closed = number, log, False
-        self.sent = []
-
-    def send(self, main, sub, data=b""):
-        self.sent.append((main, sub, bytes(data)))
-
-    def take(self):
-        out, self.sent = self.sent, []
-        return out
+from playfakes import FakeLink, FakeLog  # noqa: E402
 
 
 class FakeRoom:

@@ -8,28 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tileplay as tp  # noqa: E402
-
-
-class FakeLog:
-    def __init__(self):
-        self.lines = []
-
-    def write(self, line):
-        self.lines.append(line)
-
-
-class FakeLink:
-    def __init__(self):
-        self.number = 7
-        self.log = FakeLog()
-        self.sent = []
-
-    def send(self, main, sub, data=b""):
-        self.sent.append((main, sub, bytes(data)))
-
-    def take(self):
-        sent, self.sent = self.sent, []
-        return sent
+from playfakes import FakeLink  # noqa: E402
 
 
 class FakeRoom:
@@ -83,7 +62,7 @@ class Layouts(unittest.TestCase):
 class Games(unittest.TestCase):
     def setUp(self):
         self.play = tp.Play(None, {})
-        self.link = FakeLink()
+        self.link = FakeLink(7)
         self.room = FakeRoom()
 
     def handle(self, main, sub, data=b""):

@@ -5,20 +5,10 @@
 // program's windows as a player would; the server's log shows the bet
 // taken as its bytes, the game's end and the next free phase; the frame is
 // shot with the hands open and the results up.
-#include "components/courier/HintMsgBox.h"
-#include "hall/frame/GlobalUnits.h"
-#include "hall/frame/SystemOption.h"
-#include "hall/plaza/PlazaViewItem.h"
-#include "hall/room/RoomViewItem.h"
-#include "hall/room/TableFrame.h"
-#include "roompage/RoomPageFixture.h"
-#include "servers/LocalRoom.h"
-#include "servers/ScriptedServer.h"
-#include "support/TestSupport.h"
+#include "roompage/GameRoomRun.h"
 #include <gtest/gtest.h>
-#include <memory>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -29,29 +19,6 @@ const WORD kChair = 3;
 // client area.
 const int kChip100 = 200;
 const POINT kArea1 = {258, 235};
-
-int AnswerRoomBox(const wchar_t* pszText, UINT, UINT, const wchar_t* pszCaption) {
-    zqtest::Record(L"box %s | %s", pszCaption, pszText);
-    return IDOK;
-}
-
-class CBullRoom : public CRoomViewItem {
-public:
-    void CloseRoom(bool) override {}
-};
-
-HBITMAP GrabScreen(const RECT& rc) {
-    int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
-    HBITMAP hBitmap = zqtest::CreateDib32(cx, cy, nullptr);
-    HDC hScreen = GetDC(nullptr);
-    HDC hMemory = CreateCompatibleDC(hScreen);
-    HGDIOBJ hOld = SelectObject(hMemory, hBitmap);
-    BitBlt(hMemory, 0, 0, cx, cy, hScreen, rc.left, rc.top, SRCCOPY);
-    SelectObject(hMemory, hOld);
-    DeleteDC(hMemory);
-    ReleaseDC(nullptr, hScreen);
-    return hBitmap;
-}
 
 struct AreaSearch {
     DWORD dwProcessID;
@@ -91,91 +58,28 @@ std::string GameWindows(DWORD dwProcessID) {
     return List.second;
 }
 
-class BullClientGame : public ::testing::Test {
+class BullClientGame : public roompage::GameRoomRun {
 protected:
-    static void SetUpTestSuite() {
-        if (AfxGetApp() == nullptr) {
-            static CWinApp s_App(L"BullClientGameTest");
-        }
-        roompage::SetUpRoomProcess();
-        SetLobbyInformationHook(AnswerRoomBox);
-        SetInformationAnswerHook(AnswerRoomBox);
-    }
-    static void TearDownTestSuite() {
-        SetLobbyInformationHook(nullptr);
-        SetInformationAnswerHook(nullptr);
-    }
+    static void SetUpTestSuite() { SetUpGameSuite(L"BullClientGameTest"); }
 
+    // The game runs from the program folder, beside the lobby.
     void OpenRoom() {
-        // The game runs from the program folder, beside the lobby.
-        wchar_t szFolder[MAX_PATH] = L"";
-        GetCurrentDirectoryW(MAX_PATH, szFolder);
-        m_OldFolder = szFolder;
-        SetCurrentDirectoryW(zqtest::BinDir().c_str());
-        ASSERT_TRUE(g_GlobalUnits.SetProgramFolder(zqtest::BinDir().c_str()));
-        roompage::BeginRoomTest(m_Frame);
         const char kScenario[] =
             "{\"timeout\": 75, \"kinds\": [20], \"play\": true,"
             " \"bull\": {\"free\": 2, \"bet\": 10, \"end\": 18, \"games\": 3, \"robot_bets\": 10, \"seed\": 3}}";
-        ASSERT_TRUE(m_Server.Start(kScenario, L"BullClientGame", "gameserver.py"));
-        CServerListData& List = GetLobbyServerList();
-        CListServer* pListServer = zqtest::InsertLocalRoom(List, 2, m_Server.GetPort(), kServerName);
-        ASSERT_NE(nullptr, pListServer);
-        CListKind* pKind = List.SearchGameKind(10);
-        ASSERT_NE(nullptr, pKind);
-        m_OldProcess = pKind->m_GameKind.szProcessName;
-        m_dwOldVersion = pKind->m_GameKind.dwClientVersion;
-        wcscpy(pKind->m_GameKind.szProcessName, L"BullClient.exe");
-        pKind->m_GameKind.dwClientVersion = 0x01000000;
-        m_pRoom.reset(new CBullRoom());
-        ASSERT_TRUE(roompage::OpenRoomPage(*m_pRoom, m_Frame, pListServer, 1000, 700)) << m_Server.LogText();
-        m_pRoom->GetServerOption()->bPassword = false;
-        m_pRoom->GetServerOption()->szPassword[0] = 0;
-        zqtest::TakeLog();
+        GameRoomRun::OpenRoom({kScenario, L"BullClientGame", kServerName, L"BullClient.exe", zqtest::BinDir()});
     }
-
-    void TearDown() override {
-        HANDLE hProcess = m_dwProcessID != 0 ? OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, m_dwProcessID)
-                                             : nullptr;
-        roompage::EndRoomTest(m_pRoom, m_Frame);
-        if (hProcess != nullptr) {
-            if (WaitForSingleObject(hProcess, 3000) == WAIT_TIMEOUT) TerminateProcess(hProcess, 1);
-            WaitForSingleObject(hProcess, 5000);
-            CloseHandle(hProcess);
-        }
-        if (CListKind* pKind = GetLobbyServerList().SearchGameKind(10)) {
-            if (!m_OldProcess.empty()) wcscpy(pKind->m_GameKind.szProcessName, m_OldProcess.c_str());
-            pKind->m_GameKind.dwClientVersion = m_dwOldVersion;
-        }
-        g_GlobalUnits.SetProgramFolder(zqtest::BinDir().c_str());
-        if (!m_OldFolder.empty()) SetCurrentDirectoryW(m_OldFolder.c_str());
-        zqtest::TakeLog();
-    }
-
-    bool ServerLogHas(const std::string& Text) { return m_Server.LogText().find(Text) != std::string::npos; }
-    bool WaitServer(const std::string& Text, DWORD ms) {
-        return zqtest::PumpUntil([&] { return ServerLogHas(Text); }, ms);
-    }
-
-    CWnd m_Frame;
-    std::unique_ptr<CBullRoom> m_pRoom;
-    zqtest::CScriptedServer m_Server;
-    std::wstring m_OldProcess, m_OldFolder;
-    DWORD m_dwOldVersion = 0;
-    DWORD m_dwProcessID = 0;
 };
 
 TEST_F(BullClientGame, BetPlacedAndRoundPlayed) {
     OpenRoom();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(m_pRoom->PerformSitDownAction(kTable, kChair));
-    ASSERT_TRUE(WaitServer("sit table=1 chair=3 password= -> ok", 10000)) << m_Server.LogText();
+    ASSERT_TRUE(WaitServer(SatLine(kTable, kChair), 10000)) << m_Server.LogText();
     // The program is up once its game joined the table.
     ASSERT_TRUE(WaitServer("bull join table=1 chair=3", 40000)) << m_Server.LogText();
-    HWND hFrame = m_pRoom->GetGameLink().GetGameFrame();
+    HWND hFrame = TakeGameFrame(0);
     ASSERT_NE(nullptr, hFrame);
-    GetWindowThreadProcessId(hFrame, &m_dwProcessID);
-    SetWindowPos(hFrame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     HWND hView = GetDlgItem(hFrame, 10);
     ASSERT_NE(nullptr, hView);
     HWND hChip = GetDlgItem(hView, kChip100);
@@ -210,11 +114,7 @@ TEST_F(BullClientGame, BetPlacedAndRoundPlayed) {
     EXPECT_FALSE(IsWindowVisible(Search.hFound)) << "the areas close with the betting clock";
     // The deal takes 1.5 s and 25 cards of 0.3 s; at 5 s left every hand opens.
     zqtest::Pump(14000);
-    RECT rcFrame = {};
-    GetWindowRect(hFrame, &rcFrame);
-    HBITMAP hShot = GrabScreen(rcFrame);
-    EXPECT_FALSE(zqtest::SaveBitmapShot(hShot, L"bullclient_game").empty());
-    DeleteObject(hShot);
+    SaveScreenShot(hFrame, L"bullclient_game");
     ASSERT_TRUE(WaitServer("bull table=1 free game=1", 10000)) << m_Server.LogText();
     EXPECT_TRUE(IsWindow(hFrame)) << "the game took every message";
     EXPECT_TRUE(m_Server.Errors().empty()) << m_Server.LogText();

@@ -1,5 +1,5 @@
 #include "ViewTestUtil.h"
-#include "controls/SkinResourceManager.h"
+#include "tileclient/TileTestWindows.h"
 
 namespace tileview {
 
@@ -12,38 +12,13 @@ LRESULT CMainRecorder::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void ViewTest::SetUpTestSuite() {
-    static CWinApp s_App(L"TileViewTest");
-    static bool s_bInit = false;
-    if (s_bInit) return;
-    s_bInit = true;
-    AfxWinInit(GetModuleHandleW(nullptr), nullptr, (LPTSTR)L"", SW_SHOW);
-    CSkinResourceManager::LoadSkinResource();
-    g_CardResource.LoadImages();
-    zqtest::ScratchLogFolder(L"TileViewTest");
+    if (tiletest::StartTestProgram(L"TileViewTest")) g_CardResource.LoadImages();
 }
 
-void ViewTest::SetUp() {
-    ASSERT_TRUE(m_Main.CreateEx(0, AfxRegisterWndClass(0), L"TileClient", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100),
-                                nullptr, 0));
-    AfxGetApp()->m_pMainWnd = &m_Main;
-    LPCTSTR pszClass = AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW), (HBRUSH)GetStockObject(GRAY_BRUSH));
-    ASSERT_TRUE(m_Frame.CreateEx(0, pszClass, L"TileViewTest", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
-                                 CRect(0, 0, VIEW_CX, VIEW_CY), nullptr, 0));
-    ASSERT_TRUE(m_View.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                              CRect(0, 0, VIEW_CX, VIEW_CY), &m_Frame, 10));
-    m_View.UpdateWindow();
-    zqtest::DrainMessages();
-    m_View.TakeDirty();
-    zqtest::TakeLog();
-    zqtest::TakeAssertLines();
-}
+void ViewTest::SetUp() { tiletest::OpenTestWindows(m_Main, m_Frame, m_View, L"TileViewTest", VIEW_CX, VIEW_CY); }
 
 void ViewTest::TearDown() {
-    m_View.DestroyWindow();
-    m_Frame.DestroyWindow();
-    AfxGetApp()->m_pMainWnd = nullptr;
-    m_Main.DestroyWindow();
-    zqtest::DrainMessages();
+    tiletest::CloseTestWindows(m_Main, m_Frame, m_View);
     g_CardResource.m_cbWildTile = 0;
 }
 
