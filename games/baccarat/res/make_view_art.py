@@ -444,33 +444,23 @@ def pictures():
     }
 
 
-def write_if_changed(path, data):
-    if not os.path.exists(path) or open(path, "rb").read() != data:
-        with open(path, "wb") as f:
-            f.write(data)
-
-
 def main():
     if len(sys.argv) != 2:
         raise SystemExit(__doc__)
     out_dir = sys.argv[1]
     os.makedirs(out_dir, exist_ok=True)
     lines = ["// Drawn by make_view_art.py."]
-    for name, img in pictures().items():
-        buf = io.BytesIO()
-        img.save(buf, "PNG")
-        write_if_changed(os.path.join(out_dir, f"png_{name}.png"), buf.getvalue())
-        lines.append(f'{name} PNG "png_{name}.png"')
+    lines += chips.png_lines(out_dir, pictures())
     for rid, img in bitmaps().items():
         buf = io.BytesIO()
         img.save(buf, "BMP")
-        write_if_changed(os.path.join(out_dir, f"bmp_{rid}.bmp"), buf.getvalue())
+        chips.write_if_changed(os.path.join(out_dir, f"bmp_{rid}.bmp"), buf.getvalue())
         lines.append(f'{rid} BITMAP "bmp_{rid}.bmp"')
     for value, rid in JETTON_CURSORS.items():
-        write_if_changed(os.path.join(out_dir, f"cur_{rid}.cur"),
+        chips.write_if_changed(os.path.join(out_dir, f"cur_{rid}.cur"),
                          chips.cursor_bytes(chips.chip_cursor(value), (16, 16)))
         lines.append(f'{rid} CURSOR "cur_{rid}.cur"')
-    write_if_changed(os.path.join(out_dir, "baccarat_view_art.rc"), ("\n".join(lines) + "\n").encode("utf-8"))
+    chips.write_if_changed(os.path.join(out_dir, "baccarat_view_art.rc"), ("\n".join(lines) + "\n").encode("utf-8"))
 
 
 if __name__ == "__main__":

@@ -10,7 +10,6 @@ Usage: make_bull_pile_art.py OUTPUT_FOLDER
 The chips come from make_bull_widget_art.py, so that the piles and the
 buttons show the same chips.
 """
-import io
 import os
 import sys
 
@@ -39,14 +38,7 @@ def main():
     out_dir = sys.argv[1]
     os.makedirs(out_dir, exist_ok=True)
     lines = ["// Drawn by make_bull_pile_art.py."]
-    for name, img in {"TABLE_JETTON": jetton_sheet()}.items():
-        buf = io.BytesIO()
-        img.save(buf, "PNG")
-        path = os.path.join(out_dir, f"png_{name}.png")
-        if not os.path.exists(path) or open(path, "rb").read() != buf.getvalue():
-            with open(path, "wb") as f:
-                f.write(buf.getvalue())
-        lines.append(f'{name} PNG "png_{name}.png"')
+    lines += widgets.png_lines(out_dir, {"TABLE_JETTON": jetton_sheet()})
     with open(os.path.join(out_dir, "bull_pile_art.rc"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
 

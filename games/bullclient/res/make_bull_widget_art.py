@@ -268,6 +268,25 @@ def chip_cursor(value):
     return img
 
 
+
+def write_if_changed(path, data):
+    """Writes data unless the file already holds it (the build stays put)."""
+    if not os.path.exists(path) or open(path, "rb").read() != data:
+        with open(path, "wb") as f:
+            f.write(data)
+
+
+def png_lines(out_dir, pictures):
+    """Each picture as png_<name>.png in out_dir; its resource script lines."""
+    lines = []
+    for name, img in pictures.items():
+        buf = io.BytesIO()
+        img.save(buf, "PNG")
+        write_if_changed(os.path.join(out_dir, f"png_{name}.png"), buf.getvalue())
+        lines.append(f'{name} PNG "png_{name}.png"')
+    return lines
+
+
 def main():
     if len(sys.argv) != 2:
         raise SystemExit(__doc__)
@@ -282,14 +301,7 @@ def main():
     for n in range(4):
         pictures[f"JETTON_BACK{n + 1}"] = area_back(n)
     lines = ["// Drawn by make_bull_widget_art.py."]
-    for name, img in pictures.items():
-        buf = io.BytesIO()
-        img.save(buf, "PNG")
-        path = os.path.join(out_dir, f"png_{name}.png")
-        if not os.path.exists(path) or open(path, "rb").read() != buf.getvalue():
-            with open(path, "wb") as f:
-                f.write(buf.getvalue())
-        lines.append(f'{name} PNG "png_{name}.png"')
+    lines += png_lines(out_dir, pictures)
     for value, rid in CURSORS.items():
         data = cursor_bytes(chip_cursor(value), (16, 16))
         with open(os.path.join(out_dir, f"cur_{rid}.cur"), "wb") as f:

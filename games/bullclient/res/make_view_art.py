@@ -23,7 +23,6 @@ PNG pictures (per-pixel alpha):
   BT_SCORE_MOVE_L, BT_SCORE_MOVE_R     five frames of 22 x 22
 Everything is drawn here in the lobby's colours; nothing comes from elsewhere.
 """
-import io
 import os
 import sys
 
@@ -230,14 +229,7 @@ def main():
         "BT_SCORE_MOVE_R": arrow_button(False),
     }
     lines = ["// Drawn by make_view_art.py."]
-    for name, img in pictures.items():
-        buf = io.BytesIO()
-        img.save(buf, "PNG")
-        path = os.path.join(out_dir, f"png_{name}.png")
-        if not os.path.exists(path) or open(path, "rb").read() != buf.getvalue():
-            with open(path, "wb") as f:
-                f.write(buf.getvalue())
-        lines.append(f'{name} PNG "png_{name}.png"')
+    lines += widgets.png_lines(out_dir, pictures)
     with open(os.path.join(out_dir, "bull_view_art.rc"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
 
