@@ -13,6 +13,7 @@
 #include "shared/baselib/ZQEncrypt.h"
 #include "videodesk/VideoServiceManager.h"
 #include "support/TestSupport.h"
+#include "support/QuietMessageProxy.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
@@ -34,25 +35,8 @@ public:
 };
 
 // The chat output: system lines and face lines recorded.
-class CTestProxy : public IMessageProxy {
+class CTestProxy : public zqtest::CQuietMessageProxy {
 public:
-    bool Release() override { return true; }
-    bool IsValid() override { return true; }
-    void* QueryInterface(const IID& Guid, DWORD dwQueryVer) override {
-        ZQ_QUERYINTERFACE(IMessageProxy, Guid, dwQueryVer);
-        ZQ_QUERYINTERFACE_IZQUNKNOWN(IMessageProxy, Guid, dwQueryVer);
-        return nullptr;
-    }
-    bool SetEditControl(IEditControl*) override { return true; }
-    bool SetChatOption(const tagMessageOption&) override { return true; }
-    bool CleanScreen() override { return true; }
-    bool HasEditControl(DWORD) override { return true; }
-    bool LoadMessage(const wchar_t*) override { return true; }
-    bool SaveMessage(const wchar_t*) override { return true; }
-    IEditControl* GetEditControl() override { return nullptr; }
-    bool InsertImage(CBitmap*) override { return true; }
-    bool InsertTimeStamp(COLORREF) override { return true; }
-    bool InsertUserName(const wchar_t*) override { return true; }
     bool InsertSystemString(const wchar_t* psz, DWORD) override {
         Record(L"proxy system %s", psz);
         return true;
@@ -61,10 +45,6 @@ public:
         Record(L"proxy face %06lx %s", (unsigned long)cr, psz);
         return true;
     }
-    bool InsertGeneralString(const wchar_t*, COLORREF, WORD, bool) override { return true; }
-    bool InsertWhisper(const wchar_t*, const wchar_t*, const wchar_t*, COLORREF, WORD, bool, bool) override { return true; }
-    bool InsertUserChat(const wchar_t*, const wchar_t*, COLORREF, WORD, bool, bool) override { return true; }
-    bool InsertBugleMessage(const wchar_t*, const wchar_t*, COLORREF, WORD, bool) override { return true; }
 };
 
 int g_nBoxAnswer = IDOK;

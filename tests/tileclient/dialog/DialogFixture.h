@@ -10,6 +10,7 @@
 #include "GameFrameView.h"
 #include "IClientKernel.h"
 #include "components/courier/IMessageProxy.h"
+#include "support/QuietMessageProxy.h"
 #include "games/tileclient/GameClientDlg.h"
 #include "games/tileclient/GameTableView.h"
 #include "support/TestSupport.h"
@@ -157,35 +158,16 @@ public:
 };
 
 // The chat output: the system and general strings as lines.
-class CRecordingProxy : public IMessageProxy {
+class CRecordingProxy : public zqtest::CQuietMessageProxy {
 public:
-    bool Release() override { return true; }
-    bool IsValid() override { return true; }
-    void* QueryInterface(const IID&, DWORD) override { return nullptr; }
-    bool SetEditControl(IEditControl*) override { return true; }
-    bool SetChatOption(const tagMessageOption&) override { return true; }
-    bool CleanScreen() override { return true; }
-    bool HasEditControl(DWORD) override { return true; }
-    bool LoadMessage(const wchar_t*) override { return true; }
-    bool SaveMessage(const wchar_t*) override { return true; }
-    IEditControl* GetEditControl() override { return nullptr; }
-    bool InsertImage(CBitmap*) override { return true; }
-    bool InsertTimeStamp(COLORREF) override { return true; }
-    bool InsertUserName(const wchar_t*) override { return true; }
     bool InsertSystemString(const wchar_t* pszString, DWORD) override {
         zqtest::Record(L"system %s", pszString);
         return true;
     }
-    bool InsertFaceString(const wchar_t*, COLORREF, WORD, bool) override { return true; }
     bool InsertGeneralString(const wchar_t* pszString, COLORREF crColor, WORD, bool bLineBreak) override {
         zqtest::Record(L"general [%s] %06x %d", pszString, (UINT)crColor, bLineBreak);
         return true;
     }
-    bool InsertWhisper(const wchar_t*, const wchar_t*, const wchar_t*, COLORREF, WORD, bool, bool) override {
-        return true;
-    }
-    bool InsertUserChat(const wchar_t*, const wchar_t*, COLORREF, WORD, bool, bool) override { return true; }
-    bool InsertBugleMessage(const wchar_t*, const wchar_t*, COLORREF, WORD, bool) override { return true; }
 };
 
 // The dialog with the recording kernel and proxy in place of the frame's,
