@@ -9,10 +9,15 @@ using namespace tileview;
 
 namespace {
 
+const int SHOT_CX = 1015;
+
 class ViewShot : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
+        // the program's view: its frame runs full screen, 1015 x 698
+        m_Frame.MoveWindow(0, 0, SHOT_CX, VIEW_CY);
+        m_View.MoveWindow(0, 0, SHOT_CX, VIEW_CY);
         m_pAvatarView = static_cast<IAvatarView*>(CreateAvatarView(IID_IAvatarView, VER_IAvatarView));
         if (m_pAvatarView != nullptr) m_View.SetUserFaceRes(m_pAvatarView);
         const wchar_t* Names[4] = {L"东家老王", L"南风", L"我自己", L"北斗七星"};
@@ -87,7 +92,7 @@ TEST_F(ViewShot, GameInProgress) {
     EXPECT_EQ(0, zqtest::CountColour(Shot, RGB(255, 0, 255)));
     EXPECT_TRUE(zqtest::TakeAssertLines().empty());
     // Every tile control lies inside the view.
-    const CRect rcView(0, 0, VIEW_CX, VIEW_CY);
+    const CRect rcView(0, 0, SHOT_CX, VIEW_CY);
     for (int i = 0; i < 4; i++) {
         SCOPED_TRACE(i);
         CRect rc = m_View.m_HandCardControl[i].GetControlRect(), rcInside;

@@ -85,7 +85,7 @@ tagScoreInfo MakeScoreInfo() {
     Info.lGameScore[2] = -8;
     Info.lGameScore[3] = -8;
     Info.cbFlowerFan = 1;
-    Info.cbTotalFan = 6;
+    Info.cbTotalFan = 12;  // the fans the screenshot lists, flower included
     return Info;
 }
 
